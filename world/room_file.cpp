@@ -1,0 +1,218 @@
+// The room file: one line of tokens, each followed by one blank, no line break.
+// Header: width, length, height, robot x, robot y; then for every square (x outer,
+// y inner) one word per level 0 to height - 1 and one mark word.
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "world/atomic_file.h"
+#include "world/engine.h"
+
+namespace {
+
+constexpr std::string_view WordNic = "nic";
+constexpr std::string_view WordTehla = "tehla";
+constexpr std::string_view WordKvader = "kvader";
+constexpr std::string_view WordTrue = "true";
+constexpr std::string_view WordFalse = "false";
+
+void AppendInteger(std::string& out, int32_t value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+  out += ' ';
+}
+
+void AppendWord(std::string& out, std::string_view word) {
+  out += word;
+  out += ' ';
+}
+
+std::string ReadWholeFile(const std::filesystem::path& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) throw TFileError("Cannot open file " + fileName.string());
+  std::string text;
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw TFileError("Cannot read file " + fileName.string());
+  return text;
+}
+
+// A file that is not a room. `Reason` says what is wrong; the caller adds the file.
+struct TBadRoomFile {
+  std::string Reason;
+};
+
+// Reads the room file's text as the writer lays it out, checking everything, into a
+// fresh grid; nothing of the room is touched here.
+class TRoomFileReader {
+ public:
+  explicit TRoomFileReader(std::string_view text) : text_(text) {}
+
+  int32_t SizeX = 0, SizeY = 0, SizeZ = 0, RobotX = 0, RobotY = 0;
+  TIzba Grid;
+
+  void Read() {
+    SizeX = ReadInteger("width");
+    SizeY = ReadInteger("length");
+    SizeZ = ReadInteger("height");
+    if (SizeX < 0 || SizeY < 0 || SizeZ < 0) throw TBadRoomFile{"a size is negative"};
+    if (SizeZ > MaxRoomHeight) {
+      throw TBadRoomFile{"the height " + std::to_string(SizeZ) + " is above " +
+                         std::to_string(MaxRoomHeight)};
+    }
+    RobotX = ReadInteger("robot's x");
+    RobotY = ReadInteger("robot's y");
+    // A room without squares has its robot where a new room puts it.
+    const bool robotFits = SizeX > 0 && SizeY > 0
+                               ? RobotX >= 0 && RobotX < SizeX && RobotY >= 0 && RobotY < SizeY
+                               : RobotX == 0 && RobotY == 0;
+    if (!robotFits) {
+      throw TBadRoomFile{"the robot's square (" + std::to_string(RobotX) + ", " +
+                         std::to_string(RobotY) + ") lies outside the room"};
+    }
+    ReadSquares();
+  }
+
+ private:
+  // An integer as the header has it: separators are any characters below 33, and
+  // the token must be a whole decimal integer that fits in 32 bits.
+  int32_t ReadInteger(const char* what) {
+    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) < 33) ++pos_;
+    if (pos_ == text_.size()) throw TBadRoomFile{std::string("the file ends before the ") + what};
+    std::size_t end = pos_;
+    while (end < text_.size() && static_cast<unsigned char>(text_[end]) >= 33) ++end;
+    std::string_view token = text_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
+    int32_t value = 0;
+    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (result.ec != std::errc() || result.ptr != token.data() + token.size()) {
+      throw TBadRoomFile{std::string("the ") + what + " is not a decimal integer"};
+    }
+    return value;
+  }
+
+  // The records stand on the rest of the robot's y line, separated by blanks only.
+  void ReadSquares() {
+    std::size_t lineEnd = text_.find_first_of("\r\n", pos_);
+    if (lineEnd == std::string_view::npos) lineEnd = text_.size();
+    line_ = text_.substr(pos_, lineEnd - pos_);
+    linePos_ = 0;
+
+    // Every word is at least one character and a blank: refuse before allocating
+    // a grid that the line cannot possibly fill.
+    const uint64_t squares = static_cast<uint64_t>(SizeX) * static_cast<uint64_t>(SizeY);
+    const uint64_t wordsPerSquare = static_cast<uint64_t>(SizeZ) + 1;
+    if (squares > (line_.size() + 1) / 2 / wordsPerSquare) throw MissingRecords();
+
+    Grid = TIzba(SizeX, SizeY);
+    for (int32_t x = 0; x < SizeX; ++x) {
+      TCell* column = Grid[x];
+      for (int32_t y = 0; y < SizeY; ++y) {
+        TCell& cell = column[y];
+        cell.Changed.fill(true);  // a loaded room is redrawn whole
+        int32_t top = -1;
+        for (int32_t z = 0; z < SizeZ; ++z) {
+          const std::string_view word = NextWord();
+          if (word == WordTehla) {
+            cell.Layer[z] = LayerTehla;
+            top = z;
+          } else if (word == WordKvader) {
+            cell.Layer[z] = LayerKvader;
+            top = z;
+          }  // "nic" and any unknown word leave the level empty
+        }
+        cell.StackHeight = static_cast<uint8_t>(top + 1);
+        cell.Marked = NextWord() == WordTrue;
+      }
+    }
+  }
+
+  // A word runs to the next blank or to the end of the line.
+  std::string_view NextWord() {
+    while (linePos_ < line_.size() && line_[linePos_] == ' ') ++linePos_;
+    if (linePos_ == line_.size()) throw MissingRecords();
+    std::size_t end = line_.find(' ', linePos_);
+    if (end == std::string_view::npos) end = line_.size();
+    const std::string_view word = line_.substr(linePos_, end - linePos_);
+    linePos_ = end;
+    return word;
+  }
+
+  static TBadRoomFile MissingRecords() {
+    return {
+        "the square records are missing or stop early (they must follow the robot's y "
+        "on the same line)"};
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::string_view line_;
+  std::size_t linePos_ = 0;
+};
+
+}  // namespace
+
+void TMiestnost::SaveToFile(const std::filesystem::path& fileName) const {
+  const int32_t levels = std::min(SizeZ, LevelCount);
+  std::string text;
+  const std::size_t squares = Grid.Cells().size();
+  text.reserve(64 + squares * (static_cast<std::size_t>(std::max(levels, 0)) * 7 + 6));
+  AppendInteger(text, SizeX);
+  AppendInteger(text, SizeY);
+  AppendInteger(text, SizeZ);
+  AppendInteger(text, Vozad->X);
+  AppendInteger(text, Vozad->Y);
+  const int32_t width = std::min(SizeX, Grid.Width());
+  const int32_t length = std::min(SizeY, Grid.Length());
+  for (int32_t x = 0; x < width; ++x) {
+    const TCell* column = Grid[x];
+    for (int32_t y = 0; y < length; ++y) {
+      const TCell& cell = column[y];
+      for (int32_t z = 0; z < levels; ++z) {
+        switch (cell.Layer[z]) {
+          case LayerNic:
+            AppendWord(text, WordNic);
+            break;
+          case LayerTehla:
+            AppendWord(text, WordTehla);
+            break;
+          case LayerKvader:
+            AppendWord(text, WordKvader);
+            break;
+          default:  // not a level value: nothing is written for it
+            break;
+        }
+      }
+      AppendWord(text, cell.Marked ? WordTrue : WordFalse);
+    }
+  }
+  WriteFileAtomically(fileName, text);
+}
+
+void TMiestnost::LoadFromFile(const std::filesystem::path& fileName) {
+  const std::string text = ReadWholeFile(fileName);
+  TRoomFileReader reader(text);
+  try {
+    reader.Read();
+  } catch (const TBadRoomFile& bad) {
+    throw TFileError("Invalid room file " + fileName.string() + ": " + bad.Reason);
+  }
+  // Everything is read and checked: only now does the room change.
+  SizeX = reader.SizeX;
+  SizeY = reader.SizeY;
+  SizeZ = reader.SizeZ;
+  Grid = std::move(reader.Grid);
+  Vozad->SetRoomSize(SizeX, SizeY, SizeZ);
+  Vozad->X = reader.RobotX;
+  Vozad->Y = reader.RobotY;
+  if (View()) View()->Reload(*this);
+}
