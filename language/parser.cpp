@@ -1,0 +1,171 @@
+// Program model (Part 1.1), the parser object, numbers (Part 1.2) and ReportError (Part 1.5).
+#include "language/parser.h"
+
+#include <utility>
+
+#include "language/parser_error.h"
+
+// ---------------------------------------------------------------------------------------
+// Nodes
+
+TZubal_Program::~TZubal_Program() {
+  if (Next || Body) {
+    std::vector<std::unique_ptr<TZubal_Program>> links;
+    ReleaseLinks(links);
+    for (auto& link : links) ZubalDestroyTree(std::move(link));
+  }
+}
+
+void TZubal_Program::ReleaseLinks(std::vector<std::unique_ptr<TZubal_Program>>& out) {
+  if (Next) out.push_back(std::move(Next));
+  if (Body) out.push_back(std::move(Body));
+}
+
+TZubal_Program_Ak::~TZubal_Program_Ak() {
+  // The base destructor runs after this one and no longer sees ElseBody as part of an Ak.
+  if (ElseBody) ZubalDestroyTree(std::move(ElseBody));
+}
+
+void TZubal_Program_Ak::ReleaseLinks(std::vector<std::unique_ptr<TZubal_Program>>& out) {
+  TZubal_Program::ReleaseLinks(out);
+  if (ElseBody) out.push_back(std::move(ElseBody));
+}
+
+void ZubalDestroyTree(std::unique_ptr<TZubal_Program> node) {
+  // Each node popped is stripped of its links before it is deleted, so its destructor finds
+  // nothing to destroy and the depth of the C++ stack stays constant.
+  std::vector<std::unique_ptr<TZubal_Program>> pending;
+  if (node) pending.push_back(std::move(node));
+  while (!pending.empty()) {
+    std::unique_ptr<TZubal_Program> current = std::move(pending.back());
+    pending.pop_back();
+    current->ReleaseLinks(pending);
+  }
+}
+
+TZubal_Kind ZubalKindOf(std::string_view command) {
+  // Ordered by length, then text, for a quick rejection of calls.
+  switch (command.size()) {
+    case 2:
+      if (command == "AK") return TZubal_Kind::Ak;
+      break;
+    case 3:
+      if (command == "KYM") return TZubal_Kind::Kym;
+      if (command == "PIP") return TZubal_Kind::Pip;
+      break;
+    case 4:
+      if (command == "KROK") return TZubal_Kind::Krok;
+      break;
+    case 5:
+      if (command == "VLAVO") return TZubal_Kind::Vlavo;
+      if (command == "POLOZ") return TZubal_Kind::Poloz;
+      if (command == "ZOBER") return TZubal_Kind::Zober;
+      if (command == "OZNAC") return TZubal_Kind::Oznac;
+      if (command == "CAKAJ") return TZubal_Kind::Cakaj;
+      break;
+    case 6:
+      if (command == "VPRAVO") return TZubal_Kind::Vpravo;
+      if (command == "ODZNAC") return TZubal_Kind::Odznac;
+      if (command == "SKONCI") return TZubal_Kind::Skonci;
+      if (command == "RYCHLO") return TZubal_Kind::Rychlo;
+      if (command == "POMALY") return TZubal_Kind::Pomaly;
+      if (command == "PRAVDA") return TZubal_Kind::Pravda;
+      if (command == "OPAKUJ") return TZubal_Kind::Opakuj;
+      if (command == "PRIKAZ") return TZubal_Kind::Prikaz;
+      break;
+    case 7:
+      if (command == "PROGRAM") return TZubal_Kind::Program;
+      break;
+    case 8:
+      if (command == "NEPRAVDA") return TZubal_Kind::Nepravda;
+      break;
+    case 9:
+      if (command == "PODMIENKA") return TZubal_Kind::Podmienka;
+      break;
+    default:
+      break;
+  }
+  return TZubal_Kind::Call;
+}
+
+// ---------------------------------------------------------------------------------------
+// Numbers
+
+bool ZubalStrToInt(std::string_view text, std::int32_t& value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool hex = false;
+  if (i < n && (text[i] == 'X' || text[i] == 'x')) {
+    hex = true;
+    i += 1;
+  } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'X' || text[i + 1] == 'x')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= n) return false;
+  if (hex) {
+    if (n - i > 8) return false;
+    std::uint32_t v = 0;
+    for (; i < n; ++i) {
+      const char c = text[i];
+      std::uint32_t d;
+      if (c >= '0' && c <= '9') {
+        d = static_cast<std::uint32_t>(c - '0');
+      } else if (c >= 'A' && c <= 'F') {
+        d = static_cast<std::uint32_t>(c - 'A' + 10);
+      } else if (c >= 'a' && c <= 'f') {
+        d = static_cast<std::uint32_t>(c - 'a' + 10);
+      } else {
+        return false;
+      }
+      v = (v << 4) | d;
+    }
+    value = static_cast<std::int32_t>(v);  // two's complement: 8 digits from 8 are negative
+    return true;
+  }
+  std::int64_t v = 0;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > 2147483647) return false;
+  }
+  value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+std::int32_t ZubalStrToIntDef(std::string_view text, std::int32_t fallback) {
+  std::int32_t value = fallback;
+  return ZubalStrToInt(text, value) ? value : fallback;
+}
+
+bool IsInteger(std::string_view text) {
+  std::int32_t ignored = 0;
+  return ZubalStrToInt(text, ignored);
+}
+
+// ---------------------------------------------------------------------------------------
+// The parser object
+
+TZubal_Parser::TZubal_Parser(TMiestnost* room, PositionHandler onPosition, ErrorHandler onError)
+    : Room(room), OnError(std::move(onError)), OnPosition(std::move(onPosition)) {}
+
+TZubal_Parser::~TZubal_Parser() = default;
+
+void TZubal_Parser::ReportError(int code, const std::string& lineText) {
+  LastMessage = ZubalMessageText(code);
+  if (OnError) OnError(code, ZubalStrToIntDef(lineText, 0), LastMessage);
+}
+
+std::int32_t TZubal_Parser::CurrentLineValue() const {
+  return ZubalStrToIntDef(CurrentLine, 0);
+}
+
+std::unique_ptr<TZubal_Program_Top> TZubal_Parser::MakeRoot() const {
+  auto root = std::make_unique<TZubal_Program_Top>();
+  root->Command = "PROGRAM";
+  root->Kind = TZubal_Kind::Program;
+  root->Line = 1;
+  return root;
+}

@@ -1,0 +1,213 @@
+// Unit `parser` (Parts 1.1 to 1.4): the program model, the parser object, normalisation,
+// words and numbers, library inclusion and the statement compiler.
+//
+// Text is a byte string in code page 1250 (std::string). Positions handed to and returned by
+// the word readers and the compiler are 1-based, as in the specification: position p means
+// Source[p - 1]; a position past the end (Source.size() + 1 or more) is allowed and means "at
+// the end".
+//
+// Errors in the pupil's program are never exceptions: they are numbered messages reported
+// through ReportError (Part 1.5). Exceptions that leave this unit are only std::bad_alloc and
+// whatever the message sink or the runtime throw.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/runtime.h"
+
+class TMiestnost;  // the room (world layer); the language only passes it on
+
+// The greatest number of blocks that may stand inside one another below the main program
+// (loop bodies, branches, INAK parts and definition bodies all count one level each). The
+// compiler reports message 15 (kZubalMsgTooDeep) for a program nested deeper and compiles no
+// further, so a compiled tree is never deeper than kZubalMaxNesting + 1 nodes along Body and
+// ElseBody links; walks of the tree (the interpreter, the browser) may recurse per level.
+inline constexpr int kZubalMaxNesting = 500;
+
+// The run-time kind of a node, precomputed from Command when the compiler makes the node so
+// that the interpreter need not compare strings. Command keeps its text.
+enum class TZubal_Kind : std::uint8_t {
+  Call,  // any word that is not a keyword: a call of a user command
+  Program,
+  Krok,
+  Vlavo,
+  Vpravo,
+  Poloz,
+  Zober,
+  Oznac,
+  Odznac,
+  Skonci,
+  Rychlo,
+  Pomaly,
+  Pip,
+  Cakaj,
+  Pravda,
+  Nepravda,
+  Opakuj,
+  Kym,
+  Ak,
+  Prikaz,
+  Podmienka,
+};
+
+// The kind that belongs to a node's Command ("PROGRAM" gives Program, a keyword its kind,
+// anything else Call).
+TZubal_Kind ZubalKindOf(std::string_view command);
+
+// One statement (Part 1.1). Owns its Next chain and its Body chain; destroying a node destroys
+// them without recursing along them, however long or deep they are.
+class TZubal_Program {
+ public:
+  TZubal_Program() = default;
+  virtual ~TZubal_Program();
+  TZubal_Program(const TZubal_Program&) = delete;
+  TZubal_Program& operator=(const TZubal_Program&) = delete;
+
+  std::string Command;
+  std::int32_t Line = 0;
+  std::string Param;
+  std::string CondName;
+  std::string CondParam;
+  std::unique_ptr<TZubal_Program> Next;  // owned
+  std::unique_ptr<TZubal_Program> Body;  // owned
+  TZubal_Kind Kind = TZubal_Kind::Call;  // ours: precomputed from Command
+
+ protected:
+  // Hands every owned link of this node to `out`, leaving the links empty. Used by the
+  // iterative destruction; TZubal_Program_Ak adds its ElseBody.
+  virtual void ReleaseLinks(std::vector<std::unique_ptr<TZubal_Program>>& out);
+  friend void ZubalDestroyTree(std::unique_ptr<TZubal_Program> node);
+};
+
+// A scope: the root ("PROGRAM") and every PRIKAZ definition.
+class TZubal_Program_Top : public TZubal_Program {
+ public:
+  // The definitions whose nearest enclosing scope is this one, in text order; not owned (they
+  // are owned through the Next/Body chains of the same tree).
+  std::vector<TZubal_Program_Top*> Definitions;
+  TZubal_Program_Top* Parent = nullptr;  // not owned; nil for the root
+};
+
+// A PODMIENKA definition.
+class TZubal_Program_Bool : public TZubal_Program_Top {
+ public:
+  bool Result = false;
+};
+
+// An AK statement.
+class TZubal_Program_Ak : public TZubal_Program {
+ public:
+  ~TZubal_Program_Ak() override;
+  std::unique_ptr<TZubal_Program> ElseBody;  // owned; nil without an INAK part
+
+ protected:
+  void ReleaseLinks(std::vector<std::unique_ptr<TZubal_Program>>& out) override;
+};
+
+// Destroys a node and everything it owns with an explicit stack (no deep recursion).
+void ZubalDestroyTree(std::unique_ptr<TZubal_Program> node);
+
+// The integer conversion of Part 1.2: leading spaces, then decimal digits giving 0 to
+// 2147483647, or "X"/"0X" and one to eight hexadecimal digits read as a signed 32-bit value;
+// nothing after them. Returns false (and leaves `value` alone) when the text does not convert.
+bool ZubalStrToInt(std::string_view text, std::int32_t& value);
+// The conversion with a fallback for text that does not convert.
+std::int32_t ZubalStrToIntDef(std::string_view text, std::int32_t fallback);
+bool IsInteger(std::string_view text);
+
+// The byte 250 ("u" with an acute accent in code page 1250) that opens and closes a line marker.
+inline constexpr char kZubalMarker = static_cast<char>(250);
+
+// The parser object (Part 1.1): one compile or one run at a time, on the window's thread.
+class TZubal_Parser {
+ public:
+  // OnError(code, line, text): the message sink (Part 1.5); code -1 with line -1 asks it to
+  // empty its list. Text is code page 1250.
+  using ErrorHandler = std::function<void(int code, int line, const std::string& text)>;
+  // OnPosition(x, y): the robot's zero-based position, from the interpreter.
+  using PositionHandler = std::function<void(int x, int y)>;
+
+  TZubal_Parser() = default;
+  // Create(room, onPosition, onError) of Part 1.1.
+  TZubal_Parser(TMiestnost* room, PositionHandler onPosition, ErrorHandler onError);
+  ~TZubal_Parser();
+  TZubal_Parser(const TZubal_Parser&) = delete;
+  TZubal_Parser& operator=(const TZubal_Parser&) = delete;
+
+  // Fields in the order of Part 1.1.
+  std::string Source;
+  TMiestnost* Room = nullptr;                // not owned; nil for the browser's parser
+  std::string LastMessage;                   // empty: nothing was reported since the compile began
+  std::unique_ptr<TZubal_Program_Top> Root;  // owned while a run lasts
+  bool Stopped = false;
+  ErrorHandler OnError;
+  PositionHandler OnPosition;
+  std::string CurrentLine;
+  std::string ProgramFileName;
+  bool StepRequested = false;
+  std::int32_t Delay = 0;
+  std::uint8_t RunMode = 0;  // 0 idle, 1 running, 2 running fast, 3 paused
+
+  // Ours. The layer that runs programs (runtime.h); not owned. Nil: CompileAndRun compiles
+  // only and nothing runs.
+  TZubal_Runtime* Runtime = nullptr;
+  // True from the start of CompileAndRun until it returns (even after Stop has set RunMode
+  // to 0): a run is active, so start commands and replacing the room must wait.
+  bool RunActive = false;
+
+  // Part 1.4. Compiles `text` (code page 1250, lines ended by CR LF) with its libraries and,
+  // when nothing was reported, runs it through Runtime in `mode` (1 run, 2 fast, 3 step).
+  // However it ends, even by an exception (which goes on), the tree is freed, RunMode is 0
+  // and RunActive false when it returns. A call made while a run is active does nothing.
+  void CompileAndRun(const std::string& text, const std::string& programFileName,
+                     std::uint8_t mode);
+  // Part 1.4. Compiles `text` without libraries and without running it; the caller owns the
+  // returned root (never nil). Messages go to OnError as usual.
+  std::unique_ptr<TZubal_Program_Top> CompileForBrowser(const std::string& text);
+
+  const std::string& GetLastMessage() const { return LastMessage; }
+
+  // Part 1.5: LastMessage := the text of `code`; OnError(code, value of lineText or 0, text).
+  void ReportError(int code, const std::string& lineText);
+
+  // Part 2.3, the parts that touch only the parser.
+  void RequestStep() { StepRequested = true; }
+  void SetDelay(std::int32_t milliseconds) { Delay = milliseconds; }
+
+  // Part 1.2. Replaces `text` by its normalised form.
+  static void Normalise(std::string& text);
+  // Part 1.2, on Source. Positions are 1-based.
+  void SkipToWord(std::size_t& position) const;
+  // Reads a word (in capitals) and its parenthesised parameter (empty when none).
+  void ReadWord(std::size_t& position, std::string& word, std::string& parameter) const;
+  // Requires 1 <= position <= Source.size().
+  std::string ReadRawWord(std::size_t& position) const;
+
+  // Part 1.3. Rewrites Source (already normalised) with every POUZI block replaced by its
+  // libraries, found beside ProgramFileName. Reports messages 8 and 9.
+  void ExpandLibraries();
+
+  // Part 1.4. Compiles one block of Source from `position`; returns its first statement (nil
+  // for an empty block) and leaves `position` one before the place where the enclosing reader
+  // goes on. `depth` is the block's nesting below the main program (0 for the main program).
+  std::unique_ptr<TZubal_Program> CompileBlock(std::size_t& position, std::string_view blockName,
+                                               TZubal_Program_Top* owner, bool& elseFlag,
+                                               int depth = 0);
+
+ private:
+  std::unique_ptr<TZubal_Program_Top> MakeRoot() const;
+  std::int32_t CurrentLineValue() const;
+  void IncludeLibrary(const std::string& name, std::string& output);
+};
+
+// The file a library name refers to (Part 1.3, with the case-insensitive fallback): the folder
+// of `programFileName` (the current folder when it has none), then `name` + ".ZPP"; when that
+// is no readable regular file, a regular file of the folder whose name matches it ignoring
+// ASCII case. Empty when there is none.
+std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name);

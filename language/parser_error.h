@@ -1,0 +1,67 @@
+// Unit `parser_error` (Part 1.5): the message texts and the message collector.
+//
+// Texts are code page 1250 byte strings; convert with cp1250.h to show them elsewhere.
+#pragma once
+
+#include <string>
+
+// Codes of the messages (Part 1.5), plus ours beyond 14.
+inline constexpr int kZubalMsgAkTak = 1;
+inline constexpr int kZubalMsgAkForm = 2;
+inline constexpr int kZubalMsgOpakujCount = 3;
+inline constexpr int kZubalMsgOpakujKrat = 4;
+inline constexpr int kZubalMsgKymJe = 5;
+inline constexpr int kZubalMsgKymRob = 6;
+inline constexpr int kZubalMsgCrossed = 7;
+inline constexpr int kZubalMsgPouziTerminator = 8;
+inline constexpr int kZubalMsgPouziMissing = 9;
+inline constexpr int kZubalMsgUnknownCommand = 10;
+inline constexpr int kZubalMsgUnknownCondition = 11;
+inline constexpr int kZubalMsgPravdaOutside = 12;
+inline constexpr int kZubalMsgKrokParam = 13;
+inline constexpr int kZubalMsgCakajParam = 14;
+// Ours: the program is nested deeper than kZubalMaxNesting (parser.h); reported once by the
+// compiler, which then compiles no further.
+inline constexpr int kZubalMsgTooDeep = 15;
+inline constexpr int kZubalMsgLast = 15;
+
+// The fixed text of a message code, in code page 1250; for a code without a text, a generic
+// non-empty text (so that reporting it still prevents a run).
+const std::string& ZubalMessageText(int code);
+
+// The list that the collector writes to: the main window's message list, or the runner's
+// output. Implemented by the workbench and the runner. Lines are code page 1250.
+class TZubal_Message_Sink {
+ public:
+  virtual ~TZubal_Message_Sink() = default;
+  virtual void ClearMessages() = 0;
+  virtual void AddMessage(const std::string& line) = 0;
+
+ protected:
+  TZubal_Message_Sink() = default;
+  TZubal_Message_Sink(const TZubal_Message_Sink&) = default;
+  TZubal_Message_Sink& operator=(const TZubal_Message_Sink&) = default;
+};
+
+// One message as a line of the list: "[Chyba " code "]", " (" line ")" only when line > 0,
+// ": " text.
+std::string ZubalFormatMessage(int code, int line, const std::string& text);
+
+// The message collector (Part 1.5), bound to a parser's OnError:
+//   parser.OnError = collector.Handler();
+class TZubal_Parser_Error {
+ public:
+  // `sink` is not owned and must outlive the collector's use; nil drops everything.
+  explicit TZubal_Parser_Error(TZubal_Message_Sink* sink = nullptr) : Sink(sink) {}
+
+  TZubal_Message_Sink* Sink;
+
+  // Code -1 with line -1: ClearMessages. Anything else: AddMessage(ZubalFormatMessage(...)).
+  void Report(int code, int line, const std::string& text);
+
+  // A callable for TZubal_Parser::OnError that calls Report on this collector (which must
+  // outlive the parser's use of it).
+  auto Handler() {
+    return [this](int code, int line, const std::string& text) { Report(code, line, text); };
+  }
+};
