@@ -22,6 +22,8 @@ struct TCell {
   bool Marked = false;                      // one mark per square, lying on top of the stack
   std::array<uint8_t, LevelCount> Layer{};  // LayerNic, LayerTehla or LayerKvader
   std::array<bool, LevelCount> Changed{};   // level must be redrawn; cleared by Redraw
+
+  bool operator==(const TCell&) const = default;
 };
 
 // The squares of a room, addressed as Grid[x][y] with 0 <= x < Width() and

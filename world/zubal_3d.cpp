@@ -66,12 +66,15 @@ void TZubal::Krok(int32_t count) {
   }
 }
 
+// Without a square to stand on the robot does nothing at all, turning included.
 void TZubal::Vlavo() {
+  if (!CellAt(X, Y)) return;
   Direction = static_cast<int8_t>((Direction + 3) % 4);
   FlagOwnLevel();
 }
 
 void TZubal::Vpravo() {
+  if (!CellAt(X, Y)) return;
   Direction = static_cast<int8_t>((Direction + 1) % 4);
   FlagOwnLevel();
 }
