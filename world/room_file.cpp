@@ -171,8 +171,9 @@ void TMiestnost::SaveToFile(const std::filesystem::path& fileName) const {
   AppendInteger(text, SizeZ);
   AppendInteger(text, Vozad->X);
   AppendInteger(text, Vozad->Y);
-  const int32_t width = std::min(SizeX, Grid.Width());
   const int32_t length = std::min(SizeY, Grid.Length());
+  // A room of length 0 may be very wide: no column is worth visiting.
+  const int32_t width = length > 0 ? std::min(SizeX, Grid.Width()) : 0;
   for (int32_t x = 0; x < width; ++x) {
     const TCell* column = Grid[x];
     for (int32_t y = 0; y < length; ++y) {

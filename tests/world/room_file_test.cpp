@@ -223,6 +223,19 @@ TEST_F(RoomFileTest, InvalidFileLeavesRoomRobotAndViewUntouched) {
   }
 }
 
+// Nothing in the file bounds the width of a room of length 0; it must cost nothing.
+TEST_F(RoomFileTest, VeryWideRoomWithoutSquaresLoadsRedrawsAndSaves) {
+  const std::string text = "2000000000 0 3 0 0 ";
+  TMiestnost room(2, 2, 2);
+  room.LoadFromFile(Write(text));
+  EXPECT_EQ(room.SizeX, 2000000000);
+  EXPECT_TRUE(room.Grid.Cells().empty());
+  room.Redraw();
+  room.Vozad->Krok(1);
+  EXPECT_TRUE(room.Vozad->JeStena());
+  EXPECT_EQ(Saved(room), text);
+}
+
 TEST_F(RoomFileTest, MissingFileIsACannotOpenError) {
   TMiestnost room(1, 1, 1);
   const fs::path path = dir / "absent.zmm";
