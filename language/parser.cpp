@@ -1,4 +1,4 @@
-// Program model (Part 1.1), the parser object, numbers (Part 1.2) and ReportError (Part 1.5).
+// Program model, the parser object, numbers and ReportError.
 #include "language/parser.h"
 
 #include <utility>

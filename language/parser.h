@@ -1,13 +1,13 @@
-// Unit `parser` (Parts 1.1 to 1.4): the program model, the parser object, normalisation,
-// words and numbers, library inclusion and the statement compiler.
+// Unit `parser`: the program model, the parser object, normalisation, words and numbers,
+// library inclusion and the statement compiler.
 //
 // Text is a byte string in code page 1250 (std::string). Positions handed to and returned by
-// the word readers and the compiler are 1-based, as in the specification: position p means
+// the word readers and the compiler are 1-based, as the language describes them: position p means
 // Source[p - 1]; a position past the end (Source.size() + 1 or more) is allowed and means "at
 // the end".
 //
 // Errors in the pupil's program are never exceptions: they are numbered messages reported
-// through ReportError (Part 1.5). Exceptions that leave this unit are only std::bad_alloc and
+// through ReportError (parser_error.h). Exceptions that leave this unit are only std::bad_alloc and
 // whatever the message sink or the runtime throw.
 #pragma once
 
@@ -60,7 +60,7 @@ enum class TZubal_Kind : std::uint8_t {
 // anything else Call).
 TZubal_Kind ZubalKindOf(std::string_view command);
 
-// One statement (Part 1.1). Owns its Next chain and its Body chain; destroying a node destroys
+// One statement. Owns its Next chain and its Body chain; destroying a node destroys
 // them without recursing along them, however long or deep they are.
 class TZubal_Program {
  public:
@@ -113,7 +113,7 @@ class TZubal_Program_Ak : public TZubal_Program {
 // Destroys a node and everything it owns with an explicit stack (no deep recursion).
 void ZubalDestroyTree(std::unique_ptr<TZubal_Program> node);
 
-// The integer conversion of Part 1.2: leading spaces, then decimal digits giving 0 to
+// The language's one integer conversion: leading spaces, then decimal digits giving 0 to
 // 2147483647, or "X"/"0X" and one to eight hexadecimal digits read as a signed 32-bit value;
 // nothing after them. Returns false (and leaves `value` alone) when the text does not convert.
 bool ZubalStrToInt(std::string_view text, std::int32_t& value);
@@ -124,23 +124,23 @@ bool IsInteger(std::string_view text);
 // The byte 250 ("u" with an acute accent in code page 1250) that opens and closes a line marker.
 inline constexpr char kZubalMarker = static_cast<char>(250);
 
-// The parser object (Part 1.1): one compile or one run at a time, on the window's thread.
+// The parser object: one compile or one run at a time, on the window's thread.
 class TZubal_Parser {
  public:
-  // OnError(code, line, text): the message sink (Part 1.5); code -1 with line -1 asks it to
+  // OnError(code, line, text): the message sink (parser_error.h); code -1 with line -1 asks it to
   // empty its list. Text is code page 1250.
   using ErrorHandler = std::function<void(int code, int line, const std::string& text)>;
   // OnPosition(x, y): the robot's zero-based position, from the interpreter.
   using PositionHandler = std::function<void(int x, int y)>;
 
   TZubal_Parser() = default;
-  // Create(room, onPosition, onError) of Part 1.1.
+  // Create(room, onPosition, onError).
   TZubal_Parser(TMiestnost* room, PositionHandler onPosition, ErrorHandler onError);
   ~TZubal_Parser();
   TZubal_Parser(const TZubal_Parser&) = delete;
   TZubal_Parser& operator=(const TZubal_Parser&) = delete;
 
-  // Fields in the order of Part 1.1.
+  // The fields of the parser object, in their defined order.
   std::string Source;
   TMiestnost* Room = nullptr;                // not owned; nil for the browser's parser
   std::string LastMessage;                   // empty: nothing was reported since the compile began
@@ -161,39 +161,39 @@ class TZubal_Parser {
   // to 0): a run is active, so start commands and replacing the room must wait.
   bool RunActive = false;
 
-  // Part 1.4. Compiles `text` (code page 1250, lines ended by CR LF) with its libraries and,
+  // Compiles `text` (code page 1250, lines ended by CR LF) with its libraries and,
   // when nothing was reported, runs it through Runtime in `mode` (1 run, 2 fast, 3 step).
   // However it ends, even by an exception (which goes on), the tree is freed, RunMode is 0
   // and RunActive false when it returns. A call made while a run is active does nothing.
   void CompileAndRun(const std::string& text, const std::string& programFileName,
                      std::uint8_t mode);
-  // Part 1.4. Compiles `text` without libraries and without running it; the caller owns the
+  // Compiles `text` without libraries and without running it; the caller owns the
   // returned root (never nil). Messages go to OnError as usual.
   std::unique_ptr<TZubal_Program_Top> CompileForBrowser(const std::string& text);
 
   const std::string& GetLastMessage() const { return LastMessage; }
 
-  // Part 1.5: LastMessage := the text of `code`; OnError(code, value of lineText or 0, text).
+  // LastMessage := the text of `code`; OnError(code, value of lineText or 0, text).
   void ReportError(int code, const std::string& lineText);
 
-  // Part 2.3, the parts that touch only the parser.
+  // Run control that touches only the parser (Stop belongs to the execution layer).
   void RequestStep() { StepRequested = true; }
   void SetDelay(std::int32_t milliseconds) { Delay = milliseconds; }
 
-  // Part 1.2. Replaces `text` by its normalised form.
+  // Replaces `text` by its normalised form.
   static void Normalise(std::string& text);
-  // Part 1.2, on Source. Positions are 1-based.
+  // Word readers on Source. Positions are 1-based.
   void SkipToWord(std::size_t& position) const;
   // Reads a word (in capitals) and its parenthesised parameter (empty when none).
   void ReadWord(std::size_t& position, std::string& word, std::string& parameter) const;
   // Requires 1 <= position <= Source.size().
   std::string ReadRawWord(std::size_t& position) const;
 
-  // Part 1.3. Rewrites Source (already normalised) with every POUZI block replaced by its
+  // Rewrites Source (already normalised) with every POUZI block replaced by its
   // libraries, found beside ProgramFileName. Reports messages 8 and 9.
   void ExpandLibraries();
 
-  // Part 1.4. Compiles one block of Source from `position`; returns its first statement (nil
+  // Compiles one block of Source from `position`; returns its first statement (nil
   // for an empty block) and leaves `position` one before the place where the enclosing reader
   // goes on. `depth` is the block's nesting below the main program (0 for the main program).
   std::unique_ptr<TZubal_Program> CompileBlock(std::size_t& position, std::string_view blockName,
@@ -206,7 +206,7 @@ class TZubal_Parser {
   void IncludeLibrary(const std::string& name, std::string& output);
 };
 
-// The file a library name refers to (Part 1.3, with the case-insensitive fallback): the folder
+// The file a library name refers to (with a case-insensitive fallback): the folder
 // of `programFileName` (the current folder when it has none), then `name` + ".ZPP"; when that
 // is no readable regular file, a regular file of the folder whose name matches it ignoring
 // ASCII case. Empty when there is none.

@@ -1,11 +1,11 @@
-// Unit `parser_error` (Part 1.5): the message texts and the message collector.
+// Unit `parser_error`: the message texts and the message collector.
 //
 // Texts are code page 1250 byte strings; convert with cp1250.h to show them elsewhere.
 #pragma once
 
 #include <string>
 
-// Codes of the messages (Part 1.5), plus ours beyond 14.
+// Codes of the messages, 1 to 14, plus ours beyond 14.
 inline constexpr int kZubalMsgAkTak = 1;
 inline constexpr int kZubalMsgAkForm = 2;
 inline constexpr int kZubalMsgOpakujCount = 3;
@@ -47,7 +47,7 @@ class TZubal_Message_Sink {
 // ": " text.
 std::string ZubalFormatMessage(int code, int line, const std::string& text);
 
-// The message collector (Part 1.5), bound to a parser's OnError:
+// The message collector, bound to a parser's OnError:
 //   parser.OnError = collector.Handler();
 class TZubal_Parser_Error {
  public:

@@ -1,8 +1,159 @@
-// Library inclusion (Part 1.3).
-#include "language/parser.h"
+// Library inclusion (POUZI blocks).
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
-void TZubal_Parser::ExpandLibraries() {}
-void TZubal_Parser::IncludeLibrary(const std::string&, std::string&) {}
-std::string ZubalFindLibrary(const std::string&, const std::string&) {
-  return {};
+#include "language/parser.h"
+#include "language/parser_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Reads a file as its lines, each followed by CR LF (a CR LF pair, a lone CR or a lone LF end
+// a line; a last line without a terminator is a line too). False when it cannot be read.
+bool ReadLinesJoined(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  text.clear();
+  text.reserve(raw.size() + raw.size() / 16 + 2);
+  const std::size_t n = raw.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = raw[i];
+    if (c == '\r') {
+      text += "\r\n";
+      if (i + 1 < n && raw[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      text += "\r\n";
+    } else {
+      text += c;
+    }
+  }
+  if (n > 0 && raw[n - 1] != '\r' && raw[n - 1] != '\n') text += "\r\n";
+  return true;
+}
+
+// Removes every line marker and the one character after it (the space normalisation puts
+// there) and appends the rest.
+void AppendWithoutMarkers(const std::string& normalised, std::string& output) {
+  const std::size_t n = normalised.size();
+  std::size_t copied = 0;
+  while (copied < n) {
+    const std::size_t open = normalised.find(kZubalMarker, copied);
+    if (open == std::string::npos) break;
+    output.append(normalised, copied, open - copied);
+    const std::size_t close = normalised.find(kZubalMarker, open + 1);
+    copied = close == std::string::npos ? n : std::min(n, close + 2);
+  }
+  if (copied < n) output.append(normalised, copied, std::string::npos);
+}
+
+// True when `output` ends with a line marker and the space after it, that is, when the word
+// about to follow begins its line.
+bool EndsWithMarker(const std::string& output, std::size_t& markerStart) {
+  const std::size_t n = output.size();
+  if (n < 4 || output[n - 1] != ' ' || output[n - 2] != kZubalMarker) return false;
+  std::size_t i = n - 3;
+  while (i > 0 && output[i] >= '0' && output[i] <= '9') --i;
+  if (i == n - 3 || output[i] != kZubalMarker) return false;
+  markerStart = i;
+  return true;
+}
+
+}  // namespace
+
+std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name) {
+  const fs::path folder = fs::path(programFileName).parent_path();
+  const std::string fileName = name + ".ZPP";
+  std::error_code error;
+  const fs::path exact = folder / fileName;
+  if (fs::is_regular_file(exact, error)) return exact.string();
+  // The save dialog writes ".zpp", and file systems here distinguish case: look for the
+  // same name in any case. The smallest matching name wins, so the choice is repeatable.
+  const fs::path dir = folder.empty() ? fs::path(".") : folder;
+  std::string best;
+  fs::directory_iterator it(dir, error);
+  if (error) return {};
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    const std::string entryName = it->path().filename().string();
+    if (!EqualIgnoringAsciiCase(entryName, fileName)) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || typeError) continue;
+    if (best.empty() || entryName < best) best = entryName;
+  }
+  if (best.empty()) return {};
+  return (folder / best).string();
+}
+
+void TZubal_Parser::IncludeLibrary(const std::string& name, std::string& output) {
+  const std::string path = ZubalFindLibrary(ProgramFileName, name);
+  std::string text;
+  if (path.empty() || !ReadLinesJoined(path, text)) {
+    ReportError(kZubalMsgPouziMissing, "0");
+    return;
+  }
+  Normalise(text);
+  AppendWithoutMarkers(text, output);
+}
+
+void TZubal_Parser::ExpandLibraries() {
+  // The output is the concatenation of the raw words of Source, with each POUZI block
+  // replaced. Raw words concatenate back to the text, so the stretches between blocks are
+  // copied whole; a POUZI block starts at a raw word "POUZI": at the start, after a space,
+  // and followed by a space or the end.
+  static constexpr std::string_view kPouzi = "POUZI";
+  const std::size_t n = Source.size();
+  std::size_t found = Source.find(kPouzi);
+  if (found == std::string::npos) return;
+  std::string output;
+  output.reserve(n);
+  std::size_t copied = 0;  // 0-based: Source[0, copied) has been handled
+  while (found != std::string::npos) {
+    const bool startsWord = found == 0 || Source[found - 1] == ' ';
+    const std::size_t after = found + kPouzi.size();
+    const bool endsWord = after == n || Source[after] == ' ';
+    if (!startsWord || !endsWord) {
+      found = Source.find(kPouzi, found + 1);
+      continue;
+    }
+    output.append(Source, copied, found - copied);
+
+    // Step 1: remove the line marker of the block's line, when the block begins its line.
+    // A block that does not begin its line cuts nothing: the statements before it stay.
+    std::size_t markerStart = 0;
+    if (EndsWithMarker(output, markerStart)) output.resize(markerStart);
+
+    // Step 2: the names, up to "*" or "*POUZI" or the end of the text.
+    std::size_t position = after + 1;  // 1-based, just after "POUZI"
+    while (position <= n) {
+      const std::string word = ReadRawWord(position);
+      if (word[0] == '*') {
+        if (word == "*" || word == "*POUZI") break;
+        ReportError(kZubalMsgPouziTerminator, "0");
+        continue;
+      }
+      if (word == " " || word[0] == kZubalMarker) continue;
+      IncludeLibrary(word, output);
+    }
+    copied = std::min(position - 1, n);
+    found = Source.find(kPouzi, copied);
+  }
+  output.append(Source, copied, std::string::npos);
+  Source = std::move(output);
 }

@@ -1,4 +1,4 @@
-// The seam between the language and the layers that run a program (Part 1.4, CompileAndRun).
+// The seam between the language and the layers that run a program (CompileAndRun).
 //
 // The language links nothing of ours, so the steps of CompileAndRun that touch the room, the
 // interpreter or the editor's line mark are delegated to this interface. The execution layer
@@ -18,7 +18,7 @@ class TZubal_Runtime {
   virtual void BeginRun(TZubal_Parser& parser) = 0;
 
   // Step 5.3 of CompileAndRun, only when nothing was reported by the compile: runs
-  // parser.Root->Body with parser.Root as its scope (Part 2.1), then, however the program
+  // parser.Root->Body with parser.Root as its scope (the interpreter), then, however the program
   // ended (its end, SKONCI or Stop), DebugPlugin.ExecutionLine := -1 and
   // parser.OnPosition(robot X, robot Y). parser.Root stays valid for the whole call and is
   // destroyed by the parser right after it. Messages of the run go through
