@@ -1,0 +1,457 @@
+// The interpreter, condition evaluation and the run commands.
+#include "execution/interpreter.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "language/parser_error.h"
+#include "world/engine.h"
+
+namespace {
+
+// Code page 1250: 0xED i acute, 0x9A s caron, 0xBE l caron, 0xFD y acute, 0xE8 c caron,
+// 0xE1 a acute.
+const std::string kRunTooDeepText =
+    "Pr\xEDli\x9A ve\xBE"
+    "a vnoren\xFD"
+    "ch volan\xED pr\xEDkazov a podmienok (nekone\xE8n\xE1 rekurzia?). Program bol "
+    "zastaven\xFD.";
+
+enum class Sensor : std::uint8_t { None, Stena, Volno, Tehla, Znacka, Sever, Vychod, Juh, Zapad };
+
+// The built-in condition words, matched by length first so a user condition's name is
+// rejected after one comparison at most.
+Sensor SensorOf(std::string_view name) {
+  switch (name.size()) {
+    case 3:
+      if (name == "JUH") return Sensor::Juh;
+      break;
+    case 5:
+      if (name == "STENA") return Sensor::Stena;
+      if (name == "VOLNO") return Sensor::Volno;
+      if (name == "TEHLA") return Sensor::Tehla;
+      if (name == "SEVER") return Sensor::Sever;
+      if (name == "ZAPAD") return Sensor::Zapad;
+      break;
+    case 6:
+      if (name == "ZNACKA") return Sensor::Znacka;
+      if (name == "VYCHOD") return Sensor::Vychod;
+      break;
+    default:
+      break;
+  }
+  return Sensor::None;
+}
+
+inline bool IsNegated(const std::string& sense) {
+  return sense.size() == 6 && std::memcmp(sense.data(), "NIE JE", 6) == 0;
+}
+
+}  // namespace
+
+const std::string& ZubalRunTooDeepText() {
+  return kRunTooDeepText;
+}
+
+TZubal_Interpreter::TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host)
+    : parser_(parser), host_(host) {
+  parser_.Runtime = this;
+  frames_.reserve(64);
+}
+
+TZubal_Interpreter::~TZubal_Interpreter() {
+  if (parser_.Runtime == this) parser_.Runtime = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The runtime seam
+
+void TZubal_Interpreter::BeginRun(TZubal_Parser& parser) {
+  if (parser.Room != nullptr) parser.Room->Fast = false;
+  Executed = false;
+  LimitReached = false;
+  StatementsBegun = 0;
+  frames_.clear();
+}
+
+void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
+  TMiestnost* room = parser.Room;
+  if (room == nullptr || parser.Root == nullptr) return;  // nothing to act on
+  Executed = true;
+  try {
+    ExecuteBlock(parser.Root->Body.get(), parser.Root.get());
+  } catch (...) {
+    // The tree is freed by the caller; the mark must not point into a program that is gone.
+    frames_.clear();
+    try {
+      host_.MarkLine(-1);
+    } catch (...) {
+    }
+    throw;
+  }
+  host_.MarkLine(-1);
+  host_.ShowPosition(parser, room->Vozad->X, room->Vozad->Y);
+}
+
+void TZubal_Interpreter::EndRun(TZubal_Parser& parser) {
+  frames_.clear();
+  if (parser.Room != nullptr) parser.Room->Fast = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Statement lists
+
+void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope) {
+  const std::size_t base = frames_.size();
+  if (Push(first, scope, 0)) RunFrames(base);
+}
+
+bool TZubal_Interpreter::Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line) {
+  if (first == nullptr || parser_.Stopped) return false;  // such a list ends at once
+  if (frames_.size() >= MaxNesting) {
+    parser_.LastMessage = kRunTooDeepText;
+    if (parser_.OnError) parser_.OnError(kZubalMsgRunTooDeep, line, kRunTooDeepText);
+    StopRun();
+    return false;
+  }
+  frames_.push_back(Frame{first, scope, Phase::Start});
+  return true;
+}
+
+void TZubal_Interpreter::FinishStatement(Frame& f) {
+  TMiestnost& room = *parser_.Room;
+  // Without a view a redraw would only clear flags that nothing reads; the flags then
+  // accumulate as in fast mode, and whoever draws later draws them all.
+  if (room.View() != nullptr) room.Redraw();
+  host_.ProcessMessages();
+  if (f.delay > 0) {
+    const std::uint64_t deadline = f.t0 + static_cast<std::uint64_t>(f.delay);
+    while (host_.NowMs() < deadline) host_.Wait(deadline);
+  }
+}
+
+// Runs frames until the stack is back to `base` entries. A frame is one statement list; a
+// statement that runs a nested list pushes it and records in its own frame's phase what is
+// to happen when the nested list ends. References to frames are taken afresh after every
+// push (the vector may move).
+void TZubal_Interpreter::RunFrames(std::size_t base) {
+  TZubal_Parser& p = parser_;
+  TMiestnost& room = *p.Room;
+  TZubal& robot = *room.Vozad;
+  while (frames_.size() > base) {
+    Frame& f = frames_.back();
+    TZubal_Program* const s = f.S;
+    switch (f.phase) {
+      case Phase::Start: {
+        if (s == nullptr || p.Stopped) {
+          frames_.pop_back();
+          continue;
+        }
+        if (StatementsBegun == StatementLimit) {
+          LimitReached = true;
+          StopRun();
+          frames_.pop_back();
+          continue;
+        }
+        ++StatementsBegun;
+        // Step 1: the delay counts from here, so a new Delay applies from the next statement.
+        f.delay = p.Delay;
+        if (f.delay > 0) f.t0 = host_.NowMs();
+        // Step 2: line report (not in fast mode).
+        if (s->Line != 0 && p.RunMode != 2) {
+          host_.MarkLine(s->Line);
+          host_.ShowPosition(p, robot.X, robot.Y);
+        }
+        // Steps 3 to 5: the pause. A Step given before this point is discarded.
+        p.StepRequested = false;
+        while (p.RunMode == 3 && !p.StepRequested) host_.Wait(TZubal_Run_Host::kNoDeadline);
+        p.StepRequested = false;
+        // Step 6.
+        switch (s->Kind) {
+          case TZubal_Kind::Krok:
+            robot.Krok(ZubalStrToIntDef(s->Param, 1));
+            break;
+          case TZubal_Kind::Vlavo:
+            robot.Vlavo();
+            break;
+          case TZubal_Kind::Vpravo:
+            robot.Vpravo();
+            break;
+          case TZubal_Kind::Poloz:
+            robot.Poloz();
+            break;
+          case TZubal_Kind::Zober:
+            robot.Zober();
+            break;
+          case TZubal_Kind::Oznac:
+            robot.Oznac();
+            break;
+          case TZubal_Kind::Odznac:
+            robot.Odznac();
+            break;
+          case TZubal_Kind::Rychlo:
+            room.BeginFast();
+            break;
+          case TZubal_Kind::Pomaly:
+            room.EndFast();
+            break;
+          case TZubal_Kind::Skonci:
+            p.Stopped = true;
+            break;
+          case TZubal_Kind::Pip:
+            host_.PlaySound();
+            break;
+          case TZubal_Kind::Cakaj: {
+            // Not shortened by Stop or Pause; a negative time waits nothing.
+            const std::int32_t ms = ZubalStrToIntDef(s->Param, 1000);
+            if (ms > 0 && CakajWaits) {
+              const std::uint64_t deadline = host_.NowMs() + static_cast<std::uint64_t>(ms);
+              while (host_.NowMs() < deadline) host_.Wait(deadline);
+            }
+            break;
+          }
+          case TZubal_Kind::Pravda:
+          case TZubal_Kind::Nepravda:
+            SetResult(s->Kind == TZubal_Kind::Pravda, f.C, s->Line);
+            break;
+          case TZubal_Kind::Prikaz:
+          case TZubal_Kind::Podmienka:
+          case TZubal_Kind::Program:
+            break;  // a definition runs only when called
+          case TZubal_Kind::Opakuj:
+            f.count = ZubalStrToIntDef(s->Param, 0);
+            if (f.count < 0) f.count = 0;
+            f.phase = Phase::Loop;
+            continue;
+          case TZubal_Kind::Kym:
+            f.phase = Phase::KymTest;
+            continue;
+          case TZubal_Kind::Ak: {
+            bool value = true;
+            TZubal_Program_Bool* def = nullptr;
+            TZubal_Program_Top* const scope = f.C;
+            if (ResolveCondition(s->Param, s->CondName, s->CondParam, scope, s->Line, value, def)) {
+              f.phase = Phase::Finish;
+              auto* ak = static_cast<TZubal_Program_Ak*>(s);
+              Push(value ? ak->Body.get() : ak->ElseBody.get(), scope, s->Line);
+            } else {
+              f.phase = Phase::AkCond;
+              f.cond = def;
+              f.negate = IsNegated(s->Param);
+              Push(def->Body.get(), def, s->Line);
+            }
+            continue;
+          }
+          case TZubal_Kind::Call: {
+            TZubal_Program_Top* const def = FindCommand(s->Command, f.C);
+            if (def == nullptr) {
+              Report(kZubalMsgUnknownCommand, s->Line);
+              break;
+            }
+            f.phase = Phase::Finish;
+            Push(def->Body.get(), def, s->Line);
+            continue;
+          }
+        }
+        FinishStatement(f);
+        f.S = s->Next.get();
+        continue;
+      }
+
+      case Phase::Loop:
+        // Every repetition gives the window its chance, so Stop ends even an empty loop.
+        host_.ProcessMessages();
+        if (f.count == 0 || p.Stopped) {
+          f.phase = Phase::Finish;
+        } else {
+          --f.count;
+          Push(s->Body.get(), f.C, s->Line);
+        }
+        continue;
+
+      case Phase::KymTest: {
+        host_.ProcessMessages();
+        bool value = true;
+        TZubal_Program_Bool* def = nullptr;
+        TZubal_Program_Top* const scope = f.C;
+        if (ResolveCondition(s->Param, s->CondName, s->CondParam, scope, s->Line, value, def)) {
+          if (!value || p.Stopped) {
+            f.phase = Phase::Finish;
+          } else {
+            Push(s->Body.get(), scope, s->Line);
+          }
+        } else {
+          f.phase = Phase::KymCond;
+          f.cond = def;
+          f.negate = IsNegated(s->Param);
+          Push(def->Body.get(), def, s->Line);
+        }
+        continue;
+      }
+
+      case Phase::KymCond:
+        if (f.cond->Result == f.negate || p.Stopped) {
+          f.phase = Phase::Finish;
+        } else {
+          f.phase = Phase::KymTest;
+          Push(s->Body.get(), f.C, s->Line);
+        }
+        continue;
+
+      case Phase::AkCond: {
+        f.phase = Phase::Finish;
+        auto* ak = static_cast<TZubal_Program_Ak*>(s);
+        Push(f.cond->Result != f.negate ? ak->Body.get() : ak->ElseBody.get(), f.C, s->Line);
+        continue;
+      }
+
+      case Phase::Finish:
+        FinishStatement(f);
+        f.S = s->Next.get();
+        f.phase = Phase::Start;
+        continue;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Names and conditions
+
+TZubal_Program_Top* TZubal_Interpreter::FindCommand(const std::string& name,
+                                                    TZubal_Program_Top* scope) const {
+  for (TZubal_Program_Top* c = scope; c != nullptr; c = c->Parent) {
+    for (TZubal_Program_Top* d : c->Definitions) {
+      if (d->Param == name) return d;
+    }
+  }
+  return nullptr;
+}
+
+bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::string& name,
+                                          const std::string& parameter, TZubal_Program_Top* scope,
+                                          std::int32_t line, bool& value,
+                                          TZubal_Program_Bool*& def) {
+  const TZubal& robot = *parser_.Room->Vozad;
+  bool v = true;
+  switch (SensorOf(name)) {
+    case Sensor::Stena:
+      v = robot.JeStena();
+      break;
+    case Sensor::Volno:
+      v = robot.JeVolno();
+      break;
+    case Sensor::Tehla: {
+      std::int32_t count = 0;
+      if (!ZubalStrToInt(parameter, count)) {
+        // The compiler lets any text through here; a bad count tests as TEHLA alone.
+        Report(kZubalMsgKrokParam, line);
+        count = 0;
+      }
+      v = robot.JeTehla(count);
+      break;
+    }
+    case Sensor::Znacka:
+      v = robot.JeZnacka();
+      break;
+    case Sensor::Sever:
+      v = robot.JeSever();
+      break;
+    case Sensor::Vychod:
+      v = robot.JeVychod();
+      break;
+    case Sensor::Juh:
+      v = robot.JeJuh();
+      break;
+    case Sensor::Zapad:
+      v = robot.JeZapad();
+      break;
+    case Sensor::None: {
+      for (TZubal_Program_Top* c = scope; c != nullptr; c = c->Parent) {
+        for (TZubal_Program_Top* d : c->Definitions) {
+          // A PRIKAZ of the same name is passed over.
+          if (d->Kind == TZubal_Kind::Podmienka && d->Param == name) {
+            def = static_cast<TZubal_Program_Bool*>(d);
+            return false;
+          }
+        }
+      }
+      Report(kZubalMsgUnknownCondition, line);
+      break;
+    }
+  }
+  value = IsNegated(sense) ? !v : v;
+  return true;
+}
+
+bool TZubal_Interpreter::EvaluateCondition(const std::string& sense, const std::string& name,
+                                           const std::string& parameter, TZubal_Program_Top* scope,
+                                           std::int32_t line) {
+  bool value = true;
+  TZubal_Program_Bool* def = nullptr;
+  if (ResolveCondition(sense, name, parameter, scope, line, value, def)) return value;
+  const std::size_t base = frames_.size();
+  if (Push(def->Body.get(), def, line)) RunFrames(base);
+  return IsNegated(sense) ? !def->Result : def->Result;
+}
+
+void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::int32_t line) {
+  if (scope != nullptr && scope->Kind == TZubal_Kind::Podmienka) {
+    static_cast<TZubal_Program_Bool*>(scope)->Result = value;
+  } else {
+    Report(kZubalMsgPravdaOutside, line);
+  }
+}
+
+void TZubal_Interpreter::Report(int code, std::int32_t line) {
+  parser_.ReportError(code, std::to_string(line));
+}
+
+// ---------------------------------------------------------------------------------------
+// Run commands
+
+void TZubal_Interpreter::StopRun() {
+  parser_.Stopped = true;
+  host_.MarkLine(-1);
+  parser_.RunMode = 0;
+  if (parser_.Room != nullptr) parser_.Room->Fast = false;
+  host_.Wake();
+}
+
+bool TZubal_Interpreter::Run() {
+  if (!parser_.RunActive) return true;
+  if (parser_.RunMode == 2 || parser_.RunMode == 3) {
+    parser_.RunMode = 1;
+    host_.Wake();
+  }
+  return false;
+}
+
+bool TZubal_Interpreter::FastRun() {
+  if (!parser_.RunActive) {
+    host_.MarkLine(0);
+    return true;
+  }
+  if (parser_.RunMode == 1 || parser_.RunMode == 3) {
+    host_.MarkLine(0);
+    parser_.RunMode = 2;
+    host_.Wake();
+  }
+  return false;
+}
+
+bool TZubal_Interpreter::Step() {
+  if (!parser_.RunActive) return true;
+  if (parser_.RunMode == 3) {
+    parser_.RequestStep();
+    host_.Wake();
+  }
+  return false;
+}
+
+void TZubal_Interpreter::Pause() {
+  if (parser_.RunActive && (parser_.RunMode == 1 || parser_.RunMode == 2)) parser_.RunMode = 3;
+}
+
+void TZubal_Interpreter::Stop() {
+  if (parser_.RunActive && parser_.RunMode != 0) StopRun();
+}
