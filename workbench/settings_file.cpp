@@ -1,0 +1,70 @@
+#include "workbench/settings_file.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "workbench/profile_file.h"
+
+namespace {
+
+// The smallest bottom or browser area stored, and what a smaller one is stored as.
+constexpr int MinAreaSize = 10;
+constexpr int RaisedAreaSize = 30;
+
+QString FromCp1250(const QByteArray& bytes) {
+  QStringDecoder decode("windows-1250");
+  return decode.isValid() ? QString(decode(bytes)) : QString::fromLatin1(bytes);
+}
+
+QByteArray ToCp1250(const QString& text) {
+  QStringEncoder encode("windows-1250");
+  return encode.isValid() ? QByteArray(encode(text)) : text.toLatin1();
+}
+
+// Optional sign and decimal digits within 32 bits; anything else gives fallback.
+int ReadInteger(const TProfileFile& ini, const char* section, const char* key, int fallback) {
+  bool ok = false;
+  const int value = ini.ReadString(section, key, QByteArray::number(fallback)).toInt(&ok, 10);
+  return ok ? value : fallback;
+}
+
+}  // namespace
+
+TZubalSettings ReadSettings(const QString& path) {
+  TProfileFile ini;
+  ini.Load(path);
+  TZubalSettings s;
+  const TZubalSettings defaults;
+  s.LastTip = ReadInteger(ini, "Tips", "LastTip", defaults.LastTip);
+  s.ShowTips = FromCp1250(ini.ReadString("Tips", "ShowTips", ToCp1250(defaults.ShowTips)));
+  s.EditorWidth = ReadInteger(ini, "Sizes", "EditorWidth", defaults.EditorWidth);
+  s.BottomHeight = ReadInteger(ini, "Sizes", "BottomHeight", defaults.BottomHeight);
+  s.Maximized = ini.ReadString("Sizes", "Maximized", "TRUE") == "TRUE";
+  s.CodeViewWidth = ReadInteger(ini, "Sizes", "CodeViewWidth", defaults.CodeViewWidth);
+  s.Delay = ReadInteger(ini, "Zubal", "Delay", defaults.Delay);
+  if (s.Delay < 0) s.Delay = defaults.Delay;
+  return s;
+}
+
+void ShowStandardErrorBox(const QString& text) {
+  QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
+}
+
+bool WriteSettings(const QString& path, const TZubalSettings& settings, const TErrorBox& errorBox) {
+  const auto area = [](int size) { return size < MinAreaSize ? RaisedAreaSize : size; };
+  TProfileFile ini;
+  ini.Load(path);
+  ini.WriteString("Tips", "LastTip", QByteArray::number(settings.LastTip));
+  ini.WriteString("Tips", "ShowTips", ToCp1250(settings.ShowTips.toUpper()));
+  ini.WriteString("Sizes", "EditorWidth", QByteArray::number(settings.EditorWidth));
+  ini.WriteString("Sizes", "BottomHeight", QByteArray::number(area(settings.BottomHeight)));
+  ini.WriteString("Sizes", "CodeViewWidth", QByteArray::number(area(settings.CodeViewWidth)));
+  ini.WriteString("Sizes", "Maximized", settings.Maximized ? "TRUE" : "FALSE");
+  ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
+  if (ini.Save(path)) return true;
+  if (errorBox)
+    errorBox(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+  return false;
+}
