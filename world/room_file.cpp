@@ -33,9 +33,19 @@ void AppendWord(std::string& out, std::string_view word) {
 }
 
 std::string ReadWholeFile(const std::filesystem::path& fileName) {
+  const TFileError cannotOpen("Cannot open file " + fileName.string());
+  std::error_code ec;
+  const auto status = std::filesystem::status(fileName, ec);
+  if (std::filesystem::is_directory(status)) throw cannotOpen;  // fopen would take it
   std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) throw TFileError("Cannot open file " + fileName.string());
+  if (!f) throw cannotOpen;
+  // Read straight into a string of the file's size; keep reading in case it grew.
   std::string text;
+  if (std::filesystem::is_regular_file(status)) {
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (!ec) text.resize(size);
+  }
+  text.resize(std::fread(text.data(), 1, text.size(), f));
   char buffer[1 << 16];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
@@ -140,8 +150,8 @@ class TRoomFileReader {
   std::string_view NextWord() {
     while (linePos_ < line_.size() && line_[linePos_] == ' ') ++linePos_;
     if (linePos_ == line_.size()) throw MissingRecords();
-    std::size_t end = line_.find(' ', linePos_);
-    if (end == std::string_view::npos) end = line_.size();
+    std::size_t end = linePos_;
+    while (end < line_.size() && line_[end] != ' ') ++end;  // words are short: no memchr
     const std::string_view word = line_.substr(linePos_, end - linePos_);
     linePos_ = end;
     return word;

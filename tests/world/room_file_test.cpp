@@ -236,14 +236,15 @@ TEST_F(RoomFileTest, VeryWideRoomWithoutSquaresLoadsRedrawsAndSaves) {
   EXPECT_EQ(Saved(room), text);
 }
 
-TEST_F(RoomFileTest, MissingFileIsACannotOpenError) {
+TEST_F(RoomFileTest, MissingFileOrFolderIsACannotOpenError) {
   TMiestnost room(1, 1, 1);
-  const fs::path path = dir / "absent.zmm";
-  try {
-    room.LoadFromFile(path);
-    ADD_FAILURE() << "loaded";
-  } catch (const TFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file " + path.string());
+  for (const fs::path& path : {dir / "absent.zmm", dir}) {
+    try {
+      room.LoadFromFile(path);
+      ADD_FAILURE() << "loaded " << path;
+    } catch (const TFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + path.string());
+    }
   }
 }
 
