@@ -1,0 +1,56 @@
+#pragma once
+
+// Every message box and file dialog of the main window goes through TDialogs, so
+// tests can answer them from a script instead of blocking on a modal loop.
+
+#include <QString>
+#include <memory>
+
+class QFileDialog;
+class QMessageBox;
+class QWidget;
+
+enum class TAnswer { Yes, No, Cancel };
+
+// A file dialog as the window describes it. Filter is written as
+// "description|patterns|description|patterns", the form the window's texts use.
+struct TFileDialogSetup {
+  QString Title;
+  QString Filter;
+};
+
+class TDialogs {
+ public:
+  virtual ~TDialogs() = default;
+  // Question icon, title "Confirm", buttons "&Yes", "&No", "Cancel".
+  virtual TAnswer Confirm(QWidget* parent, const QString& text) = 0;
+  // Warning icon, title "Warning", button OK.
+  virtual void Warning(QWidget* parent, const QString& text) = 0;
+  // The toolkit's error box, used for file failures ("Cannot open file ...").
+  virtual void Error(QWidget* parent, const QString& text) = 0;
+  // Returns the chosen path, or an empty string when the dialog was cancelled.
+  virtual QString OpenFileName(QWidget* parent, const TFileDialogSetup& setup) = 0;
+  virtual QString SaveFileName(QWidget* parent, const TFileDialogSetup& setup) = 0;
+};
+
+// The real dialogs: QMessageBox and QFileDialog.
+class TQtDialogs : public TDialogs {
+ public:
+  TAnswer Confirm(QWidget* parent, const QString& text) override;
+  void Warning(QWidget* parent, const QString& text) override;
+  void Error(QWidget* parent, const QString& text) override;
+  QString OpenFileName(QWidget* parent, const TFileDialogSetup& setup) override;
+  QString SaveFileName(QWidget* parent, const TFileDialogSetup& setup) override;
+};
+
+// The boxes and dialogs TQtDialogs shows, built but not shown, so their texts,
+// icons and buttons can be checked without a modal loop.
+std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* parent, const QString& text);
+std::unique_ptr<QMessageBox> MakeWarningBox(QWidget* parent, const QString& text);
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text);
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileDialogSetup& setup,
+                                            bool save);
+
+// "desc|pat|desc|pat" to Qt's "desc;;desc" name filters. On this platform "*.*"
+// only matches names with a dot, so an all-files pattern becomes "*".
+QString QtNameFilters(const QString& filter);

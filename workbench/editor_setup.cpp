@@ -1,0 +1,167 @@
+#include "workbench/editor_setup.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QShortcut>
+#include <algorithm>
+
+#include "workbench/tool_icons.h"
+
+namespace {
+
+QFont EditorFont() {
+  QFont font("Courier New");
+  font.setPixelSize(kEditorFontPixels);
+  font.setStyleHint(QFont::TypeWriter);
+  if (QFontInfo(font).fixedPitch()) return font;
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPixelSize(kEditorFontPixels);
+  return fixed;
+}
+
+int Key(QKeyCombination combination) {
+  return combination.toCombined();
+}
+
+QsciCommand* Find(QsciScintilla* editor, QsciCommand::Command command) {
+  return editor->standardCommands()->find(command);
+}
+
+void Bind(QsciScintilla* editor, QsciCommand::Command command, int key, int alternate) {
+  if (auto* cmd = Find(editor, command)) {
+    cmd->setKey(key);
+    cmd->setAlternateKey(alternate);
+  }
+}
+
+void BindAlternate(QsciScintilla* editor, QsciCommand::Command command, int alternate) {
+  if (auto* cmd = Find(editor, command)) cmd->setAlternateKey(alternate);
+}
+
+void Unbind(QsciScintilla* editor, QsciCommand::Command command) {
+  Bind(editor, command, 0, 0);
+}
+
+QShortcut* EditorShortcut(QsciScintilla* editor, QKeyCombination key) {
+  auto* shortcut = new QShortcut(QKeySequence(key), editor);
+  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  return shortcut;
+}
+
+const Qt::Key kDigitKeys[kBookmarkCount] = {Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4,
+                                            Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
+
+}  // namespace
+
+void SetupEditorControl(QsciScintilla* editor) {
+  editor->setUtf8(true);
+  editor->setFont(EditorFont());
+  editor->setEolMode(QsciScintilla::EolUnix);
+  editor->setIndentationsUseTabs(true);
+  editor->setTabWidth(kEditorTabWidth);
+  // Scrolling stops with the last line at the bottom, so a top line set past the end
+  // of the text is brought back to the last useful one.
+  editor->SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, 1);
+
+  int bookmarkMask = 0;
+  for (int digit = 0; digit < kBookmarkCount; ++digit) {
+    editor->markerDefine(MakeBookmarkPicture(digit), kFirstBookmarkMarker + digit);
+    bookmarkMask |= 1 << (kFirstBookmarkMarker + digit);
+  }
+  editor->markerDefine(MakeExecutionArrow(), kExecutionMarker);
+
+  // A gutter of 30 pixels: bookmarks in the first 14, the arrow from x = 14 on.
+  editor->setMarginType(0, QsciScintilla::SymbolMargin);
+  editor->setMarginWidth(0, 14);
+  editor->setMarginMarkerMask(0, bookmarkMask);
+  editor->setMarginType(1, QsciScintilla::SymbolMargin);
+  editor->setMarginWidth(1, 16);
+  editor->setMarginMarkerMask(1, 1 << kExecutionMarker);
+  for (int margin = 2; margin < editor->margins(); ++margin) editor->setMarginWidth(margin, 0);
+  // Clicks on the gutter are reported instead of selecting lines.
+  editor->setMarginSensitivity(0, true);
+  editor->setMarginSensitivity(1, true);
+}
+
+void BindEditorKeys(QsciScintilla* editor) {
+  using C = QsciCommand;
+  // Top and bottom of the visible page.
+  Bind(editor, C::StutteredPageUp, Key(Qt::CTRL | Qt::Key_PageUp), 0);
+  Bind(editor, C::StutteredPageUpExtend, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), 0);
+  Bind(editor, C::StutteredPageDown, Key(Qt::CTRL | Qt::Key_PageDown), 0);
+  Bind(editor, C::StutteredPageDownExtend, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), 0);
+  // Ctrl+T deletes the word after the caret, Ctrl+Y the line, Ctrl+Shift+Y to its end.
+  Unbind(editor, C::LineTranspose);
+  Bind(editor, C::DeleteWordRight, Key(Qt::CTRL | Qt::Key_T), Key(Qt::CTRL | Qt::Key_Delete));
+  Bind(editor, C::LineDelete, Key(Qt::CTRL | Qt::Key_Y), 0);
+  BindAlternate(editor, C::DeleteLineRight, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
+  // Undo on Alt+Backspace; redo on Ctrl+Shift+Z and Alt+Shift+Backspace.
+  Bind(editor, C::Undo, Key(Qt::ALT | Qt::Key_Backspace), 0);
+  Bind(editor, C::Redo, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+       Key(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace));
+  // Block indent and unindent; Tab and Shift+Tab already do the same on a selection.
+  Unbind(editor, C::SelectionUpperCase);
+  BindAlternate(editor, C::Tab, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  BindAlternate(editor, C::Backtab, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+}
+
+void ReleaseKeysToMenu(QsciScintilla* editor, const QList<QKeySequence>& keys) {
+  for (QsciCommand* cmd : editor->standardCommands()->commands()) {
+    for (const QKeySequence& sequence : keys) {
+      if (sequence.isEmpty()) continue;
+      const int key = sequence[0].toCombined();
+      if (cmd->key() == key) cmd->setKey(0);
+      if (cmd->alternateKey() == key) cmd->setAlternateKey(0);
+    }
+  }
+}
+
+TEditorBookmarks::TEditorBookmarks(QsciScintilla* editor) : QObject(editor), Editor(editor) {
+  Handles.fill(-1);
+  Columns.fill(0);
+  for (int digit = 0; digit < kBookmarkCount; ++digit) {
+    connect(EditorShortcut(editor, Qt::CTRL | Qt::SHIFT | kDigitKeys[digit]), &QShortcut::activated,
+            this, [this, digit] { ToggleBookmark(digit); });
+    connect(EditorShortcut(editor, Qt::CTRL | kDigitKeys[digit]), &QShortcut::activated, this,
+            [this, digit] { GotoBookmark(digit); });
+  }
+  const std::pair<Qt::Key, int> modes[] = {{Qt::Key_N, QsciScintillaBase::SC_SEL_STREAM},
+                                           {Qt::Key_C, QsciScintillaBase::SC_SEL_RECTANGLE},
+                                           {Qt::Key_L, QsciScintillaBase::SC_SEL_LINES}};
+  for (const auto& [key, mode] : modes) {
+    connect(EditorShortcut(editor, Qt::CTRL | Qt::SHIFT | key), &QShortcut::activated, this,
+            [this, mode] { Editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, mode); });
+  }
+  connect(EditorShortcut(editor, Qt::CTRL | Qt::SHIFT | Qt::Key_B), &QShortcut::activated, editor,
+          &QsciScintilla::moveToMatchingBrace);
+  connect(EditorShortcut(editor, Qt::CTRL | Qt::Key_M), &QShortcut::activated, this,
+          [this] { Editor->SendScintilla(QsciScintillaBase::SCI_NEWLINE); });
+}
+
+int TEditorBookmarks::BookmarkLine(int digit) const {
+  if (digit < 0 || digit >= kBookmarkCount || Handles[digit] < 0) return -1;
+  return Editor->markerLine(Handles[digit]);
+}
+
+void TEditorBookmarks::ToggleBookmark(int digit) {
+  int line = 0, column = 0;
+  Editor->getCursorPosition(&line, &column);
+  const int old = BookmarkLine(digit);
+  if (Handles[digit] >= 0) Editor->markerDeleteHandle(Handles[digit]);
+  Handles[digit] = -1;
+  if (old == line) return;
+  Handles[digit] = Editor->markerAdd(line, kFirstBookmarkMarker + digit);
+  Columns[digit] = column;
+}
+
+void TEditorBookmarks::GotoBookmark(int digit) {
+  const int line = BookmarkLine(digit);
+  if (line < 0) return;
+  const int length = Editor->text(line).remove('\n').remove('\r').size();
+  Editor->setCursorPosition(line, std::min(Columns[digit], length));
+  Editor->ensureLineVisible(line);
+}

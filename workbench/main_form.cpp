@@ -1,0 +1,421 @@
+#include "workbench/main_form.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "workbench/editor_setup.h"
+#include "workbench/image_view.h"
+
+namespace {
+
+const QColor kMaroon(128, 0, 0);
+const QColor kSilver(192, 192, 192);
+constexpr int kBarHeight = 27;
+constexpr int kSplitterWidth = 3;
+constexpr int kPositionBoxHeight = 19;
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QSplitter* MakeSplitter(const char* name, Qt::Orientation orientation) {
+  auto* splitter = Named(new QSplitter(orientation), name);
+  splitter->setHandleWidth(kSplitterWidth);
+  splitter->setChildrenCollapsible(false);
+  return splitter;
+}
+
+QFrame* MakePanel(const char* name, QFrame::Shape shape = QFrame::NoFrame) {
+  auto* panel = Named(new QFrame, name);
+  panel->setFrameShape(shape);
+  return panel;
+}
+
+QString RunningText() {
+  return "Program ešte stále beží. Najprv ho zastavte, až potom môžete vypnúť Zubala.";
+}
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      OpenDialog1{"Otvoriť", "Programy pre Robota Zubla (*.zpp)|*.zpp|Všetky súbory (*.*)|*.*"},
+      SaveDialog1{"Uložiť pod názvom",
+                  "Programy pre Robota Zubla (*.zpp)|*.zpp|Všetky súbory (*.*)|*.*"},
+      OpenDialog2{"Otvoriť", "Miestnost Robota Zubla (*.zmm)|*.zmm|Všetky súbory (*.*)|*.*"},
+      SaveDialog2{"Uložiť pod názvom",
+                  "Miestnost Robota Zubla (*.zmm)|*.zmm|Všetky súbory (*.*)|*.*"},
+      DialogsImpl(dialogs ? std::move(dialogs) : std::make_unique<TQtDialogs>()) {
+  setObjectName("Form1");
+  setWindowTitle("Zubal++");
+  QFont font("MS Sans Serif");
+  font.setPixelSize(11);
+  setFont(font);
+  resize(809, 502);
+
+  AppDir = QCoreApplication::applicationDirPath();
+  if (!AppDir.endsWith('/')) AppDir += '/';
+
+  BuildLayout();
+  BuildCommands();
+  // The room, the run and browser parsers, the debugging plug-in, the browser, the
+  // scroll bars, the templates and the settings join the start-up here as their
+  // layers arrive.
+  ShowPosition(0, 0);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildLayout() {
+  MainMenu1 = Named(new QMenuBar(this), "MainMenu1");
+  setMenuBar(MainMenu1);
+
+  Splitter2 = MakeSplitter("Splitter2", Qt::Vertical);
+  PanelTop = Named(new QWidget, "PanelTop");
+  auto* topLayout = new QHBoxLayout(PanelTop);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  Splitter4 = MakeSplitter("Splitter4", Qt::Horizontal);
+  topLayout->addWidget(Splitter4);
+  BuildEditorArea();
+  BuildRoomArea();
+  BuildBottomArea();
+
+  Splitter2->addWidget(PanelTop);
+  Splitter2->addWidget(BottomPanel);
+  // Extra height goes to the top area; the bottom panel keeps its height.
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 0);
+  setCentralWidget(Splitter2);
+}
+
+QFrame* TForm1::MakeToolBar(const char* name, const QString& caption, bool silver) {
+  auto* bar = MakePanel(name, QFrame::Panel);
+  bar->setFrameShadow(QFrame::Raised);
+  bar->setFixedHeight(kBarHeight);
+  if (silver) {
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, kSilver);
+    bar->setPalette(palette);
+    bar->setAutoFillBackground(true);
+  }
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(2, 1, 2, 1);
+  layout->setSpacing(0);
+  layout->addStretch(1);
+  auto* label = Named(new QLabel(caption), (QByteArray(name) + "Caption").constData());
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, kMaroon);
+  label->setPalette(palette);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  layout->addWidget(label);
+  return bar;
+}
+
+void TForm1::BuildEditorArea() {
+  PanelProgram = MakePanel("PanelProgram");
+  PanelProgram->setMinimumSize(50, 50);
+  auto* layout = new QVBoxLayout(PanelProgram);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  Editor = Named(new QsciScintilla, "Editor");
+  SetupEditorControl(Editor);
+  BindEditorKeys(Editor);
+  BookmarksImpl = new TEditorBookmarks(Editor);
+  connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
+  layout->addWidget(Editor, 1);
+
+  PanelProgramNavigator = MakeToolBar("PanelProgramNavigator", "Editor   ", true);
+  layout->addWidget(PanelProgramNavigator);
+  Splitter4->addWidget(PanelProgram);
+}
+
+void TForm1::BuildRoomArea() {
+  PanelZubal3d = MakePanel("PanelZubal3d");
+  auto* layout = new QVBoxLayout(PanelZubal3d);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  Panel6 = MakePanel("Panel6", QFrame::Box);
+  Panel6->setLineWidth(1);
+  auto* grid = new QGridLayout(Panel6);
+  grid->setContentsMargins(1, 1, 1, 1);
+  grid->setSpacing(0);
+
+  ImgPanel = Named(new QWidget, "ImgPanel");
+  QPalette white = ImgPanel->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  ImgPanel->setPalette(white);
+  ImgPanel->setAutoFillBackground(true);
+  ImgPanel->installEventFilter(this);
+
+  Zubal3d = Named(new TImageView(ImgPanel), "Zubal3d");
+  Zubal3d->move(0, 0);
+  connect(Zubal3d, &TImageView::Clicked, this, &TForm1::Zubal3dClick);
+
+  // Takes the keyboard focus for the robot keys, unseen.
+  DummyEdit = Named(new QLineEdit(ImgPanel), "DummyEdit");
+  DummyEdit->setMaxLength(1);
+  DummyEdit->setText("DummyEdit");
+  DummyEdit->setFrame(false);
+  DummyEdit->setGeometry(0, 0, 0, 21);
+  DummyEdit->installEventFilter(this);
+
+  VScrollB = Named(new QScrollBar(Qt::Vertical), "VScrollB");
+  HScrollB = Named(new QScrollBar(Qt::Horizontal), "HScrollB");
+  connect(VScrollB, &QScrollBar::valueChanged, this, &TForm1::VScrollbChange);
+  connect(HScrollB, &QScrollBar::valueChanged, this, &TForm1::HScrollbScroll);
+  grid->addWidget(ImgPanel, 0, 0);
+  grid->addWidget(VScrollB, 0, 1);
+  grid->addWidget(HScrollB, 1, 0);
+  layout->addWidget(Panel6, 1);
+
+  PanelZubal3dNavigator = MakeToolBar("PanelZubal3dNavigator", "Zubal    ", false);
+  layout->addWidget(PanelZubal3dNavigator);
+  Splitter4->addWidget(PanelZubal3d);
+  Splitter4->setStretchFactor(0, 0);
+  Splitter4->setStretchFactor(1, 1);
+}
+
+void TForm1::BuildBottomArea() {
+  BottomPanel = MakePanel("BottomPanel");
+  auto* bottomLayout = new QHBoxLayout(BottomPanel);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  Splitter1 = MakeSplitter("Splitter1", Qt::Horizontal);
+  bottomLayout->addWidget(Splitter1);
+
+  Panel1 = MakePanel("Panel1");
+  auto* browserLayout = new QVBoxLayout(Panel1);
+  browserLayout->setContentsMargins(0, 0, 0, 0);
+  browserLayout->setSpacing(0);
+  TreeView1 = Named(new QTreeWidget, "TreeView1");
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setIndentation(19);
+  browserLayout->addWidget(TreeView1, 1);
+  Panel2 = MakeToolBar("Panel2", "Prehliadač   ", false);
+  browserLayout->addWidget(Panel2);
+
+  Panel3 = MakePanel("Panel3");
+  ListBox1 = Named(new QListWidget(Panel3), "ListBox1");
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+  CompilerPopupMenu = Named(new QMenu(this), "CompilerPopupMenu");
+  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    CompilerPopupMenu->popup(ListBox1->viewport()->mapToGlobal(at));
+  });
+
+  const std::pair<const char*, const char*> boxes[] = {{"Panel5", "Pozícia X:"},
+                                                       {"Panel7", "Pozícia Y:"}};
+  for (const auto& [name, caption] : boxes) {
+    auto* box = MakePanel(name, QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setParent(Panel3);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(4, 0, 4, 0);
+    boxLayout->setSpacing(6);
+    const bool isX = QByteArray(name) == "Panel5";
+    boxLayout->addWidget(Named(new QLabel(caption), isX ? "Label1" : "Label2"));
+    auto* value = Named(new QLabel("1"), isX ? "StaticTextXPos" : "StaticTextYPos");
+    boxLayout->addWidget(value, 1);
+    (isX ? Panel5 : Panel7) = box;
+    (isX ? StaticTextXPos : StaticTextYPos) = value;
+  }
+  Panel3->installEventFilter(this);
+
+  Splitter1->addWidget(Panel1);
+  Splitter1->addWidget(Panel3);
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+}
+
+void TForm1::LayoutBottomPanel() {
+  const int width = std::max(Panel3->width(), 230);
+  const int height = Panel3->height();
+  const int half = width / 2;
+  const int listHeight = height - 27;
+  ListBox1->setGeometry(0, 0, Panel3->width(), std::max(listHeight, 0));
+  const int top = listHeight + 5;
+  Panel5->setGeometry(8, top, half - 12, kPositionBoxHeight);
+  Panel7->setGeometry(half, top, half - 6, kPositionBoxHeight);
+}
+
+// --- Area sizes ------------------------------------------------------------------------
+
+int TForm1::EditorWidth() const {
+  return AreaSizesApplied ? PanelProgram->width() : WantedEditorWidth;
+}
+
+int TForm1::BottomHeight() const {
+  return AreaSizesApplied ? BottomPanel->height() : WantedBottomHeight;
+}
+
+int TForm1::CodeViewWidth() const {
+  return AreaSizesApplied ? Panel1->width() : WantedCodeViewWidth;
+}
+
+void TForm1::SetEditorWidth(int width) {
+  WantedEditorWidth = width;
+  if (AreaSizesApplied) ApplyAreaSizes();
+}
+
+void TForm1::SetBottomHeight(int height) {
+  WantedBottomHeight = height;
+  if (AreaSizesApplied) ApplyAreaSizes();
+}
+
+void TForm1::SetCodeViewWidth(int width) {
+  WantedCodeViewWidth = width;
+  if (AreaSizesApplied) ApplyAreaSizes();
+}
+
+// A splitter divides its own size in proportion to the sizes it is given, so the
+// fixed area's size is set against the splitter's real size once that is known.
+void TForm1::ApplyAreaSizes() {
+  auto place = [](QSplitter* splitter, int fixed, bool fixedFirst) {
+    const int total =
+        (splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height()) -
+        splitter->handleWidth();
+    const int rest = std::max(total - fixed, 0);
+    splitter->setSizes(fixedFirst ? QList<int>{fixed, rest} : QList<int>{rest, fixed});
+  };
+  place(Splitter4, WantedEditorWidth, true);
+  place(Splitter2, WantedBottomHeight, false);
+  place(Splitter1, WantedCodeViewWidth, true);
+  AreaSizesApplied = true;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!AreaSizesApplied) ApplyAreaSizes();
+}
+
+// --- Messages and position --------------------------------------------------------------
+
+void TForm1::AddMessage(const QString& line) {
+  auto* item = new QListWidgetItem(line, ListBox1);
+  item->setSizeHint(QSize(0, 13));
+}
+
+void TForm1::ClearMessages() {
+  ListBox1->clear();
+}
+
+void TForm1::ShowPosition(int x, int y) {
+  StaticTextXPos->setText(QString::number(x + 1));
+  StaticTextYPos->setText(QString::number(y + 1));
+}
+
+void TForm1::OnVozadStep(int x, int y) {
+  // Lines here count from 1, the editor's from 0.
+  const int line = ExecutionLine();
+  const int lines = static_cast<int>(Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+  if (Editor->firstVisibleLine() + 1 + lines < line) Editor->setFirstVisibleLine(line + 10 - 1);
+  if (line < Editor->firstVisibleLine() + 1) Editor->setFirstVisibleLine(std::max(line - 11, 0));
+  Editor->viewport()->update();
+  ShowPosition(x, y);
+}
+
+// --- Current-statement mark -------------------------------------------------------------
+
+void TForm1::SetExecutionLine(int line) {
+  ExecutionLineValue = line;
+  PaintExecutionMark();
+}
+
+void TForm1::PaintExecutionMark() {
+  Editor->markerDeleteAll(kExecutionMarker);
+  if (ExecutionLineValue >= 1 && ExecutionLineValue <= Editor->lines())
+    Editor->markerAdd(ExecutionLineValue - 1, kExecutionMarker);
+}
+
+void TForm1::EditorGutterClick(int, int, Qt::KeyboardModifiers) {
+  // No breakpoints: a gutter click only repaints.
+  Editor->viewport()->update();
+}
+
+// --- Room view events -------------------------------------------------------------------
+
+void TForm1::Zubal3dClick() {
+  DummyEdit->setFocus(Qt::MouseFocusReason);
+}
+
+void TForm1::ImgPanelClick() {
+  DummyEdit->setFocus(Qt::MouseFocusReason);
+}
+
+void TForm1::DummyEditKeyDown(int key) {
+  // Direct control of the robot: the arrow keys and P, Z, O, D, C call the robot of
+  // the room, redraw it and show its position.
+  Q_UNUSED(key);
+}
+
+void TForm1::ImgPanelResize() {
+  // The room view's SetupScrollBars and CenterImage come here.
+}
+
+void TForm1::VScrollbChange(int value) {
+  // The room view moves the image: its top := -8 x value.
+  Q_UNUSED(value);
+}
+
+void TForm1::HScrollbScroll(int value) {
+  // The room view moves the image: its left := -8 x value.
+  Q_UNUSED(value);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel3 && event->type() == QEvent::Resize) {
+    LayoutBottomPanel();
+  } else if (watched == ImgPanel) {
+    if (event->type() == QEvent::MouseButtonPress) ImgPanelClick();
+    if (event->type() == QEvent::Resize) ImgPanelResize();
+  } else if (watched == DummyEdit && event->type() == QEvent::KeyPress) {
+    DummyEditKeyDown(static_cast<QKeyEvent*>(event)->key());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Closing ----------------------------------------------------------------------------
+
+bool TForm1::ProgramRunning() const {
+  // RunParser's RunMode is not 0, or its CompileAndRun has not yet returned.
+  return false;
+}
+
+bool TForm1::CloseQuery() {
+  if (ProgramRunning()) {
+    Dialogs().Warning(this, RunningText());
+    return false;
+  }
+  return AskToSaveChanges(
+      "Program nebol uložený. Ak zatvoríte program, všetky zmeny budú stratené. Chcete "
+      "program uložiť?");
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (CloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}

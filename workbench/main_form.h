@@ -1,0 +1,230 @@
+#pragma once
+
+// The main window: program editor, room view, program browser, message list and the
+// robot's position, with every menu item and tool button.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "workbench/dialogs.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QScrollBar;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+class QsciScintilla;
+class TEditorBookmarks;
+class TImageView;
+
+// How a save ended: written; abandoned in its dialog or at the overwrite question
+// (nothing written, the caller goes on); or failed with the error box shown (the
+// caller stops).
+enum class TSaveResult { Saved, Abandoned, Failed };
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // dialogs answers every message box and file dialog; null means the real ones.
+  explicit TForm1(std::unique_ptr<TDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // --- Components, named as their object names -------------------------------------
+  QMenuBar* MainMenu1 = nullptr;
+  QSplitter* Splitter2 = nullptr;  // between PanelTop and BottomPanel
+  QWidget* PanelTop = nullptr;
+  QSplitter* Splitter4 = nullptr;  // between PanelProgram and PanelZubal3d
+  QFrame* PanelProgram = nullptr;
+  QsciScintilla* Editor = nullptr;
+  QFrame* PanelProgramNavigator = nullptr;
+  QFrame* PanelZubal3d = nullptr;
+  QFrame* Panel6 = nullptr;
+  QWidget* ImgPanel = nullptr;
+  TImageView* Zubal3d = nullptr;
+  QLineEdit* DummyEdit = nullptr;
+  QScrollBar* VScrollB = nullptr;
+  QScrollBar* HScrollB = nullptr;
+  QFrame* PanelZubal3dNavigator = nullptr;
+  QFrame* BottomPanel = nullptr;
+  QSplitter* Splitter1 = nullptr;  // between Panel1 and Panel3
+  QFrame* Panel1 = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QFrame* Panel3 = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QMenu* CompilerPopupMenu = nullptr;
+  QFrame* Panel5 = nullptr;
+  QFrame* Panel7 = nullptr;
+  QLabel* StaticTextXPos = nullptr;
+  QLabel* StaticTextYPos = nullptr;
+
+  // The file dialogs: programs (1) and rooms (2).
+  const TFileDialogSetup OpenDialog1;
+  const TFileDialogSetup SaveDialog1;
+  const TFileDialogSetup OpenDialog2;
+  const TFileDialogSetup SaveDialog2;
+
+  // --- State ---------------------------------------------------------------------------
+  // The executable's folder, ending in "/"; resources and zubal.ini live there.
+  QString AppDir;
+  // The program in the editor; empty for a new, unnamed program.
+  QString ProgramFileName;
+  // Where the room was last saved with Save as; empty at start.
+  QString RoomFileName;
+  int Delay = 0;  // milliseconds between program steps
+  int LastTip = 1;
+  QString ShowTips = "TRUE";
+  bool FirstShow = true;
+  bool SearchFromCaret = false;
+
+  TDialogs& Dialogs() { return *DialogsImpl; }
+
+  // --- Program files -------------------------------------------------------------------
+  // Loads the program at path into the editor. On failure shows "Cannot open file"
+  // and keeps the editor, its modified flag and ProgramFileName as they were.
+  bool LoadProgram(const QString& path);
+  // Writes to ProgramFileName without a question, or runs SaveProgramAs if unnamed.
+  TSaveResult SaveProgram();
+  // Asks for a name (".zpp" added when it has no extension) and whether to overwrite.
+  TSaveResult SaveProgramAs();
+
+  // The editor's text with every line ended by CR LF: what the compiler is handed.
+  QString EditorTextCrLf() const;
+
+  // --- Messages and position ----------------------------------------------------------
+  void AddMessage(const QString& line);
+  void ClearMessages();
+  // Shows the robot's zero-based column x and row y as x + 1 and y + 1.
+  void ShowPosition(int x, int y);
+  // The position callback of a run: keeps the marked line in view, repaints the
+  // editor and shows the position.
+  void OnVozadStep(int x, int y);
+
+  // --- Current-statement mark ----------------------------------------------------------
+  // Line (from 1) of the statement about to run; -1 or 0 marks nothing.
+  int ExecutionLine() const { return ExecutionLineValue; }
+  void SetExecutionLine(int line);
+  // Puts the gutter arrow on ExecutionLine (and nowhere else).
+  void PaintExecutionMark();
+
+  TEditorBookmarks* Bookmarks() const { return BookmarksImpl; }
+
+  // --- Window --------------------------------------------------------------------------
+  // The close question; true when the window may close.
+  bool CloseQuery();
+  // Places the message list and the two position boxes inside Panel3.
+  void LayoutBottomPanel();
+
+  // Sizes of the window's areas, as the settings store them.
+  int EditorWidth() const;
+  void SetEditorWidth(int width);
+  int BottomHeight() const;
+  void SetBottomHeight(int height);
+  int CodeViewWidth() const;
+  void SetCodeViewWidth(int width);
+
+ public slots:
+  // Program commands.
+  void SpeedButton16Click();  // New program
+  void SpeedButton1Click();   // Open program
+  void SpeedButton2Click();   // Save
+  void SpeedButton3Click();   // Save as
+  void Tlai1Click();          // Print
+  void had1Click();           // Print preview
+  void Vzhadstrnky1Click();   // Printer set-up
+  void Koniec1Click();        // Close the window
+  // Editor commands.
+  void Kroksp1Click();      // Undo
+  void Znovu1Click();       // Redo
+  void Koprova1Click();     // Copy
+  void Vybra1Click();       // Cut
+  void Vloi1Click();        // Paste
+  void Oznaivetko1Click();  // Select all
+  void Njs1Click();         // Search
+  void Nahradi1Click();     // Replace
+  void al1Click();          // Search again
+  void Prejsna1Click();     // Go to line
+  // Room commands.
+  void SpeedButton17Click();  // New room
+  void Novmiestnos1Click();
+  void SpeedButton9Click();  // Open room
+  void Otvormiestnos1Click();
+  void SpeedButton10Click();  // Save room
+  void Ulomiestnos1Click();
+  void SpeedButton7Click();  // Save room as
+  void Ulomiestnosako1Click();
+  void SpeedButton12Click();  // Print room: nothing is attached
+  void Tlai2Click();
+  // Robot buttons.
+  void SpeedButton13Click();  // Turn left
+  void SpeedButton14Click();  // Step
+  void SpeedButton25Click();  // Turn right
+  void SpeedButton27Click();  // Put a brick
+  void SpeedButton26Click();  // Pick up a brick
+  void SpeedButton15Click();  // Mark
+  void SpeedButton19Click();  // Unmark
+  void SpeedButton18Click();  // Clear the room
+  void istimiestnos1Click();
+  // Run commands.
+  void SpeedButton4Click();   // Run
+  void SpeedButton20Click();  // Fast run
+  void SpeedButton6Click();   // Step
+  void Krokova1Click();
+  void SpeedButton5Click();   // Pause
+  void SpeedButton11Click();  // Stop
+  // Settings and help.
+  void Editor2Click();         // Nothing is attached
+  void Prostredie1Click();     // Settings dialog
+  void Otvorinpovedu1Click();  // Help
+  void Oprograme1Click();      // About box
+  // Browser and message list.
+  void SpeedButton8Click();    // Refresh the browser
+  void Vyistihlsenia1Click();  // Clear the messages
+
+  // Events of the editor and the room view.
+  void EditorGutterClick(int margin, int line, Qt::KeyboardModifiers state);
+  void Zubal3dClick();
+  void ImgPanelClick();
+  void DummyEditKeyDown(int key);
+  void ImgPanelResize();
+  void VScrollbChange(int value);
+  void HScrollbScroll(int value);
+
+ protected:
+  // Whether a program run is active; the close question refuses while it is.
+  virtual bool ProgramRunning() const;
+  // Called by Open program with the room file of the program's name, when one exists.
+  virtual void LoadRoomOfProgram(const QString& roomPath);
+
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildEditorArea();
+  void BuildRoomArea();
+  void BuildBottomArea();
+  void BuildCommands();
+  QFrame* MakeToolBar(const char* name, const QString& caption, bool silver);
+  void ApplyAreaSizes();
+  bool WriteProgramFile(const QString& path);
+  // Asks before unsaved text is lost; false when the command is to stop.
+  bool AskToSaveChanges(const QString& question);
+
+  std::unique_ptr<TDialogs> DialogsImpl;
+  TEditorBookmarks* BookmarksImpl = nullptr;
+  int ExecutionLineValue = -1;
+  int WantedEditorWidth = 450;
+  int WantedBottomHeight = 160;
+  int WantedCodeViewWidth = 185;
+  bool AreaSizesApplied = false;
+};

@@ -1,0 +1,209 @@
+// The window's menus and tool bars, built from the command table, and the handlers
+// of the commands that are not about program files.
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QToolButton>
+#include <map>
+
+#include "workbench/command_table.h"
+#include "workbench/editor_setup.h"
+#include "workbench/main_form.h"
+
+namespace {
+
+constexpr int kButtonWidth = 20;
+constexpr int kButtonHeight = 24;
+
+QFrame* MakeDivider() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setFixedWidth(8);
+  return line;
+}
+
+}  // namespace
+
+void TForm1::BuildCommands() {
+  const auto run = [this](const char* handler) {
+    return [this, handler] { QMetaObject::invokeMethod(this, handler, Qt::DirectConnection); };
+  };
+  const std::map<TToolBarKind, QFrame*> bars = {{TToolBarKind::Program, PanelProgramNavigator},
+                                                {TToolBarKind::Room, PanelZubal3dNavigator},
+                                                {TToolBarKind::Browser, Panel2}};
+  std::map<TToolBarKind, int> placed;
+  std::map<QString, QMenu*> menus;
+  QList<QKeySequence> menuKeys;
+
+  for (const TCommandRow& row : CommandTable()) {
+    if (row.Menu) {
+      QMenu*& menu = menus[row.Menu];
+      if (!menu) menu = MainMenu1->addMenu(row.Menu);
+      auto* action = menu->addAction(row.Caption);
+      action->setObjectName(row.ItemName);
+      if (row.Key.key() != Qt::Key_unknown) {
+        action->setShortcut(QKeySequence(row.Key));
+        menuKeys << action->shortcut();
+      }
+      action->setEnabled(row.Available);
+      connect(action, &QAction::triggered, this, run(row.MenuHandler));
+      if (row.SeparatorAfter) menu->addSeparator();
+    }
+    if (row.Bar != TToolBarKind::None) {
+      auto* button = new QToolButton;
+      button->setObjectName(row.ButtonName);
+      button->setToolTip(row.Hint);
+      button->setAutoRaise(true);
+      button->setFocusPolicy(Qt::NoFocus);
+      button->setFixedSize(kButtonWidth, kButtonHeight);
+      button->setIconSize(QSize(16, 16));
+      if (row.ButtonText) {
+        button->setText(row.ButtonText);
+        QFont font = button->font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        button->setFont(font);
+      } else {
+        button->setIcon(MakeToolIcon(row.Icon, style()));
+      }
+      button->setEnabled(row.Available);
+      connect(button, &QToolButton::clicked, this, run(row.ButtonHandler));
+      // Buttons go left of the bar's stretch and caption, in table order.
+      QFrame* bar = bars.at(row.Bar);
+      auto* layout = static_cast<QHBoxLayout*>(bar->layout());
+      int& at = placed[row.Bar];
+      layout->insertWidget(at++, button);
+      if (row.DividerAfter) layout->insertWidget(at++, MakeDivider());
+    }
+  }
+
+  auto* clear = CompilerPopupMenu->addAction("Vyčistiť hlásenia");
+  clear->setObjectName("Vyistihlsenia1");
+  connect(clear, &QAction::triggered, this, &TForm1::Vyistihlsenia1Click);
+
+  // Where a menu short-cut and an editor binding share a key, the menu command runs.
+  ReleaseKeysToMenu(Editor, menuKeys);
+}
+
+// --- Editor commands --------------------------------------------------------------------
+
+void TForm1::Kroksp1Click() {
+  Editor->undo();
+}
+void TForm1::Znovu1Click() {
+  Editor->redo();
+}
+void TForm1::Koprova1Click() {
+  Editor->copy();
+}
+void TForm1::Vybra1Click() {
+  Editor->cut();
+}
+void TForm1::Vloi1Click() {
+  Editor->paste();
+}
+void TForm1::Oznaivetko1Click() {
+  Editor->selectAll();
+}
+
+// Search, replace, search again and go to line arrive with the editor aids.
+void TForm1::Njs1Click() {}
+void TForm1::Nahradi1Click() {}
+void TForm1::al1Click() {}
+void TForm1::Prejsna1Click() {}
+
+// Printing, preview and printer set-up arrive with the editor aids.
+void TForm1::Tlai1Click() {}
+void TForm1::had1Click() {}
+void TForm1::Vzhadstrnky1Click() {}
+
+void TForm1::Koniec1Click() {
+  close();
+}
+
+// --- Room commands ----------------------------------------------------------------------
+// The menu items do what their buttons do.
+
+void TForm1::SpeedButton17Click() {
+  // New room: refused while a run is active; otherwise the new-room dialog, then a
+  // new Room with its RunParser, Redraw, SetupScrollBars, LayoutBottomPanel, and
+  // CenterImage in every case.
+}
+void TForm1::Novmiestnos1Click() {
+  SpeedButton17Click();
+}
+
+void TForm1::SpeedButton9Click() {
+  // Open room: OpenDialog2, the room's LoadFromFile, SetupScrollBars and CenterImage.
+}
+void TForm1::Otvormiestnos1Click() {
+  SpeedButton9Click();
+}
+
+void TForm1::SpeedButton10Click() {
+  // Save room: to RoomFileName without a question, or Save room as when it is empty.
+}
+void TForm1::Ulomiestnos1Click() {
+  SpeedButton10Click();
+}
+
+void TForm1::SpeedButton7Click() {
+  // Save room as: SaveDialog2, ".zmm" added, the overwrite question "Miestnosť s týmto
+  // názvom už existuje, chcete ju prepísať?", then RoomFileName and the room's SaveToFile.
+}
+void TForm1::Ulomiestnosako1Click() {
+  SpeedButton7Click();
+}
+
+// Printing the room has no behaviour.
+void TForm1::SpeedButton12Click() {}
+void TForm1::Tlai2Click() {}
+
+// --- Robot buttons ----------------------------------------------------------------------
+// Each calls one operation of the room's robot, redraws the room and, for the moves,
+// shows the position; they work also while a program runs.
+
+void TForm1::SpeedButton13Click() {}  // Vlavo; Redraw; ShowPosition
+void TForm1::SpeedButton14Click() {}  // Krok 1; Redraw; ShowPosition
+void TForm1::SpeedButton25Click() {}  // Vpravo; Redraw; ShowPosition
+void TForm1::SpeedButton27Click() {}  // Poloz; Redraw
+void TForm1::SpeedButton26Click() {}  // Zober; Redraw
+void TForm1::SpeedButton15Click() {}  // Oznac; Redraw
+void TForm1::SpeedButton19Click() {}  // Odznac; Redraw
+void TForm1::SpeedButton18Click() {}  // the room's ClearRoom (it redraws itself)
+void TForm1::istimiestnos1Click() {
+  SpeedButton18Click();
+}
+
+// --- Run commands -----------------------------------------------------------------------
+// Each acts on RunParser by its RunMode: a start disables Editor, empties ListBox1,
+// calls CompileAndRun with EditorTextCrLf() and ProgramFileName, then sets the room's
+// Fast to false and enables Editor; a start is ignored while a run is active.
+
+void TForm1::SpeedButton4Click() {}   // Run: start in mode 1, or RunMode := 1
+void TForm1::SpeedButton20Click() {}  // Fast run: clear the mark; start in mode 2 or RunMode := 2
+void TForm1::SpeedButton6Click() {}   // Step: start in mode 3, or RequestStep when paused
+void TForm1::Krokova1Click() {
+  SpeedButton6Click();
+}
+void TForm1::SpeedButton5Click() {}  // Pause: RunMode := 3 while running
+void TForm1::SpeedButton11Click() {
+}  // Stop: RunParser's Stop, Room's Fast := false, Editor enabled
+
+// --- Settings, help, browser, messages --------------------------------------------------
+
+void TForm1::Editor2Click() {}         // No behaviour is attached.
+void TForm1::Prostredie1Click() {}     // The settings dialog arrives with the settings.
+void TForm1::Otvorinpovedu1Click() {}  // Help arrives with the editor aids.
+void TForm1::Oprograme1Click() {}      // The about box arrives with the editor aids.
+void TForm1::SpeedButton8Click() {}    // RefreshBrowser arrives with the program browser.
+void TForm1::Vyistihlsenia1Click() {
+  ClearMessages();
+}

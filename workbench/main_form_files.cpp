@@ -1,0 +1,139 @@
+// Program files: load, save, save as, and the New and Open commands.
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "workbench/main_form.h"
+#include "workbench/program_text.h"
+
+namespace {
+
+// The hourglass for as long as a file is read; restored on every way out.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+void ForgetUndo(QsciScintilla* editor) {
+  editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+}
+
+}  // namespace
+
+QString TForm1::EditorTextCrLf() const {
+  return TextWithCrLf(Editor->text());
+}
+
+bool TForm1::LoadProgram(const QString& path) {
+  TWaitCursor wait;
+  QFile file(path);
+  QByteArray bytes;
+  bool ok = file.open(QIODevice::ReadOnly);
+  if (ok) {
+    bytes = file.readAll();
+    ok = file.error() == QFileDevice::NoError;
+  }
+  if (!ok) {
+    // Nothing changes, so ProgramFileName never names a file the editor does not hold.
+    Dialogs().Error(this, "Cannot open file " + path);
+    return false;
+  }
+  Editor->setText(DecodeProgramFile(bytes).join('\n'));
+  ForgetUndo(Editor);
+  Editor->setModified(false);
+  ProgramFileName = path;
+  Editor->setFocus();
+  return true;
+}
+
+bool TForm1::WriteProgramFile(const QString& path) {
+  // Written beside the target and renamed over it only when complete, so a failed
+  // save leaves the previous file as it was.
+  QSaveFile file(path);
+  const QByteArray bytes = EncodeProgramFile(EditorLines(Editor->text()));
+  const bool ok =
+      file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  if (!ok) Dialogs().Error(this, "Cannot create file " + path);
+  return ok;
+}
+
+TSaveResult TForm1::SaveProgram() {
+  if (ProgramFileName.isEmpty()) return SaveProgramAs();
+  if (!WriteProgramFile(ProgramFileName)) return TSaveResult::Failed;
+  Editor->setModified(false);
+  return TSaveResult::Saved;
+}
+
+TSaveResult TForm1::SaveProgramAs() {
+  QString name = Dialogs().SaveFileName(this, SaveDialog1);
+  if (name.isEmpty()) return TSaveResult::Abandoned;
+  if (!HasFileExt(name)) name += ".zpp";
+  if (QFileInfo::exists(name) &&
+      Dialogs().Confirm(this, "Program s týmto názvom už existuje, chcete ho prepísať?") !=
+          TAnswer::Yes)
+    return TSaveResult::Abandoned;
+  if (!WriteProgramFile(name)) return TSaveResult::Failed;
+  Editor->setModified(false);
+  ProgramFileName = name;
+  return TSaveResult::Saved;
+}
+
+bool TForm1::AskToSaveChanges(const QString& question) {
+  if (!Editor->isModified()) return true;
+  switch (Dialogs().Confirm(this, question)) {
+    case TAnswer::Cancel:
+      return false;
+    case TAnswer::No:
+      return true;
+    case TAnswer::Yes:
+      // An abandoned save goes on as the question said; a failed one stops, so the
+      // text that could not be written is not thrown away.
+      return SaveProgram() != TSaveResult::Failed;
+  }
+  return false;
+}
+
+void TForm1::SpeedButton16Click() {
+  if (!AskToSaveChanges(
+          "Program nebol uložený. Ak otvoríte nový program, všetky zmeny budú stratené. Chcete "
+          "program uložiť?"))
+    return;
+  Editor->clear();
+  ForgetUndo(Editor);
+  ProgramFileName.clear();
+  Editor->setModified(false);
+}
+
+void TForm1::SpeedButton1Click() {
+  if (!AskToSaveChanges(
+          "Program bol zmenený. Ak otvoríte ďalší, všetky zmeny budú stratené. Chcete ho "
+          "uložiť ?"))
+    return;
+  const QString name = Dialogs().OpenFileName(this, OpenDialog1);
+  if (!name.isEmpty() && LoadProgram(name)) {
+    const QString roomPath = ChangeFileExt(name, ".zmm");
+    if (QFileInfo(roomPath).isFile()) LoadRoomOfProgram(roomPath);
+  }
+  Editor->setFocus();
+}
+
+void TForm1::SpeedButton2Click() {
+  SaveProgram();
+}
+
+void TForm1::SpeedButton3Click() {
+  SaveProgramAs();
+}
+
+void TForm1::LoadRoomOfProgram(const QString& roomPath) {
+  // The room's LoadFromFile(roomPath), then SetupScrollBars and CenterImage; RoomFileName
+  // stays as it is.
+  Q_UNUSED(roomPath);
+}
