@@ -124,6 +124,7 @@ class TRoomFileReader {
     if (squares > (line_.size() + 1) / 2 / wordsPerSquare) throw MissingRecords();
 
     Grid = TIzba(SizeX, SizeY);
+    if (squares == 0) return;  // however wide, nothing to read
     for (int32_t x = 0; x < SizeX; ++x) {
       TCell* column = Grid[x];
       for (int32_t y = 0; y < SizeY; ++y) {
