@@ -18,6 +18,10 @@ struct NormaliseCase {
   std::string expected;  // "|" stands for the marker byte
 };
 
+void PrintTo(const NormaliseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class NormaliseTable : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(NormaliseTable, GivesTheNormalisedText) {
@@ -100,6 +104,10 @@ struct WordCase {
   std::size_t end;  // position after ReadWord (1-based)
 };
 
+void PrintTo(const WordCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ReadWordTable : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(ReadWordTable, ReadsWordAndParameter) {
@@ -173,6 +181,10 @@ struct IntegerCase {
   bool ok;
   std::int32_t value;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+  *os << '\'' << c.text << '\'';
+}
 
 class IntegerTable : public ::testing::TestWithParam<IntegerCase> {};
 
