@@ -7,32 +7,36 @@ namespace {
 // Code page 1250 bytes; the letters with diacritics are written as escapes so that this file
 // stays plain UTF-8 (0xF4 o with circumflex, 0x9E z with caron, 0x9D t with caron, 0xED i with
 // acute, 0x9A s with caron, 0xFD y with acute).
-const std::array<std::string, kZubalMsgLast + 1> kTexts = {
-    "",
-    "Vetvenie AK: po podmienke musi nasledovat slovo TAK",
-    "Vetvenie AK ma spravny tvar: AK JE/NIE JE {podmienka} TAK prikazy *TAK",
-    "Cyklus OPAKUJ: treba zadat cele cislo urcujuce pocet opakovani",
-    "Cyklus OPAKUJ: po pocte opakovani musi nasledovat slovo KRAT",
-    "Cyklus KYM: je potrebne zadat JE/NIE JE",
-    "Cyklus KYM: po podmienke musi nasledovat slovo ROB",
-    "Cykly a vetvenia sa nem\xF4\x9Eu prekri\x9Eova\x9D.",
-    "Preprocesor: Chybne pouzitie kniznic. Blok POUZI treba zakoncit '*' alebo '*POUZI'.",
-    "Preprocesor: Chybne pouzitie kniznic. Subor uvedeny v bloku POUZI nebol najdeny.",
-    "Najdeny neznamy prikaz. Skontroluj, ci je spravne zapisany.",
-    "Najdena neznama podmienka. Skontroluj, ci je spravne zapisany jej nazov.",
-    "Slovo PRAVDA alebo NEPRAVDA moze byt pouzite len v podmienkach.",
-    "Parameter musi byt cele cislo.",
-    "Parameter musi byt cele cislo udavajuce pocet milisekund.",
-    "Program je pr\xEDli\x9A hlboko vnoren\xFD.",
-};
-
-const std::string kUnknown = "Neznama chyba.";
+// Built on first use, so that the texts are there even for callers that run during static
+// initialisation.
+const std::array<std::string, kZubalMsgLast + 1>& Texts() {
+  static const std::array<std::string, kZubalMsgLast + 1> texts = {
+      "",
+      "Vetvenie AK: po podmienke musi nasledovat slovo TAK",
+      "Vetvenie AK ma spravny tvar: AK JE/NIE JE {podmienka} TAK prikazy *TAK",
+      "Cyklus OPAKUJ: treba zadat cele cislo urcujuce pocet opakovani",
+      "Cyklus OPAKUJ: po pocte opakovani musi nasledovat slovo KRAT",
+      "Cyklus KYM: je potrebne zadat JE/NIE JE",
+      "Cyklus KYM: po podmienke musi nasledovat slovo ROB",
+      "Cykly a vetvenia sa nem\xF4\x9Eu prekri\x9Eova\x9D.",
+      "Preprocesor: Chybne pouzitie kniznic. Blok POUZI treba zakoncit '*' alebo '*POUZI'.",
+      "Preprocesor: Chybne pouzitie kniznic. Subor uvedeny v bloku POUZI nebol najdeny.",
+      "Najdeny neznamy prikaz. Skontroluj, ci je spravne zapisany.",
+      "Najdena neznama podmienka. Skontroluj, ci je spravne zapisany jej nazov.",
+      "Slovo PRAVDA alebo NEPRAVDA moze byt pouzite len v podmienkach.",
+      "Parameter musi byt cele cislo.",
+      "Parameter musi byt cele cislo udavajuce pocet milisekund.",
+      "Program je pr\xEDli\x9A hlboko vnoren\xFD.",
+  };
+  return texts;
+}
 
 }  // namespace
 
 const std::string& ZubalMessageText(int code) {
-  if (code >= 1 && code <= kZubalMsgLast) return kTexts[static_cast<std::size_t>(code)];
-  return kUnknown;
+  static const std::string unknown = "Neznama chyba.";
+  if (code >= 1 && code <= kZubalMsgLast) return Texts()[static_cast<std::size_t>(code)];
+  return unknown;
 }
 
 std::string ZubalFormatMessage(int code, int line, const std::string& text) {
