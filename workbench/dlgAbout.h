@@ -1,0 +1,35 @@
+#pragma once
+
+// The about box: program name, purpose, the licence from "licence.txt" beside the
+// executable and a link to the product's web page.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class TAbout_Box : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAbout_Box(const QString& appDir, QWidget* parent = nullptr);
+
+  // Loads the licence into Memo1 and shows the box modally. A missing licence file is
+  // reported ("Cannot open file ...") and the box opens without the text.
+  int Execute();
+  bool LoadLicence();
+
+  QLabel* ProgramIcon;
+  QLabel* ProductName;
+  QLabel* Comments;
+  QLabel* Copyright;
+  QLabel* WebLink;
+  QLabel* Label1;
+  QPlainTextEdit* Memo1;
+  QPushButton* OKButton;
+
+ private:
+  QString AppDir;
+};

@@ -1,0 +1,119 @@
+#include "workbench/editor_print.h"
+
+#include <Qsci/qsciprinter.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <set>
+
+#include "workbench/editor_aids_platform.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Print font: "MS Sans Serif" of 11 pixels at 96 pixels per inch, i.e. 8.25 points.
+constexpr const char* PrintFontName = "MS Sans Serif";
+constexpr int PrintFontSizeHundredths = 825;
+constexpr int PrintTabWidth = 8;
+
+void SetupPrintCopy(QsciScintilla& copy) {
+  copy.SendScintilla(Sci::SCI_SETTABWIDTH, PrintTabWidth);
+  copy.SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, Sci::SC_PRINT_COLOURONWHITE);
+  for (int margin = 0; margin < 5; ++margin)
+    copy.SendScintilla(Sci::SCI_SETMARGINWIDTHN, margin, 0L);
+}
+
+}  // namespace
+
+TEditorPrint::TEditorPrint()
+    : PrinterObj(std::make_unique<QsciPrinter>(QPrinter::HighResolution)),
+      Copy(std::make_unique<QsciScintilla>()) {
+  // Margins in millimetres: left 25, top 25, right 15, bottom 25, not mirrored.
+  PrinterObj->setPageMargins(QMarginsF(25, 25, 15, 25), QPageLayout::Millimeter);
+  PrinterObj->setWrapMode(QsciScintilla::WrapWord);
+  PrinterObj->setMagnification(0);
+  SetupPrintCopy(*Copy);
+}
+
+TEditorPrint::~TEditorPrint() = default;
+
+void TEditorPrint::SetEditor(QsciScintilla* editor) {
+  // Make sure the lexer has styled the whole text before its styles are read.
+  editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+  const QByteArray text = editor->bytes(0, editor->length());
+
+  // Cells of (byte, style) pairs, as the editor stores them.
+  QByteArray cells;
+  cells.reserve(text.size() * 2);
+  std::set<int> used;
+  for (int pos = 0; pos < text.size(); ++pos) {
+    const int style = static_cast<int>(editor->SendScintilla(Sci::SCI_GETSTYLEAT, pos));
+    cells.append(text[pos]);
+    cells.append(static_cast<char>(style));
+    used.insert(style & 0xff);
+  }
+
+  QsciScintilla& copy = *Copy;
+  copy.SendScintilla(Sci::SCI_SETREADONLY, 0L);
+  copy.SendScintilla(Sci::SCI_CLEARALL);
+
+  // Every style of the copy starts as the print font on white; the styles the text uses
+  // take their colour, bold and italic from the editor.
+  copy.SendScintilla(Sci::SCI_STYLESETFONT, Sci::STYLE_DEFAULT, PrintFontName);
+  copy.SendScintilla(Sci::SCI_STYLESETSIZEFRACTIONAL, Sci::STYLE_DEFAULT,
+                     static_cast<long>(PrintFontSizeHundredths));
+  copy.SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT,
+                     editor->SendScintilla(Sci::SCI_STYLEGETFORE, Sci::STYLE_DEFAULT));
+  copy.SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, 0xffffffL);
+  copy.SendScintilla(Sci::SCI_STYLESETBOLD, Sci::STYLE_DEFAULT, 0L);
+  copy.SendScintilla(Sci::SCI_STYLESETITALIC, Sci::STYLE_DEFAULT, 0L);
+  copy.SendScintilla(Sci::SCI_STYLECLEARALL);
+  for (int style : used) {
+    const unsigned long s = static_cast<unsigned long>(style);
+    copy.SendScintilla(Sci::SCI_STYLESETFORE, s, editor->SendScintilla(Sci::SCI_STYLEGETFORE, s));
+    copy.SendScintilla(Sci::SCI_STYLESETBOLD, s, editor->SendScintilla(Sci::SCI_STYLEGETBOLD, s));
+    copy.SendScintilla(Sci::SCI_STYLESETITALIC, s,
+                       editor->SendScintilla(Sci::SCI_STYLEGETITALIC, s));
+    copy.SendScintilla(Sci::SCI_STYLESETUNDERLINE, s,
+                       editor->SendScintilla(Sci::SCI_STYLEGETUNDERLINE, s));
+  }
+  copy.SendScintilla(Sci::SCI_ADDSTYLEDTEXT, static_cast<unsigned long>(cells.size()),
+                     cells.constData());
+  copy.SendScintilla(Sci::SCI_SETREADONLY, 1L);
+}
+
+bool TEditorPrint::PaintPages(QPrinter* printer) {
+  QPainter painter;
+  if (!painter.begin(printer)) return false;
+  // An empty text prints an empty page.
+  PrinterObj->printRange(Copy.get(), painter);
+  painter.end();
+  return true;
+}
+
+bool TEditorPrint::Print(QWidget* parent) {
+  if (!PrinterObj->isValid() || !PaintPages(PrinterObj.get())) {
+    EditorAidsPlatform::ShowError(parent,
+                                  QStringLiteral("There is no default printer currently selected"));
+    return false;
+  }
+  return true;
+}
+
+bool TEditorPrint::PrinterSetup(QWidget* parent) {
+  QPrintDialog dialog(PrinterObj.get(), parent);
+  // Only the printer and its properties are chosen here: printing starts elsewhere.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
+  return EditorAidsPlatform::ExecDialog(dialog) == QDialog::Accepted;
+}
