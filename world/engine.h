@@ -41,7 +41,8 @@ class TMiestnost {
   void SaveToFile(const std::filesystem::path& fileName) const;
   // All or nothing: the whole file is read and checked first; an unreadable or
   // invalid file throws TFileError naming the file and the fault and leaves the
-  // room, the robot and the view untouched. The robot keeps its direction; Fast
+  // room, the robot and the view untouched; so does a valid room that the view
+  // refuses to show (its exception passes on). The robot keeps its direction; Fast
   // stays; every level stays flagged changed.
   void LoadFromFile(const std::filesystem::path& fileName);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "world/atomic_file.h"
 #include "world/engine.h"
@@ -219,12 +220,24 @@ void TMiestnost::LoadFromFile(const std::filesystem::path& fileName) {
     throw TFileError("Invalid room file " + fileName.string() + ": " + bad.Reason);
   }
   // Everything is read and checked: only now does the room change.
-  SizeX = reader.SizeX;
-  SizeY = reader.SizeY;
-  SizeZ = reader.SizeZ;
-  Grid = std::move(reader.Grid);
-  Vozad->SetRoomSize(SizeX, SizeY, SizeZ);
-  Vozad->X = reader.RobotX;
-  Vozad->Y = reader.RobotY;
-  if (View()) View()->Reload(*this);
+  auto swapIn = [this](int32_t& sizeX, int32_t& sizeY, int32_t& sizeZ, TIzba& grid, int32_t& x,
+                       int32_t& y) {
+    std::swap(SizeX, sizeX);
+    std::swap(SizeY, sizeY);
+    std::swap(SizeZ, sizeZ);
+    std::swap(Grid, grid);
+    std::swap(Vozad->X, x);
+    std::swap(Vozad->Y, y);
+    Vozad->SetRoomSize(SizeX, SizeY, SizeZ);
+  };
+  swapIn(reader.SizeX, reader.SizeY, reader.SizeZ, reader.Grid, reader.RobotX, reader.RobotY);
+  if (!View()) return;
+  try {
+    View()->Reload(*this);
+  } catch (...) {
+    // A view that cannot show the new room (too large to draw) gets the old one back.
+    swapIn(reader.SizeX, reader.SizeY, reader.SizeZ, reader.Grid, reader.RobotX, reader.RobotY);
+    View()->Reload(*this);
+    throw;
+  }
 }

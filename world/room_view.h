@@ -19,7 +19,9 @@ class TRoomView {
 
   // After a room file has been loaded (new sizes, grid and robot square are in):
   // lay the scene out again, redraw the background and render the whole image.
-  // Must leave the Changed flags alone.
+  // Must leave the Changed flags alone. If it throws (a room too large to show),
+  // the room puts its previous state back, calls Reload again for that, and the
+  // load fails with the first exception.
   virtual void Reload(TMiestnost& room) = 0;
 
   // Redraw, when let through, walks the flagged levels 0 to SizeZ (at most 31),

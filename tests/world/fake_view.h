@@ -16,7 +16,8 @@ struct TViewLog {
 
 class TFakeView : public TRoomView {
  public:
-  explicit TFakeView(TViewLog& log, bool failCreate = false) : log_(log), fail_(failCreate) {}
+  explicit TFakeView(TViewLog& log, bool failCreate = false, int32_t widestShown = 1000)
+      : log_(log), fail_(failCreate), widest_(widestShown) {}
 
   void Create(TMiestnost& room) override {
     // The room must be complete when its view is made.
@@ -26,6 +27,7 @@ class TFakeView : public TRoomView {
   void Reload(TMiestnost& room) override {
     log_.Calls.push_back("Reload " + Sizes(room));
     log_.FlagsSetAtReload = !room.Grid.Cells().empty() && room.Grid.Cells()[0].Changed[0];
+    if (room.SizeX > widest_) throw TFileError("too large to draw");
   }
   void AddChanged(int32_t x, int32_t y, int32_t z) override { log_.Reported.emplace_back(x, y, z); }
   void DrawChanged(TMiestnost&) override {
@@ -40,4 +42,5 @@ class TFakeView : public TRoomView {
   }
   TViewLog& log_;
   bool fail_;
+  int32_t widest_;
 };

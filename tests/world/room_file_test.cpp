@@ -223,6 +223,22 @@ TEST_F(RoomFileTest, InvalidFileLeavesRoomRobotAndViewUntouched) {
   }
 }
 
+TEST_F(RoomFileTest, RoomTheViewCannotShowIsPutBack) {
+  TViewLog log;
+  TMiestnost room(2, 1, 1, std::make_unique<TFakeView>(log, false, 5));
+  room.Grid[1][0].Marked = true;
+  room.Vozad->X = 1;
+  const std::vector<TCell> grid = room.Grid.Cells();
+  EXPECT_THROW(room.LoadFromFile(Write("6 1 0 5 0 " + Repeat("true ", 6))), TFileError);
+  EXPECT_EQ(room.SizeX, 2);
+  EXPECT_EQ(room.SizeZ, 1);
+  EXPECT_EQ(room.Grid.Cells(), grid);
+  EXPECT_EQ(room.Vozad->X, 1);
+  EXPECT_EQ(room.Vozad->SizeX, 2);
+  EXPECT_EQ(log.Calls,
+            (std::vector<std::string>{"Create 2x1x1 robot", "Reload 6x1x0", "Reload 2x1x1"}));
+}
+
 // Nothing in the file bounds the width of a room of length 0; it must cost nothing.
 TEST_F(RoomFileTest, VeryWideRoomWithoutSquaresLoadsRedrawsAndSaves) {
   const std::string text = "2000000000 0 3 0 0 ";
