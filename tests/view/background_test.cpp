@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "tests/view/view_fixture.h"
+
+namespace {
+
+TEST(BackgroundTest, FloorIsSolidWallsAreDashDotAndLineEndsStayUnset) {
+  TPictureDir pictures;
+  pictures.PutSolidPictures();
+  TViewedRoom room(5, 10, 6, pictures.AppDir());
+  const QImage& bg = room.View->Background;
+  TRoomRenderer& v = *room.View;
+
+  // Floor: the back edge (y = 0) and a middle cross line are solid up to, not
+  // including, their end pixels.
+  for (int x = 144; x < 288; ++x) EXPECT_EQ(bg.pixel(x, 175), BluePixel) << "x " << x;
+  const TScreenPoint rowStart = v.ToScreen(0, 4, 0), rowEnd = v.ToScreen(5, 4, 0);
+  for (int x = rowStart.X; x < rowEnd.X; ++x) EXPECT_EQ(bg.pixel(x, rowStart.Y), BluePixel);
+  // The front floor edge ends at (144, 367), where the right floor edge ends too.
+  EXPECT_EQ(bg.pixel(143, 367), BluePixel);
+  EXPECT_EQ(bg.pixel(144, 367), WhitePixel);
+  // The back wall's top corner (144, 100) ends three lines and starts none.
+  EXPECT_EQ(bg.pixel(144, 100), WhitePixel);
+
+  // The back wall's top edge from (288, 100) to (144, 100): dashes with white gaps.
+  int blue = 0, white = 0;
+  for (int x = 145; x <= 288; ++x) (bg.pixel(x, 100) == BluePixel ? blue : white)++;
+  EXPECT_GT(blue, 30);
+  EXPECT_GT(white, 30);
+  EXPECT_EQ(blue + white, 144);
+  EXPECT_EQ(bg.pixel(288, 100), BluePixel);  // a line's first pixel is set
+
+  // The viewer's side has no walls: nothing above the front-right corner.
+  const TScreenPoint frontRight = v.ToScreen(5, 10, 0);
+  EXPECT_EQ(bg.pixel(frontRight.X, frontRight.Y - 20), WhitePixel);
+  // Nothing else in the spare rows above the room.
+  for (int x = 0; x < bg.width(); ++x) EXPECT_EQ(bg.pixel(x, 50), WhitePixel);
+}
+
+TEST(BackgroundTest, RoomOfHeightZeroShowsItsBackEdgesDashDotted) {
+  TPictureDir pictures;
+  pictures.PutSolidPictures();
+  TViewedRoom room(5, 10, 0, pictures.AppDir());
+  const QImage& bg = room.View->Background;
+  const TScreenPoint backLeft = room.View->ToScreen(0, 0, 0);
+  // The back wall's top edge, drawn last, paints white gaps over the solid floor edge.
+  int white = 0;
+  for (int x = backLeft.X + 1; x < backLeft.X + 144; ++x) {
+    if (bg.pixel(x, backLeft.Y) == WhitePixel) ++white;
+  }
+  EXPECT_GT(white, 30);
+  // A floor line that no wall covers stays solid.
+  const TScreenPoint front = room.View->ToScreen(0, 10, 0);
+  for (int x = front.X; x < front.X + 144; ++x) EXPECT_EQ(bg.pixel(x, front.Y), BluePixel);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/view/view_fixture.h"
+
+namespace {
+
+class ProjectionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pictures_ = new TPictureDir;
+    pictures_->PutSolidPictures();
+  }
+  static void TearDownTestSuite() {
+    delete pictures_;
+    pictures_ = nullptr;
+  }
+  static TPictureDir* pictures_;
+};
+TPictureDir* ProjectionTest::pictures_ = nullptr;
+
+struct LayoutCase {
+  int32_t sizeX, sizeY, sizeZ;
+  int width, height;
+  double originX, originY;
+};
+
+TEST_F(ProjectionTest, LayoutSizesTheImageAndPlacesTheOrigin) {
+  const LayoutCase cases[] = {
+      {5, 10, 6, 289, 368, 144, 175},         // the start-up room
+      {100, 100, 25, 4321, 2333, 1440, 412},  // the largest the dialog allows; 312.5 -> 312
+      {1, 1, 0, 44, 120, 14, 100},
+      {0, 0, 0, 1, 101, 0, 100},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sizeX << " x " << c.sizeY << " x " << c.sizeZ);
+    TViewedRoom room(c.sizeX, c.sizeY, c.sizeZ, pictures_->AppDir());
+    EXPECT_EQ(room.View->Image().width(), c.width);
+    EXPECT_EQ(room.View->Image().height(), c.height);
+    EXPECT_EQ(room.View->Background.size(), room.View->Image().size());
+    EXPECT_EQ(room.View->OriginX, c.originX);
+    EXPECT_EQ(room.View->OriginY, c.originY);
+    // Painted white before anything is drawn.
+    EXPECT_EQ(room.Pixel(0, 0), WhitePixel);
+    EXPECT_EQ(room.Pixel(c.width - 1, c.height - 1), WhitePixel);
+  }
+}
+
+TEST_F(ProjectionTest, StartUpRoomPointsRoundHalfPixelsToEven) {
+  TViewedRoom room(5, 10, 6, pictures_->AppDir());
+  struct {
+    double x, y, z;
+    TScreenPoint expected;
+  } const cases[] = {
+      {0, 0, 0, {144, 175}},    {5, 0, 0, {288, 175}},  {0, 10, 0, {0, 367}},
+      {0, 0, 6, {144, 100}},    {5, 10, 6, {144, 292}}, {0, 0, 1, {144, 162}},  // 162.5
+      {0, 0, 3, {144, 138}},                                                    // 137.5
+      {0, 0, 0.04, {144, 174}},                                                 // 174.5
+      {0, 0, 0.12, {144, 174}},                                                 // 173.5
+      {0.5, 1, 0, {144, 194}},  // 14.4 - 14.4 cancel: exactly 144
+      {0, 1, 2, {130, 169}},    // 129.6, 169.2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ", " << c.z << ")");
+    EXPECT_EQ(room.View->ToScreen(c.x, c.y, c.z), c.expected);
+  }
+  EXPECT_THROW(room.View->ToScreen(1e9, 0, 0), std::range_error);
+  EXPECT_THROW(room.View->ToScreen(0, 0, -1e9), std::range_error);
+}
+
+TEST_F(ProjectionTest, AxesAreTheScaledBaseVectors) {
+  TViewedRoom room(2, 2, 2, pictures_->AppDir());
+  EXPECT_EQ(room.View->AxisX.X, 24 * 1.2);
+  EXPECT_EQ(room.View->AxisX.Y, 0);
+  EXPECT_EQ(room.View->AxisY.X, -12 * 1.2);
+  EXPECT_EQ(room.View->AxisY.Y, 16 * 1.2);
+  EXPECT_EQ(room.View->AxisZ.X, 0);
+  EXPECT_EQ(room.View->AxisZ.Y, -25 * 0.5);
+}
+
+TEST_F(ProjectionTest, RoomTooLargeToDrawIsRefused) {
+  EXPECT_THROW(TViewedRoom(5000, 1, 0, pictures_->AppDir()), TFileError);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "view/scroll_view.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// (a + step - 1) / step, the quotient truncated towards zero, in 64 bits so that no
+// size can overflow it.
+int64_t CeilDiv(int64_t a, int64_t step) {
+  if (step == 0) return 0;
+  return (a + step - 1) / step;
+}
+
+int32_t ToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+void SetLargeChange(TScrollBarState& bar, int32_t step) {
+  bar.LargeChange = ToInt32(std::clamp<int64_t>(CeilDiv(bar.Max, step), 1, 32767));
+}
+
+}  // namespace
+
+void SetScrollRanges(TImageView& view, QSize panel, QSize image) {
+  view.HScrollB.Max = ToInt32(
+      std::max<int64_t>(0, CeilDiv(int64_t{image.width()} - panel.width(), view.ScrollStepX)));
+  view.VScrollB.Max = ToInt32(
+      std::max<int64_t>(0, CeilDiv(int64_t{image.height()} - panel.height(), view.ScrollStepY)));
+}
+
+void SetupScrollBars(TImageView& view, QSize panel, QSize image) {
+  view.ScrollStepX = 8;
+  view.ScrollStepY = 8;
+  view.ImageLeft = 0;
+  view.ImageTop = 0;
+  for (TScrollBarState* bar : {&view.HScrollB, &view.VScrollB}) {
+    bar->Position = 0;
+    bar->Min = 0;
+  }
+  SetScrollRanges(view, panel, image);
+  SetLargeChange(view.HScrollB, view.ScrollStepX);
+  SetLargeChange(view.VScrollB, view.ScrollStepY);
+  view.HScrollB.Visible = true;
+  view.VScrollB.Visible = true;
+}
+
+void CenterImage(TImageView& view, QSize panel, QSize image) {
+  view.ImageLeft = ToInt32((int64_t{panel.width()} - image.width()) / 2);
+  view.ImageTop = ToInt32((int64_t{panel.height()} - image.height()) / 2);
+}
+
+void VScrollbChange(TImageView& view) {
+  view.ImageTop = ToInt32(-int64_t{view.ScrollStepY} * view.VScrollB.Position);
+}
+
+bool HScrollbScroll(TImageView& view, int32_t position) {
+  view.HScrollB.Position = position;  // the bar itself moves either way
+  if (view.HScrollB.Max > 65535) return false;
+  view.ImageLeft = ToInt32(-int64_t{view.ScrollStepX} * position);
+  return true;
+}
+
+void ImgPanelResize(TImageView& view, QSize panel, QSize image) {
+  SetupScrollBars(view, panel, image);
+  CenterImage(view, panel, image);
+}

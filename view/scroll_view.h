@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSize>
+#include <cstdint>
+
+// The room image inside its panel, with a vertical bar on the right and a horizontal
+// bar below. Plain arithmetic: the workbench's widgets copy these values to and from
+// the real panel, scroll bars and image.
+
+// Shown (in any modal box with an OK button) when the horizontal range is too large.
+inline constexpr const char* ScrollRangeMessage = "Scrollbar ranges > 65535 not supported";
+
+struct TScrollBarState {
+  int32_t Min = 0;
+  int32_t Max = 0;
+  int32_t Position = 0;
+  int32_t LargeChange = 1;
+  bool Visible = false;
+};
+
+struct TImageView {
+  int32_t ScrollStepX = 8;  // pixels per scroll-bar unit
+  int32_t ScrollStepY = 8;
+  int32_t ImageLeft = 0;  // the image's offset inside the panel
+  int32_t ImageTop = 0;
+  TScrollBarState HScrollB;
+  TScrollBarState VScrollB;
+};
+
+// Each bar's maximum: the image's overhang beyond the panel in scroll units, rounded
+// up, never below 0.
+void SetScrollRanges(TImageView& view, QSize panel, QSize image);
+// Steps of 8, the image at the panel's top-left, both bars at 0 and visible, ranges
+// set, large changes of a maximum's worth of steps (1 to 32767).
+void SetupScrollBars(TImageView& view, QSize panel, QSize image);
+// Centres the image in the panel; an image larger than the panel overhangs both sides.
+void CenterImage(TImageView& view, QSize panel, QSize image);
+// The vertical bar moved: the image follows.
+void VScrollbChange(TImageView& view);
+// The horizontal bar scrolled to `position` (recorded as its position). Returns false, leaving the
+// image where it is, when the bar's range exceeds 65535; the caller then shows ScrollRangeMessage.
+bool HScrollbScroll(TImageView& view, int32_t position);
+// The panel changed size: set up the bars again and centre the image.
+void ImgPanelResize(TImageView& view, QSize panel, QSize image);
