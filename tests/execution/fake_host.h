@@ -1,0 +1,134 @@
+// A host whose clock moves only when the interpreter waits, with actions scheduled at given
+// times (what the pupil does meanwhile), and a record of what the interpreter asked of it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "execution/interpreter.h"
+#include "execution/run_host.h"
+#include "language/parser.h"
+#include "language/parser_error.h"
+#include "world/engine.h"
+
+class FakeHost : public TZubal_Run_Host {
+ public:
+  std::uint64_t now = 0;
+  std::multimap<std::uint64_t, std::function<void()>> actions;
+  std::vector<std::string> log;  // "L<line>@<time>", "P<x>,<y>", "pip", "draw", "msgs"
+  bool logMessages = false;      // also record every ProcessMessages
+  std::uint64_t processed = 0;   // ProcessMessages calls
+  std::function<void(std::uint64_t)> onProcess;  // called with the count of calls so far
+  std::function<void(std::int32_t)> onLine;      // called after each MarkLine
+  int wakes = 0;
+
+  void At(std::uint64_t time, std::function<void()> action) {
+    actions.emplace(time, std::move(action));
+  }
+
+  void ProcessMessages() override {
+    ++processed;
+    if (logMessages) log.push_back("msgs");
+    RunDue(now);
+    if (onProcess) onProcess(processed);
+  }
+  void Wait(std::uint64_t deadline) override {
+    if (!actions.empty() && actions.begin()->first <= deadline) {
+      now = std::max(now, actions.begin()->first);
+      RunDue(now);
+      return;
+    }
+    if (deadline == kNoDeadline) throw std::runtime_error("paused with nothing left to wake it");
+    now = deadline;
+  }
+  void Wake() override { ++wakes; }
+  std::uint64_t NowMs() override { return now; }
+  void PlaySound() override { log.push_back("pip"); }
+  void MarkLine(std::int32_t line) override {
+    log.push_back("L" + std::to_string(line) + "@" + std::to_string(now));
+    if (onLine) onLine(line);
+  }
+  void ShowPosition(TZubal_Parser&, std::int32_t x, std::int32_t y) override {
+    log.push_back("P" + std::to_string(x) + "," + std::to_string(y));
+  }
+
+  // The line reports only ("L..." entries), in order.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (const auto& e : log)
+      if (e[0] == 'L') out.push_back(e);
+    return out;
+  }
+
+ private:
+  void RunDue(std::uint64_t time) {
+    while (!actions.empty() && actions.begin()->first <= time) {
+      auto action = std::move(actions.begin()->second);
+      actions.erase(actions.begin());
+      action();
+    }
+  }
+};
+
+// Records what the room asks its view to draw.
+class LogView : public TRoomView {
+ public:
+  explicit LogView(std::vector<std::string>& log) : log_(log) {}
+  void Create(TMiestnost&) override {}
+  void Reload(TMiestnost&) override {}
+  void AddChanged(std::int32_t, std::int32_t, std::int32_t) override { ++cells_; }
+  void DrawChanged(TMiestnost&) override {
+    if (cells_ > 0) log_.push_back("draw");
+    cells_ = 0;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  int cells_ = 0;
+};
+
+// A room, a parser bound to it and an interpreter on a fake host; messages are collected
+// as the message list shows them.
+struct Machine {
+  explicit Machine(int width = 5, int length = 10, int height = 6)
+      : room(width, length, height),
+        parser(&room, nullptr,
+               [this](int code, int line, const std::string& text) {
+                 if (code == -1 && line == -1) {
+                   messages.clear();
+                 } else {
+                   messages.push_back(ZubalFormatMessage(code, line, text));
+                 }
+               }),
+        interp(parser, host) {}
+
+  // Lines joined with CR LF, each ended by one, as the editor hands them over.
+  void Run(const std::vector<std::string>& lines, std::uint8_t mode = 1) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    parser.CompileAndRun(text, "", mode);
+  }
+  void Run(const std::string& oneLine, std::uint8_t mode = 1) {
+    Run(std::vector<std::string>{oneLine}, mode);
+  }
+  void AttachLogView() { room.AttachView(std::make_unique<LogView>(host.log)); }
+
+  TZubal& robot() { return *room.Vozad; }
+
+  FakeHost host;
+  std::vector<std::string> messages;
+  TMiestnost room;
+  TZubal_Parser parser;
+  TZubal_Interpreter interp;
+};
+
+inline std::string Msg(int code, int line) {
+  return ZubalFormatMessage(
+      code, line, code == kZubalMsgRunTooDeep ? ZubalRunTooDeepText() : ZubalMessageText(code));
+}
