@@ -1,6 +1,8 @@
 #include "world/engine.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -49,9 +51,38 @@ void TMiestnost::ClearRoom() {
   Redraw();
 }
 
+namespace {
+
+// Redraw runs after every statement, so it skips unflagged squares eight levels at a
+// time. Levels above the room stay flagged from AllocateGrid and must be masked off;
+// mask and flags are both read from byte arrays, so no byte order is assumed.
+class TChangedMask {
+ public:
+  explicit TChangedMask(int32_t top) {
+    std::array<uint8_t, LevelCount> bytes{};
+    for (int32_t z = 0; z <= top; ++z) bytes[z] = 0xFF;
+    std::memcpy(words_, bytes.data(), sizeof words_);
+  }
+  bool AnyIn(const std::array<bool, LevelCount>& changed) const {
+    uint64_t flags[Words];
+    std::memcpy(flags, changed.data(), sizeof flags);
+    uint64_t any = 0;
+    for (int i = 0; i < Words; ++i) any |= flags[i] & words_[i];
+    return any != 0;
+  }
+
+ private:
+  static constexpr int Words = LevelCount / 8;
+  uint64_t words_[Words];
+};
+static_assert(sizeof(std::array<bool, LevelCount>) == LevelCount);
+
+}  // namespace
+
 void TMiestnost::Redraw() {
   if (Fast && !ForceRedraw) return;
   const int32_t top = TopRedrawLevel(SizeZ);
+  const TChangedMask mask(top);
   const int32_t length = std::min(SizeY, Grid.Length());
   // A room of length 0 may be very wide: no column is worth visiting.
   const int32_t width = length > 0 ? std::min(SizeX, Grid.Width()) : 0;
@@ -59,6 +90,7 @@ void TMiestnost::Redraw() {
     TCell* column = Grid[x];
     for (int32_t y = 0; y < length; ++y) {
       auto& changed = column[y].Changed;
+      if (!mask.AnyIn(changed)) continue;
       for (int32_t z = 0; z <= top; ++z) {
         if (!changed[z]) continue;
         changed[z] = false;
