@@ -14,8 +14,9 @@ inline constexpr int8_t DirVychod = 3;
 // The robot. It works directly on its room's grid through a reference to the room's
 // Grid field (so it sees the grid after the room re-allocates it) and flags every
 // level it alters, leaves or enters in Changed; it never draws. Actions that cannot
-// be carried out do nothing. No operation touches a square that does not exist, so
-// a room with no squares is safe. Its pictures belong to the room view.
+// be carried out do nothing. No operation touches a square that does not exist: in a
+// room without squares every action, turns included, does nothing and the sensors
+// see walls. Its pictures belong to the room view.
 class TZubal {
  public:
   TZubal(int32_t x, int32_t y, int8_t direction, int32_t width, int32_t length, int32_t height,
