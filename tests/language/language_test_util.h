@@ -38,15 +38,16 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 inline std::string Dump(const TZubal_Program* node);
 
 inline std::string DumpOne(const TZubal_Program* node) {
+  // Built with append only: GCC 12 warns falsely (-Wrestrict) on "literal" + string here.
   std::string s = node->Command;
-  if (!node->Param.empty()) s += "(" + node->Param + ")";
+  if (!node->Param.empty()) s.append(1, '(').append(node->Param).append(1, ')');
   if (!node->CondName.empty() || !node->CondParam.empty()) {
-    s += " " + node->CondName + "[" + node->CondParam + "]";
+    s.append(1, ' ').append(node->CondName).append(1, '[').append(node->CondParam).append(1, ']');
   }
-  s += "@" + std::to_string(node->Line);
-  if (node->Body) s += " {" + Dump(node->Body.get()) + "}";
+  s.append(1, '@').append(std::to_string(node->Line));
+  if (node->Body) s.append(" {").append(Dump(node->Body.get())).append(1, '}');
   if (const auto* ak = dynamic_cast<const TZubal_Program_Ak*>(node); ak && ak->ElseBody) {
-    s += " else {" + Dump(ak->ElseBody.get()) + "}";
+    s.append(" else {").append(Dump(ak->ElseBody.get())).append(1, '}');
   }
   return s;
 }
