@@ -1,0 +1,192 @@
+// zubal-run: the programs under data/ (each with its command line, start room, expected
+// output and expected final room), options, exit statuses and room comparison.
+#include "runner/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "world/engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = ZUBAL_TEST_DATA_DIR;
+
+std::string AppDir() {
+  return fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+}
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result RunArgs(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = ZubalRunMain(args, out, err, AppDir());
+  return {status, out.str(), err.str()};
+}
+
+fs::path TempDir() {
+  const fs::path dir = fs::temp_directory_path() / ("zubal_run_test_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// A program's first lines may say "// args: ..." and "// exit: N".
+TEST(RunnerPrograms, EachProgramUnderDataBehavesAsRecorded) {
+  int programs = 0;
+  for (const auto& entry : fs::directory_iterator(kData)) {
+    const fs::path file = entry.path();
+    if (file.extension() != ".zpp" || file.filename().string().rfind("lib_", 0) == 0) continue;
+    ++programs;
+    const std::string stem = file.stem().string();
+    std::vector<std::string> args;
+    int expectedStatus = 0;
+    std::istringstream header(Slurp(file));
+    for (std::string line; std::getline(header, line) && line.rfind("//", 0) == 0;) {
+      std::istringstream words(line.substr(2));
+      std::string key, word;
+      words >> key;
+      if (key == "args:") {
+        while (words >> word) args.push_back(word);
+      } else if (key == "exit:") {
+        words >> expectedStatus;
+      }
+    }
+    if (fs::exists(kData / (stem + ".start.zmm"))) {
+      args.insert(args.end(), {"--room", (kData / (stem + ".start.zmm")).string()});
+    }
+    if (fs::exists(kData / (stem + ".goal.zmm"))) {
+      args.insert(args.end(), {"--expect", (kData / (stem + ".goal.zmm")).string()});
+    }
+    args.push_back(file.string());
+    const Result r = RunArgs(args);
+    EXPECT_EQ(r.status, expectedStatus) << stem << "\n" << r.err;
+    EXPECT_EQ(r.out, Slurp(kData / (stem + ".out"))) << stem;
+    EXPECT_EQ(r.err, "") << stem;
+  }
+  EXPECT_GE(programs, 8);
+}
+
+TEST(Runner, UsageAndFileErrorsExitWithTwo) {
+  const std::string program = (kData / "square_marks.zpp").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--bogus", program},
+      {"--max-steps"},
+      {"--max-steps", "-1", program},
+      {"--delay", "abc", program},
+      {program, program},
+      {(kData / "missing.zpp").string()},
+      {kData.string()},
+      {"--room", (kData / "missing.zmm").string(), program},
+      {"--expect", (kData / "square_marks.zpp").string(), program},
+      {"--save-room", (kData / "no_such_folder" / "x.zmm").string(), program},
+  };
+  for (const auto& args : cases) {
+    const Result r = RunArgs(args);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_NE(r.err, "") << ::testing::PrintToString(args);
+  }
+}
+
+TEST(Runner, HelpPrintsUsage) {
+  const Result r = RunArgs({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--max-steps N"), std::string::npos);
+}
+
+TEST(Runner, DifferentFinalRoomExitsWithFourAndListsTheDifferences) {
+  const Result sizes = RunArgs(
+      {"--expect", (kData / "tower.goal.zmm").string(), (kData / "square_marks.zpp").string()});
+  EXPECT_EQ(sizes.status, 4);
+  EXPECT_NE(sizes.err.find("rozmery 5 x 10 x 6, v cieli 3 x 3 x 4"), std::string::npos)
+      << sizes.err;
+  // Compile errors come first: nothing ran, so the room differs too, but the status is 1.
+  const Result compile = RunArgs({"--expect", (kData / "square_marks.goal.zmm").string(),
+                                  (kData / "compile_errors.zpp").string()});
+  EXPECT_EQ(compile.status, 1);
+  EXPECT_NE(compile.err.find("značka áno, v cieli nie"), std::string::npos) << compile.err;
+}
+
+TEST(Runner, CompareRoomsNamesSquaresLevelsMarksAndTheRobot) {
+  TMiestnost room(3, 2, 4), goal(3, 2, 4);
+  goal.Grid[1][0].Layer[2] = LayerTehla;
+  room.Grid[2][1].Marked = true;
+  room.Vozad->Y = 1;
+  const std::vector<std::string> expected = {"štvorec (2, 1): úroveň 3 nic, v cieli tehla",
+                                             "štvorec (3, 2): značka áno, v cieli nie",
+                                             "Zubal na štvorci (1, 2), v cieli (1, 1)"};
+  EXPECT_EQ(ZubalCompareRooms(room, goal), expected);
+  EXPECT_EQ(ZubalCompareRooms(room, goal, 1).size(), 1u);
+  EXPECT_TRUE(ZubalCompareRooms(goal, goal).empty());
+}
+
+TEST(Runner, EditorTextEndsEveryLineWithCrLf) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"A", "A\r\n"},
+      {"A\nB", "A\r\nB\r\n"},
+      {"A\rB\r\n", "A\r\nB\r\n"},
+      {"A\n\nB\n", "A\r\n\r\nB\r\n"},
+      {"A\r\n\r\n", "A\r\n\r\n"},
+      {"A\n\r\nB\r\r", "A\r\n\r\nB\r\n\r\n"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(ZubalEditorText(in), out) << in;
+}
+
+TEST(Runner, LineNumbersCountEveryKindOfLineEnd) {
+  const fs::path dir = TempDir();
+  const fs::path program = dir / "lines.zpp";
+  std::ofstream(program, std::ios::binary) << "KROK\rKROK\n\nKROK(X)\r\nKROK(Y)";
+  const Result r = RunArgs({program.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "[Chyba 13] (4): Parameter musi byt cele cislo.\n"
+            "[Chyba 13] (5): Parameter musi byt cele cislo.\n");
+  fs::remove_all(dir);
+}
+
+TEST(Runner, TenThousandLevelsOfRecursionRun) {
+  const fs::path dir = TempDir();
+  std::ofstream(dir / "deep.zpp", std::ios::binary)
+      << "PRIKAZ R\r\n  AK JE VOLNO TAK KROK R *AK\r\n*PRIKAZ\r\nR\r\n";
+  {
+    std::ofstream room(dir / "long.zmm", std::ios::binary);
+    room << "1 10001 1 0 0 ";
+    for (int y = 0; y < 10001; ++y) room << "nic false ";
+  }
+  const Result r =
+      RunArgs({"--pose", "--room", (dir / "long.zmm").string(), (dir / "deep.zpp").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Zubal: X=1 Y=10001 smer=JUH\n");
+  fs::remove_all(dir);
+}
+
+TEST(Runner, SavesAndRendersAfterTheRun) {
+  const fs::path dir = TempDir();
+  const Result r =
+      RunArgs({"--save-room", (dir / "end.zmm").string(), "--render", (dir / "end.png").string(),
+               "--max-steps", "7", (kData / "square_marks.zpp").string()});
+  EXPECT_EQ(r.status, 3) << r.err;
+  TMiestnost saved(1, 1, 1);
+  saved.LoadFromFile(dir / "end.zmm");
+  EXPECT_EQ(saved.Vozad->Y, 2);
+  EXPECT_TRUE(saved.Grid[0][2].Marked);
+  EXPECT_EQ(Slurp(dir / "end.png").substr(0, 4), "\x89PNG");
+  fs::remove_all(dir);
+}
+
+}  // namespace
