@@ -118,7 +118,7 @@ TEST(Runner, DifferentFinalRoomExitsWithFourAndListsTheDifferences) {
   const Result compile = RunArgs({"--expect", (kData / "square_marks.goal.zmm").string(),
                                   (kData / "compile_errors.zpp").string()});
   EXPECT_EQ(compile.status, 1);
-  EXPECT_NE(compile.err.find("značka áno, v cieli nie"), std::string::npos) << compile.err;
+  EXPECT_NE(compile.err.find("značka nie, v cieli áno"), std::string::npos) << compile.err;
 }
 
 TEST(Runner, CompareRoomsNamesSquaresLevelsMarksAndTheRobot) {
