@@ -90,11 +90,18 @@ void TNewRoomDlg::Read(int& width, int& length, int& height) const {
   height = FieldValue(*SpinEdit1);
 }
 
+void TNewRoomDlg::done(int result) {
+  if (result == QDialog::Accepted) Read(AcceptedWidth, AcceptedLength, AcceptedHeight);
+  QDialog::done(result);
+}
+
 bool TNewRoomDlg::Execute(int& width, int& length, int& height) {
   Fill(width, length, height);
   SpinEdit1->setFocus();
   CenterOnDesktop(*this);
   if (exec() != QDialog::Accepted) return false;
-  Read(width, length, height);
+  width = AcceptedWidth;
+  length = AcceptedLength;
+  height = AcceptedHeight;
   return true;
 }

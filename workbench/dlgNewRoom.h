@@ -28,4 +28,14 @@ class TNewRoomDlg : public QDialog {
   QSpinBox* SpinEdit3 = nullptr;  // "Dĺžka", 0..100
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  // The fields' values as they stood when OK was pressed: hiding the dialog makes a field
+  // re-read its text, which would lose what a person typed but had not yet confirmed.
+  int AcceptedWidth = 0;
+  int AcceptedLength = 0;
+  int AcceptedHeight = 0;
 };
