@@ -240,6 +240,16 @@ TEST_F(RenderTest, LoadingARoomLaysOutAndDrawsEverythingKeepingTheFlags) {
   EXPECT_TRUE(room.Room->Grid[1][0].Changed[1]);
 }
 
+TEST_F(RenderTest, LoadingARoomTooLargeToDrawKeepsTheOldRoomOnScreen) {
+  TViewedRoom room(5, 10, 6, AppDir());
+  room.Room->Redraw();
+  const std::string file = AppDir() + "wide.zmm";
+  std::ofstream(file) << "5000 0 0 0 0 ";
+  EXPECT_THROW(room.Room->LoadFromFile(file), TFileError);
+  EXPECT_EQ(room.View->Image().size(), QSize(289, 368));
+  EXPECT_EQ(room.Pixel(room.View->ToScreen(1, 1, 0), 0, -5), RobotColours[0]);
+}
+
 TEST_F(RenderTest, RenderRoomImageDrawsAHeadlessRoomAndLeavesItsFlags) {
   TMiestnost room(3, 3, 2);
   room.Vozad->Direction = DirSever;
