@@ -15,6 +15,13 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
+// The editor's bytes from..to; QsciScintilla::bytes adds a terminating zero byte.
+QByteArray TextBytes(QsciScintilla* editor, long from, long to) {
+  QByteArray bytes = editor->bytes(static_cast<int>(from), static_cast<int>(to));
+  bytes.truncate(static_cast<qsizetype>(to - from));
+  return bytes;
+}
+
 // Our id for the word list among the editor's user lists.
 constexpr int WordListId = 1;
 
@@ -92,7 +99,7 @@ void TCompletionProposal::Execute(QsciScintilla* editor) {
 
 void TCompletionProposal::ReplaceWordAtCaret(QsciScintilla* editor, const QString& entry) const {
   if (entry.isEmpty()) return;
-  const QByteArray text = editor->bytes(0, editor->length());
+  const QByteArray text = TextBytes(editor, 0, editor->length());
   const auto isWordByte = [&](long pos) {
     const auto c = static_cast<unsigned char>(text[static_cast<int>(pos)]);
     return c > ' ' && !EndOfTokenChr.contains(QLatin1Char(static_cast<char>(c)));
@@ -193,7 +200,7 @@ bool TAutoComplete::Execute(QsciScintilla* editor) const {
   const long caret = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
   const long lineStart = editor->SendScintilla(
       Sci::SCI_POSITIONFROMLINE, editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret));
-  const QString before = QString::fromUtf8(editor->bytes(lineStart, caret));
+  const QString before = QString::fromUtf8(TextBytes(editor, lineStart, caret));
   qsizetype start = before.size();
   while (start > 0 &&
          (before[start - 1].isLetterOrNumber() || before[start - 1] == QLatin1Char('_')))

@@ -18,6 +18,13 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
+// The editor's bytes from..to; QsciScintilla::bytes adds a terminating zero byte.
+QByteArray TextBytes(QsciScintilla* editor, long from, long to) {
+  QByteArray bytes = editor->bytes(static_cast<int>(from), static_cast<int>(to));
+  bytes.truncate(static_cast<qsizetype>(to - from));
+  return bytes;
+}
+
 // Print font: "MS Sans Serif" of 11 pixels at 96 pixels per inch, i.e. 8.25 points.
 constexpr const char* PrintFontName = "MS Sans Serif";
 constexpr int PrintFontSizeHundredths = 825;
@@ -47,7 +54,7 @@ TEditorPrint::~TEditorPrint() = default;
 void TEditorPrint::SetEditor(QsciScintilla* editor) {
   // Make sure the lexer has styled the whole text before its styles are read.
   editor->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
-  const QByteArray text = editor->bytes(0, editor->length());
+  const QByteArray text = TextBytes(editor, 0, editor->length());
 
   // Cells of (byte, style) pairs, as the editor stores them.
   QByteArray cells;

@@ -30,10 +30,11 @@ bool FindFrom(QsciScintilla* e, const QString& text, bool forward, long pos) {
                       forward, line, index, true);
 }
 
-// Replaces every occurrence between from and to (byte positions, from <= to). Each
+// Replaces every occurrence between from and to (byte positions, from <= to; to follows
+// the changes of length). Each
 // search starts afresh from the last replacement, so that adjacent occurrences are all
 // found in both directions.
-int ReplaceAllInRange(QsciScintilla* e, long from, long to, bool backwards) {
+int ReplaceAllInRange(QsciScintilla* e, long from, long& to, bool backwards) {
   const QString& text = SearchOptions.SearchText;
   const QString& replacement = SearchOptions.ReplaceText;
   int count = 0;
@@ -95,6 +96,10 @@ int DoSearchReplace(QsciScintilla* editor, bool searchFromCaret, bool replace, b
     editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, backwards ? selStart : selEnd);
   }
   return found;
+}
+
+int SearchNext(QsciScintilla* editor, bool searchFromCaret) {
+  return DoSearchReplace(editor, searchFromCaret, false, false);
 }
 
 void ShowSearchReplace(QsciScintilla* editor, bool& searchFromCaret, bool replace,

@@ -18,3 +18,6 @@ void ShowSearchReplace(QsciScintilla* editor, bool& searchFromCaret, bool replac
 // collapses (to its start when searching backwards, to its end otherwise). Returns
 // the number of occurrences found (at most 1 without replacing).
 int DoSearchReplace(QsciScintilla* editor, bool searchFromCaret, bool replace, bool backwards);
+
+// Menu "Ďalší" (F3): the last search again, always forwards and never replacing.
+int SearchNext(QsciScintilla* editor, bool searchFromCaret);

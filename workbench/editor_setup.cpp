@@ -38,10 +38,6 @@ void Bind(QsciScintilla* editor, QsciCommand::Command command, int key, int alte
   }
 }
 
-void BindAlternate(QsciScintilla* editor, QsciCommand::Command command, int alternate) {
-  if (auto* cmd = Find(editor, command)) cmd->setAlternateKey(alternate);
-}
-
 void Unbind(QsciScintilla* editor, QsciCommand::Command command) {
   Bind(editor, command, 0, 0);
 }
@@ -89,24 +85,36 @@ void SetupEditorControl(QsciScintilla* editor) {
 
 void BindEditorKeys(QsciScintilla* editor) {
   using C = QsciCommand;
-  // Top and bottom of the visible page.
-  Bind(editor, C::StutteredPageUp, Key(Qt::CTRL | Qt::Key_PageUp), 0);
-  Bind(editor, C::StutteredPageUpExtend, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), 0);
-  Bind(editor, C::StutteredPageDown, Key(Qt::CTRL | Qt::Key_PageDown), 0);
-  Bind(editor, C::StutteredPageDownExtend, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), 0);
-  // Ctrl+T deletes the word after the caret, Ctrl+Y the line, Ctrl+Shift+Y to its end.
-  Unbind(editor, C::LineTranspose);
-  Bind(editor, C::DeleteWordRight, Key(Qt::CTRL | Qt::Key_T), Key(Qt::CTRL | Qt::Key_Delete));
-  Bind(editor, C::LineDelete, Key(Qt::CTRL | Qt::Key_Y), 0);
-  BindAlternate(editor, C::DeleteLineRight, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
-  // Undo on Alt+Backspace; redo on Ctrl+Shift+Z and Alt+Shift+Backspace.
-  Bind(editor, C::Undo, Key(Qt::ALT | Qt::Key_Backspace), 0);
-  Bind(editor, C::Redo, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-       Key(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace));
-  // Block indent and unindent; Tab and Shift+Tab already do the same on a selection.
-  Unbind(editor, C::SelectionUpperCase);
-  BindAlternate(editor, C::Tab, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-  BindAlternate(editor, C::Backtab, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+  struct TBinding {
+    C::Command Command;
+    int Key;
+    int Alternate;
+  };
+  const TBinding bindings[] = {
+      // Top and bottom of the visible page.
+      {C::StutteredPageUp, Key(Qt::CTRL | Qt::Key_PageUp), 0},
+      {C::StutteredPageUpExtend, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), 0},
+      {C::StutteredPageDown, Key(Qt::CTRL | Qt::Key_PageDown), 0},
+      {C::StutteredPageDownExtend, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), 0},
+      // Ctrl+T deletes the word after the caret, Ctrl+Y the line, Ctrl+Shift+Y to its end.
+      {C::DeleteWordRight, Key(Qt::CTRL | Qt::Key_T), Key(Qt::CTRL | Qt::Key_Delete)},
+      {C::LineDelete, Key(Qt::CTRL | Qt::Key_Y), 0},
+      {C::DeleteLineRight, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+       Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)},
+      // Undo on Alt+Backspace; redo on Ctrl+Shift+Z and Alt+Shift+Backspace.
+      {C::Undo, Key(Qt::ALT | Qt::Key_Backspace), 0},
+      {C::Redo, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+       Key(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace)},
+      // Block indent and unindent; Tab and Shift+Tab do the same on a selection.
+      {C::Tab, Find(editor, C::Tab)->key(), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+      {C::Backtab, Find(editor, C::Backtab)->key(), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_U)},
+  };
+  // Changing a command's key releases its old key in the control, so every key is
+  // released first and bound after; otherwise a key moved from one command to another
+  // (Ctrl+Y from redo to line deletion) would end up bound to nothing.
+  for (C::Command cmd : {C::LineTranspose, C::SelectionUpperCase}) Unbind(editor, cmd);
+  for (const TBinding& b : bindings) Unbind(editor, b.Command);
+  for (const TBinding& b : bindings) Bind(editor, b.Command, b.Key, b.Alternate);
 }
 
 void ReleaseKeysToMenu(QsciScintilla* editor, const QList<QKeySequence>& keys) {
