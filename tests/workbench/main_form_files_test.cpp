@@ -1,0 +1,334 @@
+#include <Qsci/qsciscintilla.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/workbench/form_fixture.h"
+
+namespace {
+
+const QString kNewQuestion = QString::fromUtf8(
+    "Program nebol uložený. Ak otvoríte nový program, všetky zmeny budú stratené. Chcete "
+    "program uložiť?");
+const QString kOpenQuestion = QString::fromUtf8(
+    "Program bol zmenený. Ak otvoríte ďalší, všetky zmeny budú stratené. Chcete ho uložiť ?");
+const QString kCloseQuestion = QString::fromUtf8(
+    "Program nebol uložený. Ak zatvoríte program, všetky zmeny budú stratené. Chcete program "
+    "uložiť?");
+const QString kOverwriteQuestion =
+    QString::fromUtf8("Program s týmto názvom už existuje, chcete ho prepísať?");
+const QString kRunningWarning = QString::fromUtf8(
+    "Program ešte stále beží. Najprv ho zastavte, až potom môžete vypnúť Zubala.");
+const QString kProgramFilter =
+    QString::fromUtf8("Programy pre Robota Zubla (*.zpp)|*.zpp|Všetky súbory (*.*)|*.*");
+
+class FilesTest : public FormTest {
+ protected:
+  QString Path(const QString& name) const { return Dir.filePath(name); }
+
+  void WriteFile(const QString& name, const QByteArray& bytes) const {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QByteArray ReadFile(const QString& name) const {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  // An edited program, named or not.
+  void Edit(const QString& text, const QString& fileName = {}) {
+    Form->Editor->setText(text);
+    Form->Editor->setModified(true);
+    Form->ProgramFileName = fileName;
+  }
+
+  QTemporaryDir Dir;
+};
+
+TEST_F(FilesTest, NewProgramAsksOnlyWhenModified) {
+  Form->Editor->setText("KROK");
+  Form->Editor->setModified(false);
+  Form->ProgramFileName = Path("a.zpp");
+  Form->SpeedButton16Click();
+  EXPECT_TRUE(Dialogs->Calls.empty());
+  EXPECT_EQ(Form->Editor->text(), "");
+  EXPECT_TRUE(Form->ProgramFileName.isEmpty());
+  EXPECT_FALSE(Form->Editor->isModified());
+}
+
+TEST_F(FilesTest, NewProgramAnswers) {
+  // Cancel keeps everything; No drops the text; Yes saves it first.
+  Edit("KROK", Path("a.zpp"));
+  Dialogs->Answers = {TAnswer::Cancel};
+  Form->SpeedButton16Click();
+  EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kNewQuestion, {}}}));
+  EXPECT_EQ(Form->Editor->text(), "KROK");
+  EXPECT_EQ(Form->ProgramFileName, Path("a.zpp"));
+  EXPECT_TRUE(Form->Editor->isModified());
+
+  Dialogs->Answers = {TAnswer::No};
+  Form->SpeedButton16Click();
+  EXPECT_EQ(Form->Editor->text(), "");
+  EXPECT_TRUE(Form->ProgramFileName.isEmpty());
+  EXPECT_FALSE(Form->Editor->isModified());
+  EXPECT_EQ(ReadFile("a.zpp"), "<missing>");
+
+  Edit("VLAVO", Path("b.zpp"));
+  Dialogs->Answers = {TAnswer::Yes};
+  Form->SpeedButton16Click();
+  EXPECT_EQ(ReadFile("b.zpp"), "VLAVO\r\n");
+  EXPECT_EQ(Form->Editor->text(), "");
+  // Undo does not bring the old program back into an unmodified editor.
+  Form->Editor->undo();
+  EXPECT_EQ(Form->Editor->text(), "");
+}
+
+TEST_F(FilesTest, YesThenCancelledSaveDialogGoesOn) {
+  Edit("KROK");
+  Dialogs->Answers = {TAnswer::Yes};
+  Dialogs->FileNames = {""};
+  Form->SpeedButton16Click();
+  EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Confirm", "Save"}));
+  EXPECT_EQ(Form->Editor->text(), "");
+  EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FilesTest, SaveAsAddsTheExtensionOnlyWhenThereIsNone) {
+  const std::pair<QString, QString> cases[] = {
+      {"test", "test.zpp"}, {"test.txt", "test.txt"}, {"x.y.zpp", "x.y.zpp"}};
+  for (const auto& [typed, written] : cases) {
+    Edit("KROK");
+    Dialogs->FileNames = {Path(typed)};
+    EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Saved);
+    EXPECT_EQ(ReadFile(written), "KROK\r\n") << typed.toStdString();
+    EXPECT_EQ(Form->ProgramFileName, Path(written));
+    EXPECT_FALSE(Form->Editor->isModified());
+  }
+  const TDialogCall save{"Save", QString::fromUtf8("Uložiť pod názvom"), kProgramFilter};
+  EXPECT_EQ(Dialogs->Calls.front(), save);
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(FilesTest, SaveAsOverwritesOnlyOnYes) {
+  WriteFile("old.zpp", "OLD\r\n");
+  for (TAnswer answer : {TAnswer::No, TAnswer::Cancel}) {
+    Edit("NEW", Path("other.zpp"));
+    Dialogs->Calls.clear();
+    Dialogs->FileNames = {Path("old")};
+    Dialogs->Answers = {answer};
+    EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Abandoned);
+    EXPECT_EQ(Dialogs->Calls.back(), (TDialogCall{"Confirm", kOverwriteQuestion, {}}));
+    EXPECT_EQ(ReadFile("old.zpp"), "OLD\r\n");
+    EXPECT_EQ(Form->ProgramFileName, Path("other.zpp"));
+    EXPECT_TRUE(Form->Editor->isModified());
+  }
+  Dialogs->FileNames = {Path("old")};
+  Dialogs->Answers = {TAnswer::Yes};
+  EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Saved);
+  EXPECT_EQ(ReadFile("old.zpp"), "NEW\r\n");
+  EXPECT_EQ(Form->ProgramFileName, Path("old.zpp"));
+}
+
+TEST_F(FilesTest, SaveWritesANamedProgramWithoutAQuestion) {
+  WriteFile("a.zpp", "OLD\r\n");
+  Edit("KROK\nVLAVO\n", Path("a.zpp"));
+  Form->SpeedButton2Click();
+  EXPECT_TRUE(Dialogs->Calls.empty());
+  EXPECT_EQ(ReadFile("a.zpp"), "KROK\r\nVLAVO\r\n\r\n");
+  EXPECT_FALSE(Form->Editor->isModified());
+  // Unnamed, Save asks for a name.
+  Edit("KROK");
+  Dialogs->FileNames = {""};
+  Form->SpeedButton2Click();
+  EXPECT_EQ(Dialogs->Kinds(), QStringList{"Save"});
+  EXPECT_TRUE(Form->Editor->isModified());
+}
+
+TEST_F(FilesTest, CodePage1250RoundTripWithAnyLineEnds) {
+  const QByteArray slovak("\xBE\x9A\xE8\x9D\x9E\xFD\xE1\xED\xE9\xFA\xE4\xF4\xF2\xBC\x8A\xC8\x8E");
+  const QString letters = QString::fromUtf8("ľščťžýáíéúäôňĽŠČŽ");
+  const std::pair<const char*, QByteArray> files[] = {
+      {"crlf", "PRIKAZ " + slovak + "\r\nKROK\r\n"},
+      {"lf", "PRIKAZ " + slovak + "\nKROK\n"},
+      {"cr", "PRIKAZ " + slovak + "\rKROK\r"},
+      {"no final end", "PRIKAZ " + slovak + "\r\nKROK"},
+  };
+  for (const auto& [name, bytes] : files) {
+    WriteFile("p.zpp", bytes);
+    ASSERT_TRUE(Form->LoadProgram(Path("p.zpp"))) << name;
+    EXPECT_EQ(Form->Editor->text(), "PRIKAZ " + letters + "\nKROK") << name;
+    EXPECT_EQ(Form->EditorTextCrLf(), "PRIKAZ " + letters + "\r\nKROK\r\n") << name;
+    EXPECT_FALSE(Form->Editor->isModified());
+    EXPECT_EQ(Form->ProgramFileName, Path("p.zpp"));
+    Form->Editor->setModified(true);
+    EXPECT_EQ(Form->SaveProgram(), TSaveResult::Saved);
+    EXPECT_EQ(ReadFile("p.zpp"), "PRIKAZ " + slovak + "\r\nKROK\r\n") << name;
+  }
+}
+
+TEST_F(FilesTest, OpenLoadsTheProgramAndItsRoom) {
+  WriteFile("a.zpp", "KROK\r\n");
+  WriteFile("a.zmm", "room");
+  WriteFile("b.zpp", "VLAVO\r\n");
+  Dialogs->FileNames = {Path("a.zpp"), Path("b.zpp")};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Dialogs->Calls.front(),
+            (TDialogCall{"Open", QString::fromUtf8("Otvoriť"), kProgramFilter}));
+  EXPECT_EQ(Form->Editor->text(), "KROK");
+  EXPECT_EQ(Form->ProgramFileName, Path("a.zpp"));
+  EXPECT_EQ(Form->RoomsLoaded, QStringList{Path("a.zmm")});
+  EXPECT_TRUE(Form->RoomFileName.isEmpty());
+  // Without a room file beside it, only the program is loaded.
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Form->Editor->text(), "VLAVO");
+  EXPECT_EQ(Form->RoomsLoaded.size(), 1);
+}
+
+TEST_F(FilesTest, OpenAnswers) {
+  WriteFile("a.zpp", "KROK\r\n");
+  Edit("MOJE", Path("mine.zpp"));
+  Dialogs->Answers = {TAnswer::Cancel};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kOpenQuestion, {}}}));
+  EXPECT_EQ(Form->Editor->text(), "MOJE");
+
+  // Yes saves, then the dialog; cancelling it leaves the saved program in place.
+  Dialogs->Calls.clear();
+  Dialogs->Answers = {TAnswer::Yes};
+  Dialogs->FileNames = {""};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Confirm", "Open"}));
+  EXPECT_EQ(ReadFile("mine.zpp"), "MOJE\r\n");
+  EXPECT_EQ(Form->Editor->text(), "MOJE");
+  EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+
+  Form->Editor->setModified(true);
+  Dialogs->Answers = {TAnswer::No};
+  Dialogs->FileNames = {Path("a.zpp")};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Form->Editor->text(), "KROK");
+  EXPECT_EQ(ReadFile("mine.zpp"), "MOJE\r\n");
+}
+
+TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
+  WriteFile("gone.zmm", "room");
+  Edit("MOJE", Path("mine.zpp"));
+  Dialogs->Answers = {TAnswer::No};
+  Dialogs->FileNames = {Path("gone.zpp")};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Dialogs->Calls.back(),
+            (TDialogCall{"Error", "Cannot open file " + Path("gone.zpp"), {}}));
+  EXPECT_EQ(Form->Editor->text(), "MOJE");
+  EXPECT_TRUE(Form->Editor->isModified());
+  EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+  EXPECT_TRUE(Form->RoomsLoaded.isEmpty());  // the command stopped before the room
+  // A folder cannot be read as a program either.
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("dir.zpp"));
+  EXPECT_FALSE(Form->LoadProgram(Path("dir.zpp")));
+  EXPECT_EQ(Form->Editor->text(), "MOJE");
+  EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+}
+
+// Makes a file impossible to replace, and undoes that on the way out: the folder is
+// made read-only for an ordinary user, the file immutable for the superuser.
+class TUnwritable {
+ public:
+  TUnwritable(const QString& dir, const QString& file) : Dir(dir), File(file) {
+    if (geteuid() != 0) {
+      Done = QFile::setPermissions(Dir, QFile::ReadOwner | QFile::ExeOwner);
+    } else {
+      Done = QProcess::execute("chattr", {"+i", File}) == 0;
+    }
+  }
+  ~TUnwritable() {
+    if (!Done) return;
+    if (geteuid() != 0)
+      QFile::setPermissions(Dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    else
+      QProcess::execute("chattr", {"-i", File});
+  }
+  bool Done = false;
+
+ private:
+  QString Dir, File;
+};
+
+TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
+  WriteFile("a.zpp", "OLD\r\n");
+  Edit("NEW", Path("a.zpp"));
+  TUnwritable lock(Dir.path(), Path("a.zpp"));
+  if (!lock.Done) GTEST_SKIP() << "cannot make a file unwritable here";
+
+  EXPECT_EQ(Form->SaveProgram(), TSaveResult::Failed);
+  EXPECT_EQ(Dialogs->Calls,
+            (std::vector<TDialogCall>{{"Error", "Cannot create file " + Path("a.zpp"), {}}}));
+  EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
+  EXPECT_TRUE(Form->Editor->isModified());
+
+  // Save as onto it fails the same way and keeps the old name.
+  Form->ProgramFileName = Path("b.zpp");
+  Dialogs->FileNames = {Path("a.zpp")};
+  Dialogs->Answers = {TAnswer::Yes};
+  EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Failed);
+  EXPECT_EQ(Form->ProgramFileName, Path("b.zpp"));
+  EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
+
+  // New stops when its save fails, so the unsaved text is not thrown away.
+  Form->ProgramFileName = Path("a.zpp");
+  Dialogs->Answers = {TAnswer::Yes};
+  Form->SpeedButton16Click();
+  EXPECT_EQ(Form->Editor->text(), "NEW");
+  EXPECT_TRUE(Form->Editor->isModified());
+}
+
+TEST_F(FilesTest, CloseQuestion) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  // Unmodified: no question.
+  Form->Editor->setModified(false);
+  EXPECT_TRUE(Form->CloseQuery());
+  EXPECT_TRUE(Dialogs->Calls.empty());
+
+  // A running or paused program: the warning, and the window stays.
+  Form->Running = true;
+  Form->Editor->setModified(true);
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Warning", kRunningWarning, {}}}));
+  EXPECT_TRUE(Form->isVisible());
+  Form->Running = false;
+
+  Dialogs->Calls.clear();
+  Edit("KROK", Path("a.zpp"));
+  Dialogs->Answers = {TAnswer::Cancel};
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kCloseQuestion, {}}}));
+  EXPECT_TRUE(Form->isVisible());
+
+  // Yes with an abandoned save still closes; Yes with a name saves and closes.
+  Edit("KROK");
+  Dialogs->Answers = {TAnswer::Yes};
+  Dialogs->FileNames = {""};
+  EXPECT_TRUE(Form->CloseQuery());
+  Edit("KROK", Path("a.zpp"));
+  Dialogs->Answers = {TAnswer::Yes};
+  EXPECT_TRUE(Form->close());
+  EXPECT_EQ(ReadFile("a.zpp"), "KROK\r\n");
+  EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(FilesTest, CloseWithNoDoesNotSave) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  Edit("KROK", Path("a.zpp"));
+  Dialogs->Answers = {TAnswer::No};
+  EXPECT_TRUE(Form->close());
+  EXPECT_EQ(ReadFile("a.zpp"), "<missing>");
+}
+
+}  // namespace
