@@ -1,9 +1,97 @@
 // Program model, the parser object, numbers and ReportError.
 #include "language/parser.h"
 
+#include <array>
+#include <new>
 #include <utility>
 
 #include "language/parser_error.h"
+
+// ---------------------------------------------------------------------------------------
+// Node memory
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycleNodes = false;
+#else
+constexpr bool kRecycleNodes = true;
+#endif
+#else
+constexpr bool kRecycleNodes = true;
+#endif
+
+// Free nodes by size class (16-byte steps up to 256 bytes); a free node's first bytes hold
+// the link to the next one. Trivially destructible, so that it stays usable for nodes
+// destroyed late in the thread's life (after the keeper below is gone).
+struct FreeNode {
+  FreeNode* next;
+};
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClasses = 256 / kGranule + 1;
+struct NodeLists {
+  std::array<FreeNode*, kClasses> heads{};
+  bool closed = false;  // the thread is ending: no more recycling
+};
+thread_local NodeLists nodeLists;
+
+void ReleaseLists(NodeLists& lists) {
+  for (FreeNode*& head : lists.heads) {
+    while (head != nullptr) {
+      FreeNode* next = head->next;
+      ::operator delete(static_cast<void*>(head));
+      head = next;
+    }
+  }
+}
+
+// Gives the free lists back when the thread ends.
+struct NodeListsKeeper {
+  ~NodeListsKeeper() {
+    ReleaseLists(nodeLists);
+    nodeLists.closed = true;
+  }
+};
+thread_local NodeListsKeeper nodeListsKeeper;
+
+std::size_t SizeClass(std::size_t size) {
+  return (size + kGranule - 1) / kGranule;
+}
+
+}  // namespace
+
+void* TZubal_Program::operator new(std::size_t size) {
+  const std::size_t sizeClass = SizeClass(size);
+  if (kRecycleNodes && sizeClass < kClasses) {
+    (void)&nodeListsKeeper;  // make sure the keeper exists in this thread
+    FreeNode*& head = nodeLists.heads[sizeClass];
+    if (head != nullptr) {
+      FreeNode* node = head;
+      head = node->next;
+      return node;
+    }
+    return ::operator new(sizeClass* kGranule);
+  }
+  return ::operator new(size);
+}
+
+void TZubal_Program::operator delete(void* node, std::size_t size) noexcept {
+  const std::size_t sizeClass = SizeClass(size);
+  if (kRecycleNodes && sizeClass < kClasses && node != nullptr && !nodeLists.closed) {
+    auto* free = static_cast<FreeNode*>(node);
+    free->next = nodeLists.heads[sizeClass];
+    nodeLists.heads[sizeClass] = free;
+    return;
+  }
+  ::operator delete(node);
+}
+
+void ZubalReleaseNodeMemory() {
+  ReleaseLists(nodeLists);
+}
 
 // ---------------------------------------------------------------------------------------
 // Nodes

@@ -78,6 +78,14 @@ class TZubal_Program {
   std::unique_ptr<TZubal_Program> Body;  // owned
   TZubal_Kind Kind = TZubal_Kind::Call;  // ours: precomputed from Command
 
+  // Nodes are recycled through a per-thread free list instead of going back to the system
+  // allocator each time, so that compiling the same program again touches no fresh memory
+  // (page faults dominate the cost of a large compile otherwise). The list keeps at most
+  // the largest tree seen; ZubalReleaseNodeMemory gives it back. Under AddressSanitizer
+  // nodes go straight to the system allocator, so use after free is still caught.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size) noexcept;
+
  protected:
   // Hands every owned link of this node to `out`, leaving the links empty. Used by the
   // iterative destruction; TZubal_Program_Ak adds its ElseBody.
@@ -112,6 +120,9 @@ class TZubal_Program_Ak : public TZubal_Program {
 
 // Destroys a node and everything it owns with an explicit stack (no deep recursion).
 void ZubalDestroyTree(std::unique_ptr<TZubal_Program> node);
+
+// Returns the calling thread's recycled node memory to the system allocator.
+void ZubalReleaseNodeMemory();
 
 // The language's one integer conversion: leading spaces, then decimal digits giving 0 to
 // 2147483647, or "X"/"0X" and one to eight hexadecimal digits read as a signed 32-bit value;

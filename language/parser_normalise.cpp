@@ -1,6 +1,7 @@
 // Normalisation, words and raw words.
 #include <array>
-#include <cstring>
+#include <string>
+#include <utility>
 
 #include "language/parser.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr unsigned char kMarkerByte = 250;
 
-// Character classes of pass 2.
+// Character classes of pass 2 (below). Byte 250 is retained: markers pass through.
 enum : unsigned char {
   kRemove = 0,  // removed, leaves no separator
   kKeep,        // retained as it is
@@ -69,123 +70,152 @@ void AppendMarker(std::string& out, std::size_t number) {
   out += kZubalMarker;
 }
 
-// Pass 1: every line becomes " " + marker + " " + its content. A CR LF pair is one line
-// break; a lone CR, a lone LF or a NUL each end a line. Byte 250 in the content is removed
-// here (it is a letter with an accent, and only markers may carry it), so that line numbers
-// after it stay right.
-std::string NumberLines(const std::string& text) {
-  const std::size_t n = text.size();
-  std::string out;
-  out.reserve(n + n / 4 + 16);
-  std::size_t line = 0;
-  std::size_t i = 0;  // 0-based index of the first character of the current line
-  while (true) {
-    ++line;
-    out += ' ';
-    AppendMarker(out, line);
-    out += ' ';
-    std::size_t j = i;
-    std::size_t segment = i;
-    while (j < n) {
-      const unsigned char c = U(text[j]);
-      if (c == 13 || c == 10 || c == 0) break;
-      if (c == kMarkerByte) {
-        out.append(text, segment, j - segment);
-        segment = j + 1;
-      }
-      ++j;
-    }
-    out.append(text, segment, j - segment);
-    if (j >= n) break;  // the last line had no terminator
-    // j stands on the terminator; a CR directly followed by LF is one line break.
-    if (text[j] == 13 && j + 1 < n && text[j + 1] == 10) ++j;
-    i = j + 1;  // a terminator at the very end still opens one more, empty, line
-  }
-  return out;
+inline bool IsTerminator(char c) {
+  return c == 13 || c == 10 || c == 0;
 }
 
-// Pass 2: keep the retained characters (letters in capitals), fold blanks and semicolons,
-// drop comments and everything else.
-std::string FilterCharacters(const std::string& text) {
-  const std::size_t n = text.size();
-  std::string out;
-  out.resize(n);
-  char* o = out.data();
-  std::size_t k = 0;
-  bool afterSeparator = true;
-  bool afterSemicolon = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    switch (kFilter[U(c)]) {
-      case kKeep:
-        o[k++] = c;
-        afterSeparator = afterSemicolon = false;
-        break;
-      case kLower:
-        o[k++] = static_cast<char>(c - 'a' + 'A');
-        afterSeparator = afterSemicolon = false;
-        break;
-      case kSemicolon:
-        if (!afterSemicolon) {
-          o[k++] = ';';
-          afterSemicolon = true;
-        }
-        break;
-      case kBlank:
-        if (!afterSeparator && !afterSemicolon) {
-          o[k++] = ' ';
-          afterSeparator = true;
-        }
-        break;
-      case kSlash:
-        if (i + 1 < n && text[i + 1] == '/') {
-          // A line comment: go on with the space that pass 1 put before the next marker
-          // (content holds no byte 250, so the next one opens the next line's marker).
-          const void* next = std::memchr(text.data() + i + 2, kMarkerByte, n - i - 2);
-          if (next == nullptr) {
-            i = n;
-          } else {
-            i = static_cast<std::size_t>(static_cast<const char*>(next) - text.data()) - 2;
+// The three passes of normalisation, fused into one walk over the text that writes one
+// output:
+//   pass 1 numbers the lines: each line becomes " " + marker + " " + its content (a CR LF
+//     pair is one line break; a lone CR, a lone LF or a NUL each end a line; a break at the
+//     very end opens one more, empty, line), and byte 250 in the content is removed, since
+//     only markers may carry it (it is a letter with an accent);
+//   pass 2 filters what pass 1 gives: retained characters (letters in capitals), one space
+//     for a run of blanks, one ";" for a run of semicolons, comments and everything else
+//     removed;
+//   pass 3 drops each line whose content, after pass 2, is shorter than two characters.
+// The walk feeds pass 2 with the characters pass 1 would give, and applies pass 3 to a line
+// as soon as the next marker is due.
+class Normaliser {
+ public:
+  explicit Normaliser(const std::string& text) : text_(text), n_(text.size()) {}
+
+  std::string Run() {
+    // Room for everything at once, so the output is never copied while it grows: each
+    // line adds at most its marker and two spaces (a CR LF pair is counted twice here).
+    std::size_t breaks = 0;
+    for (char c : text_) breaks += static_cast<std::size_t>(IsTerminator(c));
+    const std::size_t digits = std::to_string(breaks + 1).size();
+    out_.reserve(n_ + (breaks + 1) * (digits + 4));
+    std::size_t i = 0;
+    StartLine();  // pass 1 runs at least once
+    while (true) {
+      i = Content(i);
+      if (i >= n_) break;
+      // On a terminator: a CR directly followed by LF is one line break.
+      if (text_[i] == 13 && i + 1 < n_ && text_[i + 1] == 10) ++i;
+      ++i;
+      StartLine();
+    }
+    CloseLine();
+    return std::move(out_);
+  }
+
+ private:
+  // Pass 2 on a blank (codes 0 to 13, space).
+  void Blank() {
+    if (!afterSeparator_ && !afterSemicolon_) {
+      out_ += ' ';
+      afterSeparator_ = true;
+    }
+  }
+
+  // Pass 3 on the line whose marker was written last.
+  void CloseLine() {
+    if (hasLine_ && out_.size() - contentStart_ < 2) out_.resize(markerStart_);
+  }
+
+  // Pass 1's " " + marker + " " for the next line, through pass 2 and pass 3.
+  void StartLine() {
+    ++line_;
+    Blank();      // the space before the marker still ends the previous line's content
+    CloseLine();  // so that line is complete now
+    markerStart_ = out_.size();
+    AppendMarker(out_, line_);
+    contentStart_ = out_.size();
+    hasLine_ = true;
+    afterSeparator_ = afterSemicolon_ = false;  // marker characters are retained
+    Blank();
+  }
+
+  // Pass 2 on the content of one line from `i`; returns the index of its terminator, or
+  // n_ at the end of the text. Comments may carry the walk onto later lines.
+  std::size_t Content(std::size_t i) {
+    while (i < n_) {
+      const char c = text_[i];
+      switch (kFilter[U(c)]) {
+        case kKeep:
+          if (U(c) == kMarkerByte) break;  // pass 1 removed it
+          out_ += c;
+          afterSeparator_ = afterSemicolon_ = false;
+          break;
+        case kLower:
+          out_ += static_cast<char>(c - 'a' + 'A');
+          afterSeparator_ = afterSemicolon_ = false;
+          break;
+        case kSemicolon:
+          if (!afterSemicolon_) {
+            out_ += ';';
+            afterSemicolon_ = true;
           }
+          break;
+        case kBlank:
+          if (IsTerminator(c)) return i;
+          Blank();
+          break;
+        case kSlash: {
+          std::size_t j = i + 1;
+          while (j < n_ && U(text_[j]) == kMarkerByte) ++j;  // not in pass 1's text
+          if (j < n_ && text_[j] == '/') {
+            // A line comment ends with its line: on to the space before the next marker.
+            while (j < n_ && !IsTerminator(text_[j])) ++j;
+            return j;
+          }
+          break;
         }
-        break;
-      case kBrace: {
-        // A brace comment, markers inside it included; one never closed ends with the text.
-        const void* close = std::memchr(text.data() + i + 1, '}', n - i - 1);
-        i = close == nullptr
-                ? n
-                : static_cast<std::size_t>(static_cast<const char*>(close) - text.data());
-        break;
+        case kBrace:
+          // A brace comment, with the markers of the lines inside it; one never closed ends
+          // with the text.
+          i = SkipBraceComment(i + 1);
+          if (i >= n_) return n_;
+          break;
+        default:
+          break;
       }
-      default:
-        break;
+      ++i;
     }
+    return n_;
   }
-  out.resize(k);
-  return out;
-}
 
-// Pass 3: keep each line (marker and content) whose content has at least two characters.
-std::string DropEmptyLines(const std::string& text) {
-  const std::size_t n = text.size();
-  std::string out;
-  out.reserve(n);
-  std::size_t open = text.find(kZubalMarker);
-  while (open != std::string::npos) {
-    const std::size_t close = text.find(kZubalMarker, open + 1);
-    if (close == std::string::npos) break;  // a marker without its closing byte has no content
-    const std::size_t next = text.find(kZubalMarker, close + 1);
-    const std::size_t end = next == std::string::npos ? n : next;
-    if (end - (close + 1) >= 2) out.append(text, open, end - open);
-    open = next;
+  // From `i` to the next "}" (its index), counting the line breaks passed; n_ when none.
+  std::size_t SkipBraceComment(std::size_t i) {
+    while (i < n_) {
+      const char c = text_[i];
+      if (c == '}') return i;
+      if (IsTerminator(c)) {
+        if (c == 13 && i + 1 < n_ && text_[i + 1] == 10) ++i;
+        ++line_;  // this line's marker lies inside the comment and is removed with it
+      }
+      ++i;
+    }
+    return n_;
   }
-  return out;
-}
+
+  const std::string& text_;
+  const std::size_t n_;
+  std::string out_;
+  std::size_t line_ = 0;
+  bool afterSeparator_ = true;
+  bool afterSemicolon_ = true;
+  bool hasLine_ = false;
+  std::size_t markerStart_ = 0;
+  std::size_t contentStart_ = 0;
+};
 
 }  // namespace
 
 void TZubal_Parser::Normalise(std::string& text) {
-  text = DropEmptyLines(FilterCharacters(NumberLines(text)));
+  text = Normaliser(text).Run();
 }
 
 void TZubal_Parser::SkipToWord(std::size_t& position) const {

@@ -5,6 +5,7 @@
 
 #include "language/parser.h"
 #include "tests/language/language_test_util.h"
+#include "tests/language/normalise_reference.h"
 
 using zubal_test::Lines;
 using zubal_test::M;
@@ -228,5 +229,30 @@ const IntegerCase kIntegerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Normalisation, IntegerTable, ::testing::ValuesIn(kIntegerCases));
+
+}  // namespace
+
+namespace {
+
+// The fused normaliser against the three literal passes, on texts made of the characters that
+// matter (and a few that do not), line breaks of every kind and comments of both kinds.
+TEST(Normalise, AgreesWithThreeSeparatePasses) {
+  const std::string alphabet =
+      std::string("Aa k;;  //{}{}()*1_\t\r\n\r\n-.\xC9\xFA\xFA\x0B") + std::string(1, '\0');
+  std::uint32_t seed = 2024;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const std::size_t length = next() % 60;
+    for (std::size_t k = 0; k < length; ++k) text += alphabet[next() % alphabet.size()];
+    std::string fused = text;
+    TZubal_Parser::Normalise(fused);
+    ASSERT_EQ(Show(fused), Show(zubal_reference::Normalise(text)))
+        << "text: " << testing::PrintToString(text);
+  }
+}
 
 }  // namespace

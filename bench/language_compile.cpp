@@ -1,0 +1,101 @@
+// Normalisation and whole compiles of generated programs of 100 KB, 1 MB and 10 MB.
+// Targets: normalisation at least 100 MB/s; a whole compile of 1 MB under 50 ms, growing
+// linearly (10 MB at most 12 times the 1 MB time).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "language/parser.h"
+
+namespace {
+
+// A program as a pupil writes it (CR LF lines, mixed case, comments, accented letters in
+// code page 1250), repeated with varying names and counts until it reaches `size` bytes.
+std::string GenerateProgram(std::size_t size) {
+  std::string text;
+  text.reserve(size + 512);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int n = 0; text.size() < size; ++n) {
+    const std::string id = std::to_string(n);
+    const std::string count = std::to_string(1 + next() % 9);
+    text += "PRIKAZ Otoc_" + id + "   // oto\xE8ka o 180 stup\xF2ov\r\n";
+    text += "  vlavo; vlavo\r\n";
+    text += "*PRIKAZ\r\n";
+    text += "\r\n";
+    text += "opakuj " + count + " krat\r\n";
+    text += "  ak je stena tak Otoc_" + id + " inak krok(" + count + ") *ak\r\n";
+    text += "  { pozn\xE1mka\r\n    na dvoch riadkoch }\r\n";
+    text += "  AK NIE JE TEHLA(2) TAK POLOZ INAK ZOBER; OZNAC *\r\n";
+    text += "*opakuj\r\n";
+    text += "\tkym nie je stena rob KROK *kym\r\n";
+    text += "PODMIENKA Volno_" + id + "\r\n  AK JE STENA TAK NEPRAVDA INAK PRAVDA *\r\n*\r\n";
+    text += "cakaj(" + count + "0) pip; Volno_" + id + "\r\n";
+  }
+  return text;
+}
+
+const std::string& Program(std::size_t size) {
+  static std::string small = GenerateProgram(100 * 1024);
+  static std::string medium = GenerateProgram(1024 * 1024);
+  static std::string large = GenerateProgram(10 * 1024 * 1024);
+  return size <= 100 * 1024 ? small : size <= 1024 * 1024 ? medium : large;
+}
+
+void BM_Normalise(benchmark::State& state) {
+  const std::string& program = Program(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::string text = program;
+    TZubal_Parser::Normalise(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(program.size()));
+}
+
+// The whole compile of a run, with no runtime: normalisation, library expansion, the tree,
+// and its destruction.
+void BM_CompileAndRun(benchmark::State& state) {
+  const std::string& program = Program(static_cast<std::size_t>(state.range(0)));
+  TZubal_Parser parser;
+  for (auto _ : state) {
+    parser.CompileAndRun(program, "", 1);
+    if (!parser.LastMessage.empty()) state.SkipWithError("the generated program has errors");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(program.size()));
+}
+
+// The browser's compile, with the tree destroyed by the caller.
+void BM_CompileForBrowser(benchmark::State& state) {
+  const std::string& program = Program(static_cast<std::size_t>(state.range(0)));
+  TZubal_Parser parser;
+  for (auto _ : state) {
+    auto root = parser.CompileForBrowser(program);
+    benchmark::DoNotOptimize(root.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(program.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Normalise)
+    ->Arg(100 * 1024)
+    ->Arg(1024 * 1024)
+    ->Arg(10 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAndRun)
+    ->Arg(100 * 1024)
+    ->Arg(1024 * 1024)
+    ->Arg(10 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileForBrowser)
+    ->Arg(100 * 1024)
+    ->Arg(1024 * 1024)
+    ->Arg(10 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
