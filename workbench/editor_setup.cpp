@@ -2,6 +2,7 @@
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFontDatabase>
@@ -53,9 +54,14 @@ const Qt::Key kDigitKeys[kBookmarkCount] = {Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt:
 
 }  // namespace
 
-void SetupEditorControl(QsciScintilla* editor) {
+void SetupEditorControl(QsciScintilla* editor, QsciLexer* highlighter) {
   editor->setUtf8(true);
   editor->setFont(EditorFont());
+  if (highlighter) {
+    // A highlighter's styles carry their own fonts, so it gets the editor's.
+    highlighter->setFont(EditorFont());
+    editor->setLexer(highlighter);
+  }
   editor->setEolMode(QsciScintilla::EolUnix);
   editor->setIndentationsUseTabs(true);
   editor->setTabWidth(kEditorTabWidth);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <array>
 
+class QsciLexer;
 class QsciScintilla;
 
 // Gutter marker numbers: the ten line bookmarks, then the current-statement arrow.
@@ -19,9 +20,10 @@ constexpr int kEditorFontPixels = 13;
 constexpr int kEditorTabWidth = 8;
 
 // Font "Courier New" (a metric-compatible face where that is missing), tabs typed
-// into the text, LF line ends inside the editor, and the gutter: bookmarks on the
-// left, the current-statement arrow to their right.
-void SetupEditorControl(QsciScintilla* editor);
+// into the text, LF line ends inside the editor, the highlighter (given the same
+// font; may be null), and the gutter: bookmarks on the left, the current-statement
+// arrow to their right.
+void SetupEditorControl(QsciScintilla* editor, QsciLexer* highlighter);
 
 // Binds the editor's keys: the control's standard set with the changes the
 // workbench wants (Ctrl+Y deletes the line, Ctrl+T the word after the caret, ...).

@@ -21,6 +21,7 @@
 
 #include "workbench/editor_setup.h"
 #include "workbench/image_view.h"
+#include "workbench/zubal_lexer.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ void TForm1::BuildEditorArea() {
   layout->setSpacing(0);
 
   Editor = Named(new QsciScintilla, "Editor");
-  SetupEditorControl(Editor);
+  ZubalHighlighter1 = new TZubalLexer(Editor);
+  SetupEditorControl(Editor, ZubalHighlighter1);
   BindEditorKeys(Editor);
   BookmarksImpl = new TEditorBookmarks(Editor);
   connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);

@@ -23,6 +23,7 @@ class QTreeWidget;
 class QsciScintilla;
 class TEditorBookmarks;
 class TImageView;
+class TZubalLexer;
 
 // How a save ended: written; abandoned in its dialog or at the overwrite question
 // (nothing written, the caller goes on); or failed with the error box shown (the
@@ -44,6 +45,7 @@ class TForm1 : public QMainWindow {
   QSplitter* Splitter4 = nullptr;  // between PanelProgram and PanelZubal3d
   QFrame* PanelProgram = nullptr;
   QsciScintilla* Editor = nullptr;
+  TZubalLexer* ZubalHighlighter1 = nullptr;  // the editor's syntax colouring
   QFrame* PanelProgramNavigator = nullptr;
   QFrame* PanelZubal3d = nullptr;
   QFrame* Panel6 = nullptr;

@@ -1,3 +1,4 @@
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include "tests/workbench/form_fixture.h"
 #include "workbench/image_view.h"
+#include "workbench/zubal_lexer.h"
 
 namespace {
 
@@ -123,6 +125,13 @@ TEST_F(LayoutTest, EditorFontAndTabs) {
   const QFont font = Form->Editor->font();
   EXPECT_EQ(font.pixelSize(), 13);
   EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+  // The highlighter draws every style in the same font.
+  ASSERT_NE(Form->Editor->lexer(), nullptr);
+  EXPECT_EQ(Form->Editor->lexer(), static_cast<QsciLexer*>(Form->ZubalHighlighter1));
+  for (int style = 0; style < 7; ++style) {
+    EXPECT_EQ(Form->Editor->lexer()->font(style).family(), font.family()) << style;
+    EXPECT_EQ(Form->Editor->lexer()->font(style).pixelSize(), 13) << style;
+  }
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   Form->Editor->setFocus();
