@@ -1,7 +1,10 @@
 #include "workbench/dlgAbout.h"
 
+#include <QBitmap>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -19,8 +22,15 @@ TAbout_Box::TAbout_Box(const QString& appDir, QWidget* parent) : QDialog(parent)
 
   ProgramIcon = new QLabel;
   // The robot itself, when its picture is there.
-  QPixmap robot(AppDir + QStringLiteral("imgs/vozad0.bmp"));
-  if (robot.isNull()) robot = style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48);
+  QPixmap robot;
+  const QImage picture(AppDir + QStringLiteral("imgs/vozad0.bmp"));
+  if (!picture.isNull()) {
+    // Drawn like the room draws the robot: its top-left colour is transparent.
+    robot = QPixmap::fromImage(picture.scaled(picture.size() * 2));
+    robot.setMask(robot.createMaskFromColor(picture.pixelColor(0, 0), Qt::MaskInColor));
+  } else {
+    robot = style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48);
+  }
   ProgramIcon->setPixmap(robot);
   ProgramIcon->setAlignment(Qt::AlignCenter);
   ProgramIcon->setMinimumSize(64, 64);
@@ -54,7 +64,9 @@ TAbout_Box::TAbout_Box(const QString& appDir, QWidget* parent) : QDialog(parent)
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setMinimumSize(520, 220);
+  Memo1->setMinimumSize(560, 220);
+  // The licence text is laid out for a fixed-pitch font.
+  Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   Label1->setBuddy(Memo1);
 
   OKButton = new QPushButton(QStringLiteral("O&K"));

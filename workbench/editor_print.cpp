@@ -85,7 +85,9 @@ void TEditorPrint::SetEditor(QsciScintilla* editor) {
   for (int style : used) {
     const unsigned long s = static_cast<unsigned long>(style);
     copy.SendScintilla(Sci::SCI_STYLESETFORE, s, editor->SendScintilla(Sci::SCI_STYLEGETFORE, s));
-    copy.SendScintilla(Sci::SCI_STYLESETBOLD, s, editor->SendScintilla(Sci::SCI_STYLEGETBOLD, s));
+    // The weight, not the bold flag: the Qt port passes a font's weight through it.
+    copy.SendScintilla(Sci::SCI_STYLESETWEIGHT, s,
+                       editor->SendScintilla(Sci::SCI_STYLEGETWEIGHT, s));
     copy.SendScintilla(Sci::SCI_STYLESETITALIC, s,
                        editor->SendScintilla(Sci::SCI_STYLEGETITALIC, s));
     copy.SendScintilla(Sci::SCI_STYLESETUNDERLINE, s,

@@ -23,6 +23,7 @@ class PrintTest : public AidsFixture {
     Editor.setText("// program\nKROK\nVLAVO\n");
     // Style the comment as the lexer would: style 1, italic and grey.
     Editor.SendScintilla(Sci::SCI_STYLESETITALIC, 1UL, 1L);
+    Editor.SendScintilla(Sci::SCI_STYLESETWEIGHT, 1UL, 700L);
     Editor.SendScintilla(Sci::SCI_STYLESETFORE, 1UL, 0x808080L);
     Editor.SendScintilla(Sci::SCI_STARTSTYLING, 0UL, 0L);
     Editor.SendScintilla(Sci::SCI_SETSTYLING, 10UL, 1L);
@@ -38,6 +39,7 @@ TEST_F(PrintTest, CopyKeepsTextAndStylesInThePrintFont) {
   EXPECT_EQ(copy->SendScintilla(Sci::SCI_GETSTYLEAT, 3UL), 1);
   EXPECT_EQ(copy->SendScintilla(Sci::SCI_GETSTYLEAT, 12UL), 0);
   EXPECT_EQ(copy->SendScintilla(Sci::SCI_STYLEGETITALIC, 1UL), 1);
+  EXPECT_EQ(copy->SendScintilla(Sci::SCI_STYLEGETWEIGHT, 1UL), 700);
   EXPECT_EQ(copy->SendScintilla(Sci::SCI_STYLEGETFORE, 1UL), 0x808080);
   EXPECT_EQ(copy->SendScintilla(Sci::SCI_STYLEGETBACK, 1UL), 0xffffff);
   EXPECT_EQ(copy->SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, 1UL), 825);
