@@ -159,6 +159,9 @@ class TZubal_Parser {
   bool Stopped = false;
   ErrorHandler OnError;
   PositionHandler OnPosition;
+  // The line-number text of the marker the block compiler passed last. Emptied when the
+  // compiler starts on a whole program, so that statements standing before the first
+  // marker get line 0 in every compile; it keeps its last value after the compile.
   std::string CurrentLine;
   std::string ProgramFileName;
   bool StepRequested = false;

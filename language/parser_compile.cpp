@@ -363,6 +363,7 @@ std::unique_ptr<TZubal_Program_Top> TZubal_Parser::CompileForBrowser(const std::
   auto root = MakeRoot();
   std::size_t position = 1;
   bool elseFlag = false;
+  CurrentLine.clear();  // statements before the first marker: line 0, in every compile
   root->Body = CompileBlock(position, "PROGRAM", root.get(), elseFlag, 0);
   return root;
 }
@@ -424,6 +425,9 @@ void TZubal_Parser::CompileAndRun(const std::string& text, const std::string& pr
     Root = MakeRoot();
     std::size_t position = 1;
     bool elseFlag = false;
+    // Statements before the first marker (library text of a block on the program's first
+    // line) get line 0 and messages without a line part, not what a previous compile left.
+    CurrentLine.clear();
     Root->Body = CompileBlock(position, "PROGRAM", Root.get(), elseFlag, 0);
     if (LastMessage.empty() && Runtime != nullptr) Runtime->Execute(*this);
     Root.reset();

@@ -264,13 +264,13 @@ TEST(Compiler, StatementBeforeAnyMarkerHasLineZero) {
   EXPECT_EQ(recorder.Codes(), "13@0");
 }
 
-TEST(Compiler, CurrentLineIsKeptBetweenCompiles) {
+TEST(Compiler, CurrentLineKeepsLastMarkerAndStartsEmptyInEachCompile) {
   TZubal_Parser parser;
   EXPECT_EQ(parser.CurrentLine, "");
   parser.CompileForBrowser(Lines({"", "KROK"}));
   EXPECT_EQ(parser.CurrentLine, "2");
   parser.CompileForBrowser("");
-  EXPECT_EQ(parser.CurrentLine, "2");
+  EXPECT_EQ(parser.CurrentLine, "");
 }
 
 TEST(Compiler, BlockReturnsOneBeforeWhereEnclosingReaderGoesOn) {

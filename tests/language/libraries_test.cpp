@@ -135,6 +135,16 @@ TEST_F(Libraries, BlockOnFirstLineGivesLineZeroToLibraryMessages) {
   EXPECT_EQ(Run(Lines({"POUZI CHYBA *", "KROK"})), "13@0");
 }
 
+TEST_F(Libraries, LineZeroBeforeFirstMarkerAlsoAfterAnEarlierCompile) {
+  Write("CHYBA.ZPP", Lines({"KROK(Y)", "VLAVO"}));
+  EXPECT_EQ(Run(Lines({"", "", "", "", "KROK(Z)"})), "13@5");
+  EXPECT_EQ(parser_.CurrentLine, "5");
+  EXPECT_EQ(Run(Lines({"POUZI CHYBA *", "KROK"})), "13@0");
+  Write("DOBRA.ZPP", Lines({"VLAVO"}));
+  EXPECT_EQ(Run(Lines({"POUZI DOBRA *", "KROK"})), "");
+  EXPECT_EQ(runtime_.tree, "VLAVO(1)@0; KROK(1)@2");
+}
+
 TEST_F(Libraries, BlockNotBeginningItsLineCutsNothing) {
   Write("A.ZPP", Lines({"VLAVO"}));
   EXPECT_EQ(Run(Lines({"KROK", "KROK POUZI A * KROK(2)", "VPRAVO"})), "");
