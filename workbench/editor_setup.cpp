@@ -7,6 +7,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 
@@ -14,13 +16,18 @@
 
 namespace {
 
+// The control sizes its styles' fonts in points only, so the pixel height is turned
+// into points at the screen's resolution.
 QFont EditorFont() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  const qreal points = kEditorFontPixels * 72.0 / dpi;
   QFont font("Courier New");
-  font.setPixelSize(kEditorFontPixels);
+  font.setPointSizeF(points);
   font.setStyleHint(QFont::TypeWriter);
   if (QFontInfo(font).fixedPitch()) return font;
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(kEditorFontPixels);
+  fixed.setPointSizeF(points);
   return fixed;
 }
 

@@ -123,14 +123,18 @@ TEST_F(LayoutTest, AreasTakeTheirDesignSizesWhenShown) {
 
 TEST_F(LayoutTest, EditorFontAndTabs) {
   const QFont font = Form->Editor->font();
-  EXPECT_EQ(font.pixelSize(), 13);
+  EXPECT_EQ(QFontInfo(font).pixelSize(), 13);
+  // The control draws its lines in that size (plus a little leading).
+  const auto lineHeight = Form->Editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0);
+  EXPECT_GE(lineHeight, 13);
+  EXPECT_LE(lineHeight, 18);
   EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
   // The highlighter draws every style in the same font.
   ASSERT_NE(Form->Editor->lexer(), nullptr);
   EXPECT_EQ(Form->Editor->lexer(), static_cast<QsciLexer*>(Form->ZubalHighlighter1));
   for (int style = 0; style < 7; ++style) {
     EXPECT_EQ(Form->Editor->lexer()->font(style).family(), font.family()) << style;
-    EXPECT_EQ(Form->Editor->lexer()->font(style).pixelSize(), 13) << style;
+    EXPECT_EQ(QFontInfo(Form->Editor->lexer()->font(style)).pixelSize(), 13) << style;
   }
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
