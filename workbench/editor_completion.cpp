@@ -94,7 +94,21 @@ void TCompletionProposal::Execute(QsciScintilla* editor) {
   editor->SendScintilla(Sci::SCI_AUTOCSETMAXHEIGHT, NbLinesInWindow);
   const int charWidth = std::max(1, QFontMetrics(editor->font()).averageCharWidth());
   editor->SendScintilla(Sci::SCI_AUTOCSETMAXWIDTH, std::max(1, Width / charWidth));
+  // Typing goes on choosing in the list; what is already typed of the word chooses first.
+  editor->SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 1L);
   editor->showUserList(WordListId, ItemList);
+  const long caret = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+  const QByteArray before = TextBytes(editor, WordStart(editor, caret), caret);
+  if (!before.isEmpty()) editor->SendScintilla(Sci::SCI_AUTOCSELECT, 0UL, before.constData());
+}
+
+long TCompletionProposal::WordStart(QsciScintilla* editor, long pos) const {
+  while (pos > 0) {
+    const QByteArray c = TextBytes(editor, pos - 1, pos);
+    if (static_cast<unsigned char>(c[0]) <= ' ' || EndOfTokenChr.contains(QLatin1Char(c[0]))) break;
+    --pos;
+  }
+  return pos;
 }
 
 void TCompletionProposal::ReplaceWordAtCaret(QsciScintilla* editor, const QString& entry) const {

@@ -36,6 +36,8 @@ class TCompletionProposal : public QObject {
   void Execute(QsciScintilla* editor);
   // What choosing an entry does: the word around the caret becomes `entry`.
   void ReplaceWordAtCaret(QsciScintilla* editor, const QString& entry) const;
+  // Where the word that ends at pos begins (a byte position).
+  long WordStart(QsciScintilla* editor, long pos) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -49,16 +49,20 @@ TEST(WordList, ChoosingAnEntryReplacesTheWordAtTheCaret) {
   }
 }
 
-TEST(WordList, CtrlSpaceOpensTheList) {
+TEST(WordList, CtrlSpaceOpensTheListAtTheTypedWord) {
   TCompletionProposal proposal;
   QsciScintilla editor;
   proposal.Attach(&editor);
   editor.show();
   editor.setFocus();
+  editor.setText("OPAKUJ 3 KRAT VL");
+  editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
   QTest::keyClick(&editor, Qt::Key_Space, Qt::ControlModifier);
   EXPECT_TRUE(editor.isListActive());
-  EXPECT_EQ(editor.text(), "");
-  editor.cancelList();
+  EXPECT_EQ(editor.text(), "OPAKUJ 3 KRAT VL");
+  QTest::keyClick(&editor, Qt::Key_Return);
+  EXPECT_FALSE(editor.isListActive());
+  EXPECT_EQ(editor.text(), "OPAKUJ 3 KRAT vlavo");
 }
 
 // ---- Templates ----
