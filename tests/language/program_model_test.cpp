@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "language/parser.h"
 
@@ -98,6 +99,32 @@ TEST(ProgramModel, MillionDeepElseChainIsDestroyedIteratively) {
 
 TEST(ProgramModel, DestroyTreeAcceptsNil) {
   ZubalDestroyTree(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramModel, RecycledMemoryCanBeReleased) {
+  TZubal_Parser parser;
+  for (int round = 0; round < 3; ++round) {
+    auto root = parser.CompileForBrowser("PRIKAZ A KROK * OPAKUJ 2 KRAT AK JE X TAK A *\r\n");
+    ASSERT_NE(root->Body, nullptr);
+  }
+  ZubalReleaseNodeMemory();
+  auto root = parser.CompileForBrowser("KROK\r\n");
+  EXPECT_EQ(root->Body->Command, "KROK");
+}
+
+TEST(ProgramModel, TreeMadeInOneThreadIsDestroyedInAnother) {
+  TZubal_Parser parser;
+  std::unique_ptr<TZubal_Program_Top> root;
+  std::thread maker([&] { root = parser.CompileForBrowser("KROK VLAVO AK JE X TAK *\r\n"); });
+  maker.join();
+  ASSERT_NE(root, nullptr);
+  std::thread destroyer([&] { root.reset(); });
+  destroyer.join();
+  EXPECT_EQ(root, nullptr);
 }
 
 }  // namespace
