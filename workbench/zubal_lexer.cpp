@@ -204,17 +204,21 @@ void TZubalLexer::styleText(int start, int end) {
   int range = line > 0 ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE,
                                                             static_cast<unsigned long>(line - 1)))
                        : 0;
-  startStyling(static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                                  static_cast<unsigned long>(line))));
+  long lineStart =
+      ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  startStyling(static_cast<int>(lineStart));
+  // The document as one block; styling never changes the text, so it stays valid here.
+  const char* document = static_cast<const char*>(
+      ed->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
 
   // Past the requested end, go on only while the range handed to the next line differs
   // from what it was given last time: an opened or closed "{" recolours the lines below.
   bool carriedChanged = false;
   for (; line < lineCount; ++line) {
-    const long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                             static_cast<unsigned long>(line));
     if (lineStart >= end && !carriedChanged) break;
-    const int newRange = StyleLine(line, range, utf8);
+    const int length = static_cast<int>(
+        ed->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, static_cast<unsigned long>(line)));
+    const int newRange = StyleLine(document + lineStart, length, line, range, utf8);
     const long oldRange =
         ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(line));
     carriedChanged = newRange != oldRange;
@@ -223,12 +227,12 @@ void TZubalLexer::styleText(int start, int end) {
                         static_cast<long>(newRange));
     }
     range = newRange;
+    lineStart += length;
   }
 }
 
-void TZubalLexer::ConvertLine(int length, bool utf8) {
+void TZubalLexer::ConvertLine(const char* text, int length, bool utf8) {
   const TCodePage1250& codePage = CodePage();
-  const char* text = Text.constData();
   CodePageLine.clear();
   Offsets.clear();
   for (int i = 0; i < length;) {
@@ -241,15 +245,8 @@ void TZubalLexer::ConvertLine(int length, bool utf8) {
   Offsets.push_back(length);
 }
 
-int TZubalLexer::StyleLine(int line, int range, bool utf8) {
-  QsciScintilla* ed = editor();
-  const long start =
-      ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-  const int length = static_cast<int>(
-      ed->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, static_cast<unsigned long>(line)));
-  Text.resize(length + 1);  // the editor adds a terminating zero
-  ed->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, start + length, Text.data());
-  ConvertLine(length, utf8);
+int TZubalLexer::StyleLine(const char* text, int length, int line, int range, bool utf8) {
+  ConvertLine(text, length, utf8);
 
   Styles.fill(static_cast<char>(stDefault), length);
   Scanner.SetRange(range == TZubalHighlighter::rsBraceComment ? TZubalHighlighter::rsBraceComment
@@ -262,7 +259,7 @@ int TZubalLexer::StyleLine(int line, int range, bool utf8) {
     const int to = Offsets[Scanner.GetTokenPos() + Scanner.GetTokenLength()];
     std::memset(Styles.data() + from, style, static_cast<std::size_t>(to - from));
   }
-  ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<uintptr_t>(length),
-                    Styles.constData());
+  editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<uintptr_t>(length),
+                          Styles.constData());
   return Scanner.GetRange();
 }

@@ -58,13 +58,13 @@ class TZubalLexer : public QsciLexerCustom {
   const TZubalHighlighterAttribute* AttributeOfStyle(int style) const;
   QColor ColorOf(int style) const;
   void ApplyAttributes();
-  // Styles one line (its end-of-line bytes included) and returns the range it leaves.
-  int StyleLine(int line, int range, bool utf8);
-  void ConvertLine(int length, bool utf8);
+  // Styles one line of the editor's bytes (its end of line included) and returns the
+  // range it leaves.
+  int StyleLine(const char* text, int length, int line, int range, bool utf8);
+  void ConvertLine(const char* text, int length, bool utf8);
 
   TZubalHighlighter Scanner;
   // Reused from line to line so that styling does not allocate per line.
-  QByteArray Text;           // the line as the editor holds it
   std::string CodePageLine;  // the same line in code page 1250, one byte per character
   std::vector<int> Offsets;  // editor byte offset of each code page byte, plus the length
   QByteArray Styles;         // one style byte per editor byte
