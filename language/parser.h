@@ -26,8 +26,9 @@ class TMiestnost;  // the room (world layer); the language only passes it on
 // The greatest number of blocks that may stand inside one another below the main program
 // (loop bodies, branches, INAK parts and definition bodies all count one level each). The
 // compiler reports message 15 (kZubalMsgTooDeep) for a program nested deeper and compiles no
-// further, so a compiled tree is never deeper than kZubalMaxNesting + 1 nodes along Body and
-// ElseBody links; walks of the tree (the interpreter, the browser) may recurse per level.
+// further. So in any compiled tree, a path from Root->Body along Body and ElseBody links (and
+// Next links, which do not count) passes at most kZubalMaxNesting + 1 nodes: walks of the
+// tree (the interpreter, the browser) may recurse once per block level.
 inline constexpr int kZubalMaxNesting = 500;
 
 // The run-time kind of a node, precomputed from Command when the compiler makes the node so
@@ -76,7 +77,9 @@ class TZubal_Program {
   std::string CondParam;
   std::unique_ptr<TZubal_Program> Next;  // owned
   std::unique_ptr<TZubal_Program> Body;  // owned
-  TZubal_Kind Kind = TZubal_Kind::Call;  // ours: precomputed from Command
+  // Ours: precomputed from Command by the compiler; a node made by hand is Call until it is
+  // set (ZubalKindOf gives the value that belongs to a Command).
+  TZubal_Kind Kind = TZubal_Kind::Call;
 
   // Nodes are recycled through a per-thread free list instead of going back to the system
   // allocator each time, so that compiling the same program again touches no fresh memory
