@@ -154,7 +154,13 @@ const char* LayerName(std::uint8_t layer) {
 }
 
 std::string Square(std::int32_t x, std::int32_t y) {
-  return "(" + std::to_string(x + 1) + ", " + std::to_string(y + 1) + ")";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::to_string.
+  std::string text = "(";
+  text += std::to_string(x + 1);
+  text += ", ";
+  text += std::to_string(y + 1);
+  text += ")";
+  return text;
 }
 
 }  // namespace

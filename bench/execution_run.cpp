@@ -1,0 +1,63 @@
+// Statements per second of a fast run, headless, against the same robot operations called
+// directly in a loop.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "execution/interpreter.h"
+#include "execution/run_host.h"
+#include "language/parser.h"
+#include "world/engine.h"
+
+namespace {
+
+// KROK and VLAVO directly, the work the interpreted loop below does per repetition.
+void BM_DirectRobotOperations(benchmark::State& state) {
+  TMiestnost room(5, 10, 6);
+  TZubal& robot = *room.Vozad;
+  for (auto _ : state) {
+    robot.Krok(1);
+    robot.Vlavo();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 2);  // items: robot operations
+}
+BENCHMARK(BM_DirectRobotOperations);
+
+// One run of `program` per iteration in `mode`; items are statements begun.
+void RunProgram(benchmark::State& state, const std::string& program, std::uint8_t mode) {
+  TMiestnost room(5, 10, 6);
+  TZubal_Headless_Host host;
+  TZubal_Parser parser(&room, nullptr, nullptr);
+  TZubal_Interpreter interp(parser, host);
+  std::uint64_t statements = 0;
+  for (auto _ : state) {
+    parser.CompileAndRun(program, "", mode);
+    statements += interp.StatementsBegun;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(statements));
+}
+
+void BM_FastRun(benchmark::State& state) {
+  RunProgram(state,
+             "RYCHLO\r\nOPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n", 2);
+}
+BENCHMARK(BM_FastRun)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// As the runner runs: mode 1 with the line report, no RYCHLO, a room without a view.
+void BM_NormalRunHeadless(benchmark::State& state) {
+  RunProgram(state, "OPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n", 1);
+}
+BENCHMARK(BM_NormalRunHeadless)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// Calls and conditions: a command that steps while there is room, turning at the walls.
+void BM_CallsAndConditions(benchmark::State& state) {
+  RunProgram(state,
+             "RYCHLO\r\nPRIKAZ CHOD AK JE VOLNO TAK KROK INAK VLAVO VLAVO * *\r\n"
+             "PODMIENKA DALEJ PRAVDA *\r\nOPAKUJ " +
+                 std::to_string(state.range(0)) + " KRAT AK JE DALEJ TAK CHOD * *\r\n",
+             2);
+}
+BENCHMARK(BM_CallsAndConditions)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
