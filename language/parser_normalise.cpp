@@ -1,4 +1,5 @@
 // Normalisation, words and raw words.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -93,8 +94,7 @@ class Normaliser {
   std::string Run() {
     // Room for everything at once, so the output is never copied while it grows: each
     // line adds at most its marker and two spaces (a CR LF pair is counted twice here).
-    std::size_t breaks = 0;
-    for (char c : text_) breaks += static_cast<std::size_t>(IsTerminator(c));
+    const std::size_t breaks = CountTerminators();
     const std::size_t digits = std::to_string(breaks + 1).size();
     out_.reserve(n_ + (breaks + 1) * (digits + 4));
     std::size_t i = 0;
@@ -112,6 +112,23 @@ class Normaliser {
   }
 
  private:
+  // CR, LF and NUL bytes, counted in runs of at most 255 with a byte-wide sum, which the
+  // compiler turns into vector instructions.
+  std::size_t CountTerminators() const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n_;) {
+      const std::size_t end = std::min(n_, i + 255);
+      unsigned char run = 0;
+      for (; i < end; ++i) {
+        const unsigned char c = bytes[i];
+        run += (c == 13) + (c == 10) + (c == 0);
+      }
+      total += run;
+    }
+    return total;
+  }
+
   // Pass 2 on a blank (codes 0 to 13, space).
   void Blank() {
     if (!afterSeparator_ && !afterSemicolon_) {
