@@ -154,10 +154,11 @@ std::unique_ptr<TZubal_Program> BlockCompiler::Block(std::size_t& pos, std::stri
     pos = n_;
     return nullptr;
   }
+  if (pos == 0) pos = 1;  // positions are 1-based
   List list;
   std::string word, param;
   bool done = false;
-  while (pos >= 1 && pos <= n_ && !done) {
+  while (pos <= n_ && !done) {
     const char c = s_[pos - 1];
     if (IsStatementStart(c)) {
       p_.ReadWord(pos, word, param);

@@ -386,3 +386,18 @@ TEST(LargePrograms, MillionStatementsCompileAndDestroy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Compiler, BlockFromPositionZeroStartsAtOne) {
+  TZubal_Parser parser;
+  parser.Source = zubal_test::M("|1| KROK ");
+  std::size_t position = 0;
+  bool elseFlag = false;
+  TZubal_Program_Top owner;
+  auto first = parser.CompileBlock(position, "PROGRAM", &owner, elseFlag);
+  EXPECT_EQ(Dump(first.get()), "KROK(1)@1");
+  EXPECT_EQ(position, parser.Source.size() + 1);
+}
+
+}  // namespace
