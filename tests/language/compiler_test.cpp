@@ -397,7 +397,7 @@ TEST(Compiler, BlockFromPositionZeroStartsAtOne) {
   TZubal_Program_Top owner;
   auto first = parser.CompileBlock(position, "PROGRAM", &owner, elseFlag);
   EXPECT_EQ(Dump(first.get()), "KROK(1)@1");
-  EXPECT_EQ(position, parser.Source.size() + 1);
+  EXPECT_EQ(position, parser.Source.size());  // one before the end: the reader goes on after it
 }
 
 }  // namespace
