@@ -40,6 +40,14 @@ TEST(ProgramText, SlovakLettersRoundTripThroughCodePage1250) {
   EXPECT_EQ(EncodeProgramFile(lines), file);
 }
 
+TEST(ProgramText, EveryByteButTheLineEndsSurvivesLoadAndSave) {
+  QByteArray line;
+  for (int byte = 1; byte < 256; ++byte)
+    if (byte != '\r' && byte != '\n') line += static_cast<char>(byte);
+  const QByteArray file = line + "\r\n";
+  EXPECT_EQ(EncodeProgramFile(DecodeProgramFile(file)), file);
+}
+
 TEST(ProgramText, EditorLinesKeepATrailingEmptyLine) {
   // The file written from the editor reads back into the same editor text.
   const QString texts[] = {"", "A", "A\nB", "A\nB\n", "\n", "A\n\n"};
