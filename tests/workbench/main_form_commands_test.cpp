@@ -159,6 +159,31 @@ TEST_F(CommandsTest, MenuShortcutsAreNotEditorBindings) {
   }
 }
 
+TEST_F(CommandsTest, EditorKeepsItsOtherKeysForTheSameCommands) {
+  using C = QsciCommand;
+  const std::pair<QKeyCombination, C::Command> keys[] = {
+      {Qt::CTRL | Qt::Key_Insert, C::SelectionCopy},
+      {Qt::SHIFT | Qt::Key_Insert, C::Paste},
+      {Qt::SHIFT | Qt::Key_Delete, C::SelectionCut},
+      {Qt::ALT | Qt::Key_Backspace, C::Undo},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, C::Redo},
+      {Qt::ALT | Qt::SHIFT | Qt::Key_Backspace, C::Redo},
+      {Qt::CTRL | Qt::Key_Y, C::LineDelete},
+      {Qt::CTRL | Qt::Key_T, C::DeleteWordRight},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Y, C::DeleteLineRight},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_I, C::Tab},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_U, C::Backtab},
+      {Qt::CTRL | Qt::Key_PageUp, C::StutteredPageUp},
+      {Qt::CTRL | Qt::Key_PageDown, C::StutteredPageDown},
+      {QKeyCombination(Qt::Key_Insert), C::EditToggleOvertype},
+  };
+  for (const auto& [key, command] : keys) {
+    QsciCommand* bound = Form->Editor->standardCommands()->boundTo(key.toCombined());
+    ASSERT_NE(bound, nullptr) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(bound->command(), command) << QKeySequence(key).toString().toStdString();
+  }
+}
+
 TEST_F(CommandsTest, MenuShortcutsReachTheMenuWhileTheEditorHasTheFocus) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
