@@ -1,6 +1,7 @@
 // The interpreter, condition evaluation and the run commands.
 #include "execution/interpreter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -168,9 +169,14 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
         p.StepRequested = false;
         // Step 6.
         switch (s->Kind) {
-          case TZubal_Kind::Krok:
-            robot.Krok(ZubalStrToIntDef(s->Param, 1));
+          case TZubal_Kind::Krok: {
+            // Steps beyond the room's longer side only repeat a refused step into the wall
+            // (the same cell flagged again), so they are left out: KROK(X7FFFFFFF) would
+            // otherwise hold the window for seconds.
+            const std::int32_t steps = ZubalStrToIntDef(s->Param, 1);
+            robot.Krok(std::min(steps, std::max({robot.SizeX, robot.SizeY, std::int32_t{1}})));
             break;
+          }
           case TZubal_Kind::Vlavo:
             robot.Vlavo();
             break;

@@ -1,5 +1,6 @@
 // Statements, calls, the per-statement cycle and its timing, through the fake host.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include "tests/execution/fake_host.h"
 
@@ -32,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PoseCase{{"KROK(3) VLAVO KROK"}, 1, 3, 3, {}},
         PoseCase{{"VPRAVO VPRAVO VPRAVO VPRAVO KROK(X2)"}, 0, 2, 0, {}},
+        // A huge count ends at the wall at once.
+        PoseCase{{"KROK(X7FFFFFFF) VLAVO KROK(2147483647)"}, 4, 9, 3, {}},
         PoseCase{{"OPAKUJ 0 KRAT KROK *"}, 0, 0, 0, {}},
         PoseCase{{"OPAKUJ 3 KRAT KROK OPAKUJ 4 KRAT VLAVO * *"}, 0, 3, 0, {}},
         PoseCase{{"KYM JE VOLNO ROB KROK *"}, 0, 9, 0, {}},
@@ -311,6 +314,37 @@ TEST(Interpreter, AnExceptionStillEndsTheRun) {
   EXPECT_EQ(room.Vozad->Y, 1);
   parser.CompileAndRun("KROK\r\n", "", 1);  // runs again
   EXPECT_EQ(room.Vozad->Y, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The interpreter does not recurse natively: the deepest nesting it allows runs on a thread
+// whose whole stack is 256 KB.
+TEST(Interpreter, NestingDoesNotUseTheNativeStack) {
+  struct Outcome {
+    int y = -1;
+    std::vector<std::string> messages;
+  } outcome;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t thread;
+  auto body = [](void* arg) -> void* {
+    auto* o = static_cast<Outcome*>(arg);
+    Machine m;
+    m.host.log.reserve(300000);
+    m.Run("PRIKAZ R AK JE JUH TAK R * * R KROK");
+    o->y = m.robot().Y;
+    o->messages = m.messages;
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, body, &outcome), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(outcome.y, 0);
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{Msg(kZubalMsgRunTooDeep, 1)});
 }
 
 }  // namespace
