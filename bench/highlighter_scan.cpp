@@ -20,7 +20,8 @@ std::vector<std::string> MakeProgram(std::size_t bytes) {
       "PRIKAZ POSTAV_MUR",
       "  OPAKUJ 4 KRAT",
       "    KYM NIE JE STENA ROB",
-      "      POLOZ KROK   // jedna tehla na ka\x9E" "dom kroku",
+      "      POLOZ KROK   // jedna tehla na ka\x9E"
+      "dom kroku",
       "    *KYM",
       "    VLAVO OZNAC",
       "  *OPAKUJ",
