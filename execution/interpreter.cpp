@@ -155,19 +155,19 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
           continue;
         }
         ++StatementsBegun;
-        // Step 1: the delay counts from here, so a new Delay applies from the next statement.
+        // The delay counts from here, so a new Delay applies from the next statement.
         f.delay = p.Delay;
         if (f.delay > 0) f.t0 = host_.NowMs();
-        // Step 2: line report (not in fast mode).
+        // The line report (not in fast mode).
         if (s->Line != 0 && p.RunMode != 2) {
           host_.MarkLine(s->Line);
           host_.ShowPosition(p, robot.X, robot.Y);
         }
-        // Steps 3 to 5: the pause. A Step given before this point is discarded.
+        // The pause. A Step given before this point (during the last statement) is discarded.
         p.StepRequested = false;
         while (p.RunMode == 3 && !p.StepRequested) host_.Wait(TZubal_Run_Host::kNoDeadline);
         p.StepRequested = false;
-        // Step 6.
+        // The statement itself.
         switch (s->Kind) {
           case TZubal_Kind::Krok: {
             // Steps beyond the room's longer side only repeat a refused step into the wall
