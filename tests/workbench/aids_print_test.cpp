@@ -3,9 +3,11 @@
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "tests/workbench/aids_fixture.h"
@@ -94,6 +96,17 @@ TEST_F(PrintTest, PreviewOpensMaximisedWithTheProgramPages) {
   preview.Execute(Print);
   EXPECT_EQ(DialogsShown, 1);
   EXPECT_EQ(pages, 1);
+}
+
+TEST_F(PrintTest, PrinterSetUpIsAModalDialogOnThePrintPrinter) {
+  Answer = [](QDialog& d) {
+    auto* box = d.findChild<QDialogButtonBox*>();
+    EXPECT_TRUE(box && box->button(QDialogButtonBox::Ok) &&
+                box->button(QDialogButtonBox::Ok)->text() == "OK");
+    return static_cast<int>(QDialog::Rejected);
+  };
+  EXPECT_FALSE(Print.PrinterSetup());
+  EXPECT_EQ(DialogsShown, 1);
 }
 
 }  // namespace
