@@ -31,9 +31,8 @@ bool FindFrom(QsciScintilla* e, const QString& text, bool forward, long pos) {
 }
 
 // Replaces every occurrence between from and to (byte positions, from <= to; to follows
-// the changes of length). Each
-// search starts afresh from the last replacement, so that adjacent occurrences are all
-// found in both directions.
+// the changes of length). Each search starts afresh from the last replacement, so that
+// adjacent occurrences are all found in both directions.
 int ReplaceAllInRange(QsciScintilla* e, long from, long& to, bool backwards) {
   const QString& text = SearchOptions.SearchText;
   const QString& replacement = SearchOptions.ReplaceText;
