@@ -15,6 +15,9 @@ TQtRunHost::TQtRunHost(QString appDir, int processIntervalMs)
 TQtRunHost::~TQtRunHost() = default;
 
 void TQtRunHost::ProcessMessages() {
+  // Even the clock costs more than a fast statement, so it is read only every few calls.
+  if (++calls_ < kClockStride) return;
+  calls_ = 0;
   const qint64 now = clock_.elapsed();
   if (now - lastProcessed_ < intervalMs_) return;
   QCoreApplication::processEvents();

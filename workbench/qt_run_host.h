@@ -26,8 +26,9 @@ class TQtRunHost : public TZubal_Run_Host {
   TQtRunHost(const TQtRunHost&) = delete;
   TQtRunHost& operator=(const TQtRunHost&) = delete;
 
-  // QCoreApplication::processEvents, at most once per processIntervalMs of wall time: a
-  // call costs about a microsecond even with nothing pending, which would bound a fast run.
+  // QCoreApplication::processEvents, at most once per processIntervalMs of wall time (and
+  // at most every kClockStride calls): a call costs about a microsecond even with nothing
+  // pending, which would bound a fast run.
   void ProcessMessages() override;
   // A nested QEventLoop until the deadline (a precise single-shot timer) or Wake. Without a
   // deadline it also returns every kPollMs, so a run state changed without Wake is still
@@ -38,12 +39,15 @@ class TQtRunHost : public TZubal_Run_Host {
   void PlaySound() override;
 
   static constexpr int kPollMs = 250;
+  // ProcessMessages reads the clock once per this many calls.
+  static constexpr int kClockStride = 16;
 
  private:
   QString appDir_;
   qint64 intervalMs_;
   QElapsedTimer clock_;
   qint64 lastProcessed_ = -1000000;
+  int calls_ = 0;
   QEventLoop* loop_ = nullptr;  // the wait in progress, if any
   std::unique_ptr<QSoundEffect> pip_;
 };
