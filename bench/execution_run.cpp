@@ -39,8 +39,8 @@ void RunProgram(benchmark::State& state, const std::string& program, std::uint8_
 }
 
 void BM_FastRun(benchmark::State& state) {
-  RunProgram(state,
-             "RYCHLO\r\nOPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n", 2);
+  RunProgram(state, "RYCHLO\r\nOPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n",
+             2);
 }
 BENCHMARK(BM_FastRun)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
