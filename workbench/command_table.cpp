@@ -27,10 +27,10 @@ const TCommandRow kCommands[] = {
   {"&Editor", "Nahradiť", "Nahradi1", Qt::CTRL | Qt::Key_R, "Nahradi1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, false},
   {"&Editor", "Ďalší", "al1", QKeyCombination(Qt::Key_F3), "al1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, false},
   {"&Editor", "Prejsť na", "Prejsna1", Qt::CTRL | Qt::Key_G, "Prejsna1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, false},
-  {"&Pohľad", "Nová miestnosť", "Novmiestnos1", kNoKey, "Novmiestnos1Click", B::Room, "SpeedButton17", "Nová miestnosť", nullptr, I::NewRoom, "SpeedButton17Click", false, false, false},
-  {"&Pohľad", "Otvor miestnosť...", "Otvormiestnos1", kNoKey, "Otvormiestnos1Click", B::Room, "SpeedButton9", "Načítať miestnosť", nullptr, I::OpenRoom, "SpeedButton9Click", false, false, false},
-  {"&Pohľad", "Ulož miestnosť", "Ulomiestnos1", kNoKey, "Ulomiestnos1Click", B::Room, "SpeedButton10", "Uložiť miestnosť", nullptr, I::SaveRoom, "SpeedButton10Click", false, false, false},
-  {"&Pohľad", "Ulož miestnosť ako...", "Ulomiestnosako1", kNoKey, "Ulomiestnosako1Click", B::Room, "SpeedButton7", "Uložiť miestnosť ako...", nullptr, I::SaveRoomAs, "SpeedButton7Click", true, false, false},
+  {"&Pohľad", "Nová miestnosť", "Novmiestnos1", kNoKey, "Novmiestnos1Click", B::Room, "SpeedButton17", "Nová miestnosť", nullptr, I::NewRoom, "SpeedButton17Click", false, false, true},
+  {"&Pohľad", "Otvor miestnosť...", "Otvormiestnos1", kNoKey, "Otvormiestnos1Click", B::Room, "SpeedButton9", "Načítať miestnosť", nullptr, I::OpenRoom, "SpeedButton9Click", false, false, true},
+  {"&Pohľad", "Ulož miestnosť", "Ulomiestnos1", kNoKey, "Ulomiestnos1Click", B::Room, "SpeedButton10", "Uložiť miestnosť", nullptr, I::SaveRoom, "SpeedButton10Click", false, false, true},
+  {"&Pohľad", "Ulož miestnosť ako...", "Ulomiestnosako1", kNoKey, "Ulomiestnosako1Click", B::Room, "SpeedButton7", "Uložiť miestnosť ako...", nullptr, I::SaveRoomAs, "SpeedButton7Click", true, false, true},
   {"&Pohľad", "Tlačiť", "Tlai2", kNoKey, "Tlai2Click", B::Room, "SpeedButton12", "Vytlačiť miestnosť", nullptr, I::PrintRoom, "SpeedButton12Click", true, true, true},
   {nullptr, nullptr, nullptr, kNoKey, nullptr, B::Room, "SpeedButton13", "Vľavo", nullptr, I::TurnLeft, "SpeedButton13Click", false, false, true},
   {nullptr, nullptr, nullptr, kNoKey, nullptr, B::Room, "SpeedButton14", "Krok", nullptr, I::StepForward, "SpeedButton14Click", false, false, true},
@@ -46,10 +46,10 @@ const TCommandRow kCommands[] = {
   {"Sp&ustiť", "Pauza", "Pauza1", QKeyCombination(Qt::Key_F2), "SpeedButton5Click", B::Program, "SpeedButton5", "Pauza", nullptr, I::Pause, "SpeedButton5Click", true, false, true},
   {"Sp&ustiť", "Zastaviť", "Zastavi1", Qt::CTRL | Qt::Key_F2, "SpeedButton11Click", B::Program, "SpeedButton11", "Stop", nullptr, I::Stop, "SpeedButton11Click", false, true, true},
   {"Nastavenia", "Editor", "Editor2", kNoKey, "Editor2Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, true},
-  {"Nastavenia", "Prostredie", "Prostredie1", kNoKey, "Prostredie1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, false},
+  {"Nastavenia", "Prostredie", "Prostredie1", kNoKey, "Prostredie1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, true},
   {"&Nápoveda", "Otvoriť nápovedu", "Otvorinpovedu1", QKeyCombination(Qt::Key_F1), "Otvorinpovedu1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, true, false, false},
   {"&Nápoveda", "O programe", "Oprograme1", kNoKey, "Oprograme1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, false},
-  {nullptr, nullptr, nullptr, kNoKey, nullptr, B::Browser, "SpeedButton8", "Obnoviť pohľad na program", nullptr, I::Refresh, "SpeedButton8Click", false, false, false},
+  {nullptr, nullptr, nullptr, kNoKey, nullptr, B::Browser, "SpeedButton8", "Obnoviť pohľad na program", nullptr, I::Refresh, "SpeedButton8Click", false, false, true},
 };
 // clang-format on
 

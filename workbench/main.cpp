@@ -1,11 +1,29 @@
 #include <QApplication>
+#include <QStringList>
+#include <QTimer>
 
 #include "workbench/main_form.h"
 
+// zubal [program.zpp]: the program (and its room of the same name) is opened at start,
+// so a teacher can hand out a link that opens a lesson.
+// zubal --show-steps N program.zpp: also starts stepping it and gives N - 1 more steps,
+// then leaves it paused (for pictures of the window in the documentation).
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   TForm1 form;
-  // Maximised unless the settings ask for the normal state.
-  form.showMaximized();
+  QStringList args = QApplication::arguments().mid(1);
+  int steps = 0;
+  if (args.size() >= 2 && args.front() == "--show-steps") {
+    steps = args.at(1).toInt();
+    args = args.mid(2);
+  }
+  // The window state comes from the settings: maximised unless they say otherwise.
+  form.show();
+  if (!args.isEmpty() && form.OpenProgram(args.front()) && steps > 0) {
+    for (int i = 1; i < steps; ++i)
+      QTimer::singleShot(1000 + 300 * i, &form, [&form] { form.SpeedButton6Click(); });
+    // The run lives inside this call until the program ends or is stopped.
+    QTimer::singleShot(1000, &form, [&form] { form.SpeedButton6Click(); });
+  }
   return app.exec();
 }

@@ -19,9 +19,22 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "execution/debugger_plugin.h"
+#include "execution/interpreter.h"
+#include "language/cp1250.h"
+#include "language/parser.h"
+#include "view/room_renderer.h"
+#include "workbench/dlgNewRoom.h"
+#include "workbench/dlgSettings.h"
 #include "workbench/editor_setup.h"
 #include "workbench/image_view.h"
+#include "workbench/program_browser.h"
+#include "workbench/program_text.h"
+#include "workbench/qt_run_host.h"
+#include "workbench/settings_file.h"
+#include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
+#include "world/engine.h"
 
 namespace {
 
@@ -57,6 +70,9 @@ QString RunningText() {
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
+    : TForm1(std::move(dialogs), QString(), parent) {}
+
+TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget* parent)
     : QMainWindow(parent),
       OpenDialog1{"Otvoriť", "Programy pre Robota Zubla (*.zpp)|*.zpp|Všetky súbory (*.*)|*.*"},
       SaveDialog1{"Uložiť pod názvom",
@@ -72,18 +88,101 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
   setFont(font);
   resize(809, 502);
 
-  AppDir = QCoreApplication::applicationDirPath();
+  // 1. The folder every resource and the settings file are looked up in.
+  AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
 
   BuildLayout();
   BuildCommands();
-  // The room, the run and browser parsers, the debugging plug-in, the browser, the
-  // scroll bars, the templates and the settings join the start-up here as their
-  // layers arrive.
+  Startup();
   ShowPosition(0, 0);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // Written while the areas still have their sizes; the window closes either way.
+  WriteSettingsFile();
+  if (DebugPlugin == DebugPluginImpl.get()) DebugPlugin = nullptr;
+  // The browser holds the tree view; the room's renderer reports to Zubal3d. Both go
+  // before the widgets do.
+  Browser.reset();
+  Interpreter.reset();
+  RunParser.reset();
+  Room.reset();
+}
+
+void TForm1::Startup() {
+  // 2. No files yet; ImgPanel is white from its construction.
+  ProgramFileName.clear();
+  RoomFileName.clear();
+  // 3. The message collector, writing into ListBox1.
+  MessageSink = std::make_unique<TFormMessageSink>(*this);
+  ErrorList = std::make_unique<TZubal_Parser_Error>(MessageSink.get());
+  // 4. The start-up room, drawn into Zubal3d.
+  MakeRoom(5, 10, 6);
+  // 5. The run parser bound to the room, the position display and ErrorList, with the
+  // interpreter and its host.
+  RunHost = std::make_unique<TQtRunHost>(AppDir);
+  MakeRunParser();
+  // 6. The room is drawn.
+  Room->Redraw();
+  // 7. The browser's parser: no room, no position, messages dropped.
+  BrowserParser =
+      std::make_unique<TZubal_Parser>(nullptr, nullptr, [](int, int, const std::string&) {});
+  // 8. The current-line mark the interpreter writes and the gutter shows.
+  DebugPluginImpl = std::make_unique<TDebugSupportPlugin>();
+  DebugPluginImpl->OnChange = [this](int, int line) { SetExecutionLine(line); };
+  DebugPlugin = DebugPluginImpl.get();
+  // 9. The program browser, then the room view's scroll bars.
+  Browser = std::make_unique<TProgramBrowser>(*TreeView1);
+  RefreshBrowser();
+  SetupScrollBars();
+  // 10. The editor templates.
+  LoadTemplates();
+  // 11. The settings.
+  ReadSettingsFile();
+  // 12.
+  FirstShow = true;
+  // The dialogs live as long as the window and are reused.
+  SettingsDlg = new TSettingsDlg(this);
+  NewRoomDlg = new TNewRoomDlg(this);
+}
+
+void TForm1::LoadTemplates() {
+  // The template expander and its list from AppDir + "zubalpp.dci" arrive with the
+  // editor aids.
+}
+
+void TForm1::ReadSettingsFile() {
+  const TZubalSettings s = ReadSettings(AppDir + SettingsFileName);
+  LastTip = s.LastTip;
+  ShowTips = s.ShowTips;
+  SetEditorWidth(s.EditorWidth);
+  SetBottomHeight(s.BottomHeight);
+  setWindowState(s.Maximized ? (windowState() | Qt::WindowMaximized)
+                             : (windowState() & ~Qt::WindowMaximized));
+  SetCodeViewWidth(s.CodeViewWidth);
+  Delay = s.Delay;
+  RunParser->SetDelay(Delay);
+}
+
+void TForm1::WriteSettingsFile() {
+  WriteSettings(AppDir + SettingsFileName,
+                TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
+                               bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay},
+                [this](const QString& text) { Dialogs().Error(this, text); });
+}
+
+void TForm1::RefreshBrowser() {
+  Browser->Refresh(*BrowserParser, TextForCompiler(Editor->text()), ProgramRunning());
+}
+
+void TFormMessageSink::ClearMessages() {
+  Form.ClearMessages();
+}
+
+void TFormMessageSink::AddMessage(const std::string& line) {
+  Form.AddMessage(QString::fromStdString(Cp1250ToUtf8(line)));
+}
 
 void TForm1::BuildLayout() {
   MainMenu1 = Named(new QMenuBar(this), "MainMenu1");
@@ -143,6 +242,8 @@ void TForm1::BuildEditorArea() {
   Editor = Named(new QsciScintilla, "Editor");
   ZubalHighlighter1 = new TZubalLexer(Editor);
   SetupEditorControl(Editor, ZubalHighlighter1);
+  // Reserved words are black in the main window.
+  ZubalHighlighter1->Highlighter().KeyAttri.SetForeground(TZubalColor::Rgb(0, 0, 0));
   BindEditorKeys(Editor);
   BookmarksImpl = new TEditorBookmarks(Editor);
   connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
@@ -366,26 +467,6 @@ void TForm1::ImgPanelClick() {
   DummyEdit->setFocus(Qt::MouseFocusReason);
 }
 
-void TForm1::DummyEditKeyDown(int key) {
-  // Direct control of the robot: the arrow keys and P, Z, O, D, C call the robot of
-  // the room, redraw it and show its position.
-  Q_UNUSED(key);
-}
-
-void TForm1::ImgPanelResize() {
-  // The room view's SetupScrollBars and CenterImage come here.
-}
-
-void TForm1::VScrollbChange(int value) {
-  // The room view moves the image: its top := -8 x value.
-  Q_UNUSED(value);
-}
-
-void TForm1::HScrollbScroll(int value) {
-  // The room view moves the image: its left := -8 x value.
-  Q_UNUSED(value);
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Panel3 && event->type() == QEvent::Resize) {
     LayoutBottomPanel();
@@ -399,11 +480,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Closing ----------------------------------------------------------------------------
-
-bool TForm1::ProgramRunning() const {
-  // RunParser's RunMode is not 0, or its CompileAndRun has not yet returned.
-  return false;
-}
 
 bool TForm1::CloseQuery() {
   if (ProgramRunning()) {

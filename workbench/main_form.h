@@ -5,9 +5,13 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "language/parser_error.h"
 #include "workbench/dialogs.h"
+#include "workbench/main_form_scroll.h"
 
 class QAction;
 class QFrame;
@@ -24,6 +28,29 @@ class QsciScintilla;
 class TEditorBookmarks;
 class TImageView;
 class TZubalLexer;
+class TMiestnost;
+class TZubal;
+class TZubal_Parser;
+class TZubal_Interpreter;
+class TQtRunHost;
+class TDebugSupportPlugin;
+class TProgramBrowser;
+class TRoomRenderer;
+class TSettingsDlg;
+class TNewRoomDlg;
+class TForm1;
+
+// ErrorList's list: the window's message list. The collector hands lines in code page
+// 1250; the list shows them as Unicode.
+class TFormMessageSink : public TZubal_Message_Sink {
+ public:
+  explicit TFormMessageSink(TForm1& form) : Form(form) {}
+  void ClearMessages() override;
+  void AddMessage(const std::string& line) override;
+
+ private:
+  TForm1& Form;
+};
 
 // How a save ended: written; abandoned in its dialog or at the overwrite question
 // (nothing written, the caller goes on); or failed with the error box shown (the
@@ -36,6 +63,9 @@ class TForm1 : public QMainWindow {
  public:
   // dialogs answers every message box and file dialog; null means the real ones.
   explicit TForm1(std::unique_ptr<TDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+  // appDir replaces the executable's folder (tests keep their settings file apart);
+  // it must hold the resources (imgs/, pip.wav).
+  TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // --- Components, named as their object names -------------------------------------
@@ -89,10 +119,43 @@ class TForm1 : public QMainWindow {
 
   TDialogs& Dialogs() { return *DialogsImpl; }
 
+  // --- Objects of the other layers, owned --------------------------------------------
+  std::unique_ptr<TFormMessageSink> MessageSink;
+  std::unique_ptr<TZubal_Parser_Error> ErrorList;
+  std::unique_ptr<TMiestnost> Room;
+  TRoomRenderer* Renderer = nullptr;  // Room's view; nil when the pictures could not be read
+  std::unique_ptr<TQtRunHost> RunHost;
+  std::unique_ptr<TZubal_Parser> RunParser;
+  std::unique_ptr<TZubal_Interpreter> Interpreter;  // serves RunParser
+  std::unique_ptr<TZubal_Parser> BrowserParser;
+  std::unique_ptr<TDebugSupportPlugin> DebugPluginImpl;  // DebugPlugin points here
+  std::unique_ptr<TProgramBrowser> Browser;
+  TSettingsDlg* SettingsDlg = nullptr;
+  TNewRoomDlg* NewRoomDlg = nullptr;
+
+  // --- Room view -----------------------------------------------------------------------
+  TRoomScroll Scroll;  // scroll steps, bars and the image's place in ImgPanel
+  void SetupScrollBars();
+  void SetScrollRanges();
+  void CenterImage();
+  // --- Rooms ---------------------------------------------------------------------------
+  // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty.
+  void SaveRoom();
+  void SaveRoomAs();
+  // Loads a room file into Room; an unreadable or invalid file shows its error and
+  // leaves the room as it was. True when loaded.
+  bool LoadRoom(const QString& path);
+
+  // --- Browser -------------------------------------------------------------------------
+  void RefreshBrowser();
+
   // --- Program files -------------------------------------------------------------------
   // Loads the program at path into the editor. On failure shows "Cannot open file"
   // and keeps the editor, its modified flag and ProgramFileName as they were.
   bool LoadProgram(const QString& path);
+  // LoadProgram, then the room file of the same name with ".zmm" when there is one
+  // (Open program after its dialog; also a program named on the command line).
+  bool OpenProgram(const QString& path);
   // Writes to ProgramFileName without a question, or runs SaveProgramAs if unnamed.
   TSaveResult SaveProgram();
   // Asks for a name (".zpp" added when it has no extension) and whether to overwrite.
@@ -201,8 +264,14 @@ class TForm1 : public QMainWindow {
   void HScrollbScroll(int value);
 
  protected:
-  // Whether a program run is active; the close question refuses while it is.
+  // Whether a program run is active (until CompileAndRun returns); the close question
+  // refuses while it is.
   virtual bool ProgramRunning() const;
+  // The modal dialogs, overridable so tests answer them without a modal loop.
+  virtual bool ExecuteNewRoomDlg(int& width, int& length, int& height);
+  virtual bool ExecuteSettingsDlg(int& delay);
+  // The tips dialog's first show: it arrives with the editor aids.
+  virtual void ShowTipsAtStart() {}
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);
 
@@ -211,6 +280,20 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Startup();
+  void LoadTemplates();  // the editor templates: they arrive with the editor aids
+  void ReadSettingsFile();
+  void WriteSettingsFile();
+  void MakeRoom(int width, int length, int height);
+  void MakeRunParser();
+  void ReplaceRoom(int width, int length, int height);
+  void ShowRoomImage(const QRect& rect);
+  void ApplyScroll();
+  // Starts a run in mode (1 run, 2 fast, 3 step) and returns when it has ended.
+  void StartRun(int mode);
+  // A robot action from a key or a button: the action, Redraw, and the position
+  // when it moves the robot.
+  void RobotAction(const std::function<void(TZubal&)>& action, bool showPosition);
   void BuildLayout();
   void BuildEditorArea();
   void BuildRoomArea();

@@ -128,82 +128,13 @@ void TForm1::Koniec1Click() {
   close();
 }
 
-// --- Room commands ----------------------------------------------------------------------
-// The menu items do what their buttons do.
-
-void TForm1::SpeedButton17Click() {
-  // New room: refused while a run is active; otherwise the new-room dialog, then a
-  // new Room with its RunParser, Redraw, SetupScrollBars, LayoutBottomPanel, and
-  // CenterImage in every case.
-}
-void TForm1::Novmiestnos1Click() {
-  SpeedButton17Click();
-}
-
-void TForm1::SpeedButton9Click() {
-  // Open room: OpenDialog2, the room's LoadFromFile, SetupScrollBars and CenterImage.
-}
-void TForm1::Otvormiestnos1Click() {
-  SpeedButton9Click();
-}
-
-void TForm1::SpeedButton10Click() {
-  // Save room: to RoomFileName without a question, or Save room as when it is empty.
-}
-void TForm1::Ulomiestnos1Click() {
-  SpeedButton10Click();
-}
-
-void TForm1::SpeedButton7Click() {
-  // Save room as: SaveDialog2, ".zmm" added, the overwrite question "Miestnosť s týmto
-  // názvom už existuje, chcete ju prepísať?", then RoomFileName and the room's SaveToFile.
-}
-void TForm1::Ulomiestnosako1Click() {
-  SpeedButton7Click();
-}
-
-// Printing the room has no behaviour.
-void TForm1::SpeedButton12Click() {}
-void TForm1::Tlai2Click() {}
-
-// --- Robot buttons ----------------------------------------------------------------------
-// Each calls one operation of the room's robot, redraws the room and, for the moves,
-// shows the position; they work also while a program runs.
-
-void TForm1::SpeedButton13Click() {}  // Vlavo; Redraw; ShowPosition
-void TForm1::SpeedButton14Click() {}  // Krok 1; Redraw; ShowPosition
-void TForm1::SpeedButton25Click() {}  // Vpravo; Redraw; ShowPosition
-void TForm1::SpeedButton27Click() {}  // Poloz; Redraw
-void TForm1::SpeedButton26Click() {}  // Zober; Redraw
-void TForm1::SpeedButton15Click() {}  // Oznac; Redraw
-void TForm1::SpeedButton19Click() {}  // Odznac; Redraw
-void TForm1::SpeedButton18Click() {}  // the room's ClearRoom (it redraws itself)
-void TForm1::istimiestnos1Click() {
-  SpeedButton18Click();
-}
-
-// --- Run commands -----------------------------------------------------------------------
-// Each acts on RunParser by its RunMode: a start disables Editor, empties ListBox1,
-// calls CompileAndRun with EditorTextCrLf() and ProgramFileName, then sets the room's
-// Fast to false and enables Editor; a start is ignored while a run is active.
-
-void TForm1::SpeedButton4Click() {}   // Run: start in mode 1, or RunMode := 1
-void TForm1::SpeedButton20Click() {}  // Fast run: clear the mark; start in mode 2 or RunMode := 2
-void TForm1::SpeedButton6Click() {}   // Step: start in mode 3, or RequestStep when paused
-void TForm1::Krokova1Click() {
-  SpeedButton6Click();
-}
-void TForm1::SpeedButton5Click() {}  // Pause: RunMode := 3 while running
-void TForm1::SpeedButton11Click() {
-}  // Stop: RunParser's Stop, Room's Fast := false, Editor enabled
+// Room, robot and run commands: main_form_room.cpp and main_form_run.cpp.
 
 // --- Settings, help, browser, messages --------------------------------------------------
 
 void TForm1::Editor2Click() {}         // No behaviour is attached.
-void TForm1::Prostredie1Click() {}     // The settings dialog arrives with the settings.
 void TForm1::Otvorinpovedu1Click() {}  // Help arrives with the editor aids.
 void TForm1::Oprograme1Click() {}      // The about box arrives with the editor aids.
-void TForm1::SpeedButton8Click() {}    // RefreshBrowser arrives with the program browser.
 void TForm1::Vyistihlsenia1Click() {
   ClearMessages();
 }

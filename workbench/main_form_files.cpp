@@ -117,10 +117,7 @@ void TForm1::SpeedButton1Click() {
           "uložiť ?"))
     return;
   const QString name = Dialogs().OpenFileName(this, OpenDialog1);
-  if (!name.isEmpty() && LoadProgram(name)) {
-    const QString roomPath = ChangeFileExt(name, ".zmm");
-    if (QFileInfo(roomPath).isFile()) LoadRoomOfProgram(roomPath);
-  }
+  if (!name.isEmpty()) OpenProgram(name);
   Editor->setFocus();
 }
 
@@ -132,8 +129,10 @@ void TForm1::SpeedButton3Click() {
   SaveProgramAs();
 }
 
-void TForm1::LoadRoomOfProgram(const QString& roomPath) {
-  // The room's LoadFromFile(roomPath), then SetupScrollBars and CenterImage; RoomFileName
-  // stays as it is.
-  Q_UNUSED(roomPath);
+bool TForm1::OpenProgram(const QString& path) {
+  // A failed read stops here: the room is not touched.
+  if (!LoadProgram(path)) return false;
+  const QString roomPath = ChangeFileExt(path, ".zmm");
+  if (QFileInfo(roomPath).isFile()) LoadRoomOfProgram(roomPath);
+  return true;
 }

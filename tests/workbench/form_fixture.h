@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -66,9 +70,36 @@ class TScriptedDialogs : public TDialogs {
   }
 };
 
+// A folder standing in for the executable's: the resources the window needs (the
+// pictures and the beep) copied from beside the test binary, and a settings file of
+// its own, so no test reads or writes the build's zubal.ini.
+class TTestAppDir {
+ public:
+  TTestAppDir() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    QDir(Dir.path()).mkpath("imgs");
+    const QDir imgs(bin.filePath("imgs"));
+    for (const QString& name : imgs.entryList(QDir::Files))
+      QFile::copy(imgs.filePath(name), Dir.filePath("imgs/" + name));
+    QFile::copy(bin.filePath("pip.wav"), Dir.filePath("pip.wav"));
+  }
+  QString Path() const { return Dir.path() + "/"; }
+  QString File(const QString& name) const { return Dir.filePath(name); }
+
+ private:
+  QTemporaryDir Dir;
+};
+
 class TTestForm : public TForm1 {
  public:
-  explicit TTestForm(TScriptedDialogs* dialogs) : TForm1(std::unique_ptr<TDialogs>(dialogs)) {}
+  explicit TTestForm(TScriptedDialogs* dialogs, const QString& appDir = SharedAppDir().Path())
+      : TForm1(std::unique_ptr<TDialogs>(dialogs), appDir) {}
+
+  // One folder for the tests that do not look at the settings file.
+  static TTestAppDir& SharedAppDir() {
+    static TTestAppDir dir;
+    return dir;
+  }
 
   bool Running = false;
   QStringList RoomsLoaded;

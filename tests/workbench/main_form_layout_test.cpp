@@ -100,7 +100,7 @@ TEST_F(LayoutTest, CaptionsAndStartValues) {
   EXPECT_EQ(Form->ImgPanel->palette().color(QPalette::Window), QColor(Qt::white));
   EXPECT_TRUE(Form->ImgPanel->autoFillBackground());
   EXPECT_EQ(Form->PanelProgram->minimumSize(), QSize(50, 50));
-  EXPECT_EQ(Form->AppDir, QCoreApplication::applicationDirPath() + "/");
+  EXPECT_EQ(Form->AppDir, TTestForm::SharedAppDir().Path());  // given by the test, ends in "/"
   EXPECT_TRUE(Form->ProgramFileName.isEmpty());
   EXPECT_TRUE(Form->RoomFileName.isEmpty());
 }

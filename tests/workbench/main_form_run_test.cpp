@@ -1,0 +1,472 @@
+// The main window with its real room, parser and interpreter: runs and their commands,
+// the room view, rooms, the robot keys, settings and the browser.
+//
+// A run happens inside the handler that starts it, so a test cannot call a start
+// command and then look: TScript runs its steps one by one from the event loop (they
+// fire inside the run's own message processing) and the test waits until every step
+// has run and no run is active.
+
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "execution/debugger_plugin.h"
+#include "language/parser.h"
+#include "tests/workbench/form_fixture.h"
+#include "workbench/editor_setup.h"
+#include "workbench/image_view.h"
+#include "workbench/program_text.h"
+#include "world/engine.h"
+
+namespace {
+
+// A window whose two modal dialogs (new room, settings) are answered by the test.
+class TRunForm : public TTestForm {
+ public:
+  TRunForm(TScriptedDialogs* dialogs, const QString& appDir) : TTestForm(dialogs, appDir) {}
+
+  std::deque<std::array<int, 3>> NewRoomAnswers;  // empty: Storno
+  int NewRoomAsked = 0;
+  std::optional<int> SettingsAnswer;  // nullopt: Storno
+
+ protected:
+  bool ProgramRunning() const override { return TForm1::ProgramRunning(); }
+  void LoadRoomOfProgram(const QString& roomPath) override {
+    TTestForm::LoadRoomOfProgram(roomPath);
+    TForm1::LoadRoomOfProgram(roomPath);
+  }
+  bool ExecuteNewRoomDlg(int& width, int& length, int& height) override {
+    ++NewRoomAsked;
+    if (NewRoomAnswers.empty()) return false;
+    std::tie(width, length, height) =
+        std::tuple(NewRoomAnswers.front()[0], NewRoomAnswers.front()[1], NewRoomAnswers.front()[2]);
+    NewRoomAnswers.pop_front();
+    return true;
+  }
+  bool ExecuteSettingsDlg(int& delay) override {
+    if (!SettingsAnswer) return false;
+    delay = *SettingsAnswer;
+    return true;
+  }
+};
+
+// Steps run in order from the event loop. Do: an action (which may start a run and
+// return only at its end: the next step is scheduled first, so it fires inside the
+// run). Until: waits for a condition.
+class TScript {
+ public:
+  TScript& Do(std::function<void()> action) {
+    Steps.push_back({std::move(action), {}});
+    return *this;
+  }
+  TScript& Until(std::function<bool()> condition) {
+    Steps.push_back({{}, std::move(condition)});
+    return *this;
+  }
+  // Runs the script; true when every step ran and no run is active afterwards.
+  bool Play(TForm1& form, int timeoutMs = 10000) {
+    Schedule(0);
+    const bool finished =
+        QTest::qWaitFor([&] { return Done && !form.RunParser->RunActive; }, timeoutMs);
+    if (!finished) form.SpeedButton11Click();  // do not leave a run behind
+    const bool ended = QTest::qWaitFor([&] { return !form.RunParser->RunActive; }, 2000);
+    EXPECT_TRUE(ended);
+    return finished;
+  }
+
+ private:
+  struct TStep {
+    std::function<void()> Action;
+    std::function<bool()> Condition;
+  };
+  void Schedule(std::size_t i) {
+    QTimer::singleShot(2, [this, i] {
+      if (i >= Steps.size()) {
+        Done = true;
+        return;
+      }
+      if (Steps[i].Condition) {
+        Schedule(Steps[i].Condition() ? i + 1 : i);
+        return;
+      }
+      Schedule(i + 1);
+      Steps[i].Action();
+    });
+  }
+  std::vector<TStep> Steps;
+  bool Done = false;
+};
+
+class RunTest : public ::testing::Test {
+ protected:
+  RunTest()
+      : Dialogs(new TScriptedDialogs), Form(std::make_unique<TRunForm>(Dialogs, App.Path())) {}
+  ~RunTest() override { Form->Editor->setModified(false); }
+
+  void SetProgram(const char* utf8) { Form->Editor->setText(QString::fromUtf8(utf8)); }
+  TZubal& Robot() { return *Form->Room->Vozad; }
+  QStringList Messages() const {
+    QStringList lines;
+    for (int i = 0; i < Form->ListBox1->count(); ++i) lines << Form->ListBox1->item(i)->text();
+    return lines;
+  }
+  QString Position() const {
+    return Form->StaticTextXPos->text() + "," + Form->StaticTextYPos->text();
+  }
+  // The line (from 1) that carries the gutter arrow, or 0.
+  int ArrowLine() const {
+    for (int line = 0; line < Form->Editor->lines(); ++line)
+      if (Form->Editor->markersAtLine(line) & (1 << kExecutionMarker)) return line + 1;
+    return 0;
+  }
+  bool PausedOn(int line) const {
+    return Form->RunParser->RunMode == 3 && Form->ExecutionLine() == line;
+  }
+
+  TTestAppDir App;
+  TScriptedDialogs* Dialogs;  // owned by Form
+  std::unique_ptr<TRunForm> Form;
+};
+
+// --- Runs --------------------------------------------------------------------------
+
+TEST_F(RunTest, RunMovesTheRobotShowsItsPositionAndRedrawsTheRoom) {
+  SetProgram("KROK\nKROK\nVLAVO\nKROK\nOZNAC\n");
+  Form->show();
+  const QImage before = Form->Zubal3d->Image().copy();
+  bool editorDisabledDuringRun = false;
+  TScript script;
+  script.Do([&] {
+    QTimer::singleShot(0, [&] { editorDisabledDuringRun = !Form->Editor->isEnabled(); });
+    Form->SpeedButton4Click();
+  });
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(Robot().X, 1);
+  EXPECT_EQ(Robot().Y, 2);
+  EXPECT_TRUE(Form->Room->Grid[1][2].Marked);
+  EXPECT_EQ(Position(), "2,3");
+  EXPECT_NE(Form->Zubal3d->Image(), before);  // the shown picture changed
+  EXPECT_TRUE(Form->Editor->isEnabled());
+  EXPECT_EQ(Form->ExecutionLine(), -1);
+  EXPECT_EQ(ArrowLine(), 0);
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(RunTest, CompileErrorIsListedAndNothingRuns) {
+  Form->AddMessage("old message");
+  SetProgram("KROK\nKROK(dva)\nOPAKUJ 2 KRAT KROK *KYM\n");
+  TScript script;
+  script.Do([&] { Form->SpeedButton4Click(); });
+  ASSERT_TRUE(script.Play(*Form));
+  const QStringList messages = Messages();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[0], "[Chyba 13] (2): Parameter musi byt cele cislo.");
+  EXPECT_EQ(messages[1],
+            QString::fromUtf8("[Chyba 7] (3): Cykly a vetvenia sa nemôžu prekrižovať."));
+  EXPECT_EQ(Robot().Y, 0);  // the KROK of line 1 did not run
+  EXPECT_TRUE(Form->Editor->isEnabled());
+}
+
+TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
+  SetProgram("KROK\nVLAVO\n\nKROK\n");
+  std::vector<std::pair<int, int>> seen;  // arrow line, robot Y, at each pause
+  TScript script;
+  script.Do([&] { Form->SpeedButton6Click(); })
+      .Until([&] { return PausedOn(1); })
+      .Do([&] {
+        seen.push_back({ArrowLine(), Robot().Y});
+      })
+      .Do([&] { Form->SpeedButton6Click(); })
+      .Until([&] { return PausedOn(2); })
+      .Do([&] {
+        seen.push_back({ArrowLine(), Robot().Y});
+      })
+      .Do([&] { Form->SpeedButton6Click(); })
+      .Until([&] { return PausedOn(4); })
+      .Do([&] {
+        seen.push_back({ArrowLine(), Robot().Y});
+        EXPECT_FALSE(Form->Editor->isEnabled());
+        // Step is only for a paused program; Run then continues to the end.
+        Form->SpeedButton4Click();
+      });
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {4, 1}}));
+  EXPECT_EQ(Robot().X, 1);  // south, then a left turn faces east
+  EXPECT_EQ(Robot().Y, 1);
+}
+
+TEST_F(RunTest, StopWhilePausedOnKrokStillMakesThatStep) {
+  SetProgram("KROK\nKROK\nKROK\n");
+  TScript script;
+  script.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
+    Form->SpeedButton11Click();
+    // Stop ends the run state at once, yet the run is active until the statement
+    // in progress is done: a start now is ignored.
+    EXPECT_EQ(Form->RunParser->RunMode, 0);
+    EXPECT_TRUE(Form->RunParser->RunActive);
+    EXPECT_TRUE(Form->Editor->isEnabled());
+    Form->SpeedButton4Click();
+    Form->SpeedButton6Click();
+  });
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(Robot().Y, 1);
+  EXPECT_EQ(Form->ExecutionLine(), -1);
+}
+
+TEST_F(RunTest, PauseThenRunAndFastRunFromEachState) {
+  // An endless loop: only the commands end it.
+  SetProgram("KYM JE VOLNO ROB\n  VLAVO VPRAVO\n*\n");
+  std::vector<int> modes;
+  TScript script;
+  script
+      .Do([&] { Form->SpeedButton20Click(); })  // fast
+      .Until([&] { return Form->RunParser->RunMode == 2; })
+      .Do([&] { Form->SpeedButton5Click(); })  // pause
+      .Until([&] { return Form->RunParser->RunMode == 3 && Form->ExecutionLine() > 0; })
+      .Do([&] {
+        modes.push_back(Form->RunParser->RunMode);
+        Form->SpeedButton4Click();  // run: on with the mark
+      })
+      .Until([&] { return Form->ExecutionLine() > 0; })
+      .Do([&] {
+        modes.push_back(Form->RunParser->RunMode);
+        Form->SpeedButton6Click();  // step while running: nothing
+        modes.push_back(Form->RunParser->RunMode);
+        Form->SpeedButton20Click();  // fast: the mark goes at once
+        modes.push_back(Form->RunParser->RunMode);
+        modes.push_back(Form->ExecutionLine() > 0 ? 1 : 0);
+        Form->SpeedButton11Click();
+      });
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(modes, (std::vector<int>{3, 1, 1, 2, 0}));
+  EXPECT_TRUE(Form->Editor->isEnabled());
+}
+
+TEST_F(RunTest, CommandsThatWouldPullTheRoomAwayWaitForTheRun) {
+  SetProgram("KROK\nKROK\n");
+  TMiestnost* room = Form->Room.get();
+  TScript script;
+  script.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
+    Form->NewRoomAnswers.push_back({3, 3, 3});
+    Form->SpeedButton17Click();  // new room: nothing asked, nothing done
+    Form->close();               // refused with the warning
+    Form->SpeedButton8Click();   // browser: keeps its items
+    Form->SpeedButton11Click();
+  });
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(Form->NewRoomAsked, 0);
+  EXPECT_EQ(Form->Room.get(), room);
+  EXPECT_EQ(Dialogs->Kinds(), QStringList{"Warning"});
+  EXPECT_EQ(Dialogs->Calls.at(0).Text,
+            QString::fromUtf8(
+                "Program ešte stále beží. Najprv ho zastavte, až potom môžete vypnúť Zubala."));
+  // Afterwards New room works and the next run uses the new room.
+  Form->SpeedButton17Click();
+  EXPECT_EQ(Form->NewRoomAsked, 1);
+  ASSERT_NE(Form->Room.get(), nullptr);
+  EXPECT_EQ(Form->Room->SizeX, 3);
+  EXPECT_EQ(Form->Room->SizeZ, 3);
+  TScript again;
+  again.Do([&] { Form->SpeedButton4Click(); });
+  ASSERT_TRUE(again.Play(*Form));
+  EXPECT_EQ(Form->Room->Vozad->Y, 2);
+}
+
+TEST_F(RunTest, PausedProgramUsesNoProcessorTime) {
+  SetProgram("KROK\n");
+  double cpuMs = -1;
+  const auto cpuNow = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
+           usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
+  };
+  double start = 0;
+  TScript script;
+  script.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
+    start = cpuNow();
+    // Half a second paused: the interpreter blocks in the event loop.
+    QTimer::singleShot(500, [&] {
+      cpuMs = cpuNow() - start;
+      Form->SpeedButton11Click();
+    });
+  });
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_GE(cpuMs, 0);
+  EXPECT_LT(cpuMs, 50) << "a paused program kept the processor busy";
+  RecordProperty("PausedCpuMsPer500ms", std::to_string(cpuMs));
+}
+
+// --- Room view and rooms -----------------------------------------------------------
+
+TEST_F(RunTest, RoomImageShownAndCentredInItsPanel) {
+  Form->resize(1000, 700);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  EXPECT_EQ(Form->Zubal3d->size(), QSize(289, 368));
+  const QSize panel = Form->ImgPanel->size();
+  if (panel.width() >= 289 && panel.height() >= 368) {
+    EXPECT_EQ(Form->Zubal3d->pos(), QPoint((panel.width() - 289) / 2, (panel.height() - 368) / 2));
+    EXPECT_EQ(Form->HScrollB->maximum(), 0);
+    EXPECT_EQ(Form->VScrollB->maximum(), 0);
+  }
+  // A room larger than the panel: the bars scroll the image by 8 pixels a unit.
+  Form->NewRoomAnswers.push_back({60, 60, 10});
+  Form->SpeedButton17Click();
+  EXPECT_GT(Form->HScrollB->maximum(), 0);
+  EXPECT_GT(Form->VScrollB->maximum(), 0);
+  Form->HScrollB->setValue(3);
+  Form->VScrollB->setValue(2);
+  EXPECT_EQ(Form->Zubal3d->pos(), QPoint(-24, -16));
+}
+
+TEST_F(RunTest, RoomFilesSaveOpenAndRejectInvalidOnes) {
+  QTemporaryDir dir;
+  Form->SpeedButton15Click();  // mark the start square
+  Dialogs->FileNames = {dir.filePath("room")};
+  Form->SpeedButton7Click();  // save as: ".zmm" added
+  EXPECT_EQ(Form->RoomFileName, dir.filePath("room.zmm"));
+  ASSERT_TRUE(QFile::exists(dir.filePath("room.zmm")));
+
+  Form->SpeedButton18Click();  // clear
+  EXPECT_FALSE(Form->Room->Grid[0][0].Marked);
+  Dialogs->FileNames = {dir.filePath("room.zmm")};
+  Form->SpeedButton9Click();  // open
+  EXPECT_TRUE(Form->Room->Grid[0][0].Marked);
+
+  // Not a room: the error names the file and the room stays.
+  QFile bad(dir.filePath("bad.zmm"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a room");
+  bad.close();
+  Dialogs->FileNames = {bad.fileName()};
+  Form->SpeedButton9Click();
+  EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Save", "Open", "Open", "Error"}));
+  EXPECT_TRUE(Dialogs->Calls.back().Text.contains(bad.fileName()));
+  EXPECT_TRUE(Form->Room->Grid[0][0].Marked);
+
+  // Save goes to RoomFileName without asking.
+  Form->SpeedButton18Click();
+  Form->SpeedButton10Click();
+  Dialogs->FileNames = {dir.filePath("room.zmm")};
+  Form->SpeedButton15Click();
+  Form->SpeedButton9Click();
+  EXPECT_FALSE(Form->Room->Grid[0][0].Marked);  // the file holds the cleared room
+  EXPECT_EQ(Dialogs->Kinds().size(), 5);        // Save asked nothing
+}
+
+TEST_F(RunTest, OpeningAProgramLoadsItsRoom) {
+  QTemporaryDir dir;
+  Form->SpeedButton27Click();  // a brick in front of the robot
+  Dialogs->FileNames = {dir.filePath("lesson.zmm")};
+  Form->SpeedButton7Click();
+  Form->SpeedButton18Click();
+  QFile program(dir.filePath("lesson.zpp"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("KROK\r\n");
+  program.close();
+  Form->RoomFileName.clear();
+  Dialogs->FileNames = {program.fileName()};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Form->Room->Grid[0][1].StackHeight, 1);
+  EXPECT_TRUE(Form->RoomFileName.isEmpty());
+}
+
+// --- The robot by hand ---------------------------------------------------------------
+
+TEST_F(RunTest, KeysSteerTheRobotOnlyAfterAClickOnTheRoom) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  Form->Editor->setFocus();
+  QTest::keyClick(Form->Editor, Qt::Key_P);
+  EXPECT_EQ(Form->Editor->text().toLower(), "p");
+  EXPECT_EQ(Form->Room->Grid[0][1].StackHeight, 0);
+
+  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton);
+  EXPECT_TRUE(Form->DummyEdit->hasFocus());
+  const struct {
+    Qt::Key Key;
+    int X, Y, Direction;
+    QString Position;
+  } keys[] = {
+      {Qt::Key_Up, 0, 1, 0, "1,2"},   {Qt::Key_Up, 0, 2, 0, "1,3"},
+      {Qt::Key_Down, 0, 1, 0, "1,2"},  // backwards, facing as before
+      {Qt::Key_Left, 0, 1, 3, "1,2"},  // east
+      {Qt::Key_Up, 1, 1, 3, "2,2"},   {Qt::Key_Right, 1, 1, 0, "2,2"},
+  };
+  for (const auto& k : keys) {
+    QTest::keyClick(Form->DummyEdit, k.Key);
+    EXPECT_EQ(Robot().X, k.X);
+    EXPECT_EQ(Robot().Y, k.Y);
+    EXPECT_EQ(Robot().Direction, k.Direction);
+    EXPECT_EQ(Position(), k.Position);
+  }
+  QTest::keyClick(Form->DummyEdit, Qt::Key_P);  // a brick in front (south)
+  EXPECT_EQ(Form->Room->Grid[1][2].StackHeight, 1);
+  QTest::keyClick(Form->DummyEdit, Qt::Key_O);
+  EXPECT_TRUE(Form->Room->Grid[1][1].Marked);
+  QTest::keyClick(Form->DummyEdit, Qt::Key_D);
+  EXPECT_FALSE(Form->Room->Grid[1][1].Marked);
+  QTest::keyClick(Form->DummyEdit, Qt::Key_Z);
+  EXPECT_EQ(Form->Room->Grid[1][2].StackHeight, 0);
+  QTest::keyClick(Form->DummyEdit, Qt::Key_P);
+  QTest::keyClick(Form->DummyEdit, Qt::Key_C);
+  EXPECT_EQ(Form->Room->Grid[1][2].StackHeight, 0);
+  EXPECT_EQ(Robot().X, 1);  // the robot keeps its square
+  EXPECT_EQ(Form->Editor->text().toLower(), "p");
+}
+
+// --- Settings and browser ------------------------------------------------------------
+
+TEST_F(RunTest, SettingsReadAtStartAndWrittenAtClose) {
+  TTestAppDir app;
+  {
+    QSettings ini(app.File("zubal.ini"), QSettings::IniFormat);
+    ini.setValue("Sizes/EditorWidth", "300");
+    ini.setValue("Sizes/Maximized", "FALSE");
+    ini.setValue("Zubal/Delay", "40");
+  }
+  auto* dialogs = new TScriptedDialogs;
+  auto form = std::make_unique<TRunForm>(dialogs, app.Path());
+  EXPECT_EQ(form->Delay, 40);
+  EXPECT_EQ(form->RunParser->Delay, 40);
+  EXPECT_EQ(form->EditorWidth(), 300);
+  EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
+  form->SettingsAnswer = 250;
+  form->Prostredie1Click();
+  EXPECT_EQ(form->RunParser->Delay, 250);
+  // The delay also survives a new room.
+  form->NewRoomAnswers.push_back({4, 4, 4});
+  form->SpeedButton17Click();
+  EXPECT_EQ(form->RunParser->Delay, 250);
+  form.reset();
+  QSettings ini(app.File("zubal.ini"), QSettings::IniFormat);
+  EXPECT_EQ(ini.value("Zubal/Delay").toString(), "250");
+  EXPECT_EQ(ini.value("Sizes/Maximized").toString(), "FALSE");
+}
+
+TEST_F(RunTest, BrowserRefreshShowsTheProgram) {
+  SetProgram("PRIKAZ OTOC VLAVO VLAVO *\nOTOC\n");
+  Form->SpeedButton8Click();
+  ASSERT_EQ(Form->TreeView1->topLevelItemCount(), 3);
+  QTreeWidgetItem* own = Form->TreeView1->topLevelItem(2);
+  ASSERT_EQ(own->childCount(), 1);
+  EXPECT_EQ(own->child(0)->text(0), "OTOC");
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// The room: its creation and replacement, the view inside ImgPanel with its scroll
+// bars, the room files, and the robot driven by keys and buttons.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <exception>
+
+#include "execution/interpreter.h"
+#include "language/parser.h"
+#include "view/room_renderer.h"
+#include "workbench/dlgNewRoom.h"
+#include "workbench/image_view.h"
+#include "workbench/main_form.h"
+#include "workbench/program_text.h"
+#include "workbench/qt_run_host.h"
+#include "world/engine.h"
+#include "world/file_error.h"
+
+namespace {
+
+std::filesystem::path FilePath(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+}  // namespace
+
+// --- Creating and replacing the room -----------------------------------------------
+
+void TForm1::MakeRoom(int width, int length, int height) {
+  auto renderer = std::make_unique<TRoomRenderer>(AppDir.toStdString());
+  TRoomRenderer* view = renderer.get();
+  // Each composed rectangle goes to the screen at once: a run inside a command handler
+  // would otherwise show nothing until it next lets the window paint.
+  view->OnImageChanged = [this, view](const QRect& rect) {
+    Renderer = view;
+    ShowRoomImage(rect);
+  };
+  try {
+    Room = std::make_unique<TMiestnost>(width, length, height, std::move(renderer));
+    Renderer = view;
+  } catch (const std::exception& e) {
+    // Pictures that cannot be read: the room still works, unseen.
+    Renderer = nullptr;
+    Dialogs().Error(this, QString::fromStdString(e.what()));
+    Room = std::make_unique<TMiestnost>(width, length, height);
+    Zubal3d->SetImage(QImage());
+  }
+}
+
+void TForm1::MakeRunParser() {
+  RunParser = std::make_unique<TZubal_Parser>(
+      Room.get(), [this](int x, int y) { OnVozadStep(x, y); }, ErrorList->Handler());
+  Interpreter = std::make_unique<TZubal_Interpreter>(*RunParser, *RunHost);
+  RunParser->SetDelay(Delay);
+}
+
+void TForm1::ReplaceRoom(int width, int length, int height) {
+  // Only ever called with no run active: the interpreter, the parser and the room go
+  // together, the parser first since it points at the room.
+  Interpreter.reset();
+  RunParser.reset();
+  Renderer = nullptr;
+  Room.reset();
+  MakeRoom(width, length, height);
+  MakeRunParser();
+  Room->Redraw();
+  SetupScrollBars();
+  LayoutBottomPanel();
+}
+
+void TForm1::ShowRoomImage(const QRect& rect) {
+  if (!Renderer) return;
+  const QImage& image = Renderer->Image();
+  if (Zubal3d->Canvas().size() != image.size() || Zubal3d->Canvas().format() != image.format()) {
+    // A new layout: the whole picture, and the widget takes its size.
+    Zubal3d->SetImage(image.copy());
+    return;
+  }
+  const QRect r = rect.intersected(image.rect());
+  if (r.isEmpty()) return;
+  {
+    QPainter painter(&Zubal3d->Canvas());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(r.topLeft(), image, r);
+  }
+  Zubal3d->RefreshRect(r);
+}
+
+// --- View position and scroll bars -------------------------------------------------
+
+void TForm1::ApplyScroll() {
+  const auto apply = [](QScrollBar* bar, const TRoomScrollBar& state) {
+    const QSignalBlocker block(bar);
+    bar->setRange(state.Min, state.Max);
+    bar->setValue(state.Position);
+    bar->setPageStep(state.LargeChange);
+    bar->setVisible(state.Visible);
+  };
+  apply(HScrollB, Scroll.H);
+  apply(VScrollB, Scroll.V);
+  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
+}
+
+void TForm1::SetupScrollBars() {
+  RoomSetupScrollBars(Scroll, ImgPanel->size(), Zubal3d->size());
+  ApplyScroll();
+}
+
+void TForm1::SetScrollRanges() {
+  RoomSetScrollRanges(Scroll, ImgPanel->size(), Zubal3d->size());
+  ApplyScroll();
+}
+
+void TForm1::CenterImage() {
+  RoomCenterImage(Scroll, ImgPanel->size(), Zubal3d->size());
+  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
+}
+
+void TForm1::VScrollbChange(int value) {
+  Scroll.V.Position = value;
+  RoomVScrollbChange(Scroll);
+  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
+}
+
+void TForm1::HScrollbScroll(int value) {
+  if (!RoomHScrollbScroll(Scroll, value)) {
+    Dialogs().Error(this, RoomScrollRangeMessage());
+    return;
+  }
+  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
+}
+
+void TForm1::ImgPanelResize() {
+  // Also reached while the window is being built, before the room exists.
+  if (!Room) return;
+  SetupScrollBars();
+  CenterImage();
+}
+
+// --- Room commands -----------------------------------------------------------------
+// The menu items do what their buttons do.
+
+bool TForm1::ExecuteNewRoomDlg(int& width, int& length, int& height) {
+  return NewRoomDlg->Execute(width, length, height);
+}
+
+void TForm1::SpeedButton17Click() {
+  // Replacing the room under a running program would free what it runs on.
+  if (ProgramRunning()) return;
+  int width = Room->SizeX, length = Room->SizeY, height = Room->SizeZ;
+  if (ExecuteNewRoomDlg(width, length, height) && !ProgramRunning())
+    ReplaceRoom(width, length, height);
+  CenterImage();
+}
+void TForm1::Novmiestnos1Click() {
+  SpeedButton17Click();
+}
+
+bool TForm1::LoadRoom(const QString& path) {
+  try {
+    Room->LoadFromFile(FilePath(path));
+    return true;
+  } catch (const std::exception& e) {
+    // The room stays as it was.
+    Dialogs().Error(this, QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+void TForm1::SpeedButton9Click() {
+  const QString name = Dialogs().OpenFileName(this, OpenDialog2);
+  if (!name.isEmpty() && QFileInfo(name).isFile()) LoadRoom(name);
+  SetupScrollBars();
+  CenterImage();
+}
+void TForm1::Otvormiestnos1Click() {
+  SpeedButton9Click();
+}
+
+void TForm1::SaveRoom() {
+  if (RoomFileName.isEmpty()) {
+    SaveRoomAs();
+    return;
+  }
+  try {
+    Room->SaveToFile(FilePath(RoomFileName));
+  } catch (const std::exception& e) {
+    Dialogs().Error(this, QString::fromStdString(e.what()));
+  }
+}
+
+void TForm1::SaveRoomAs() {
+  QString name = Dialogs().SaveFileName(this, SaveDialog2);
+  if (name.isEmpty()) return;
+  if (!HasFileExt(name)) name += ".zmm";
+  if (QFileInfo::exists(name) &&
+      Dialogs().Confirm(this, "Miestnosť s týmto názvom už existuje, chcete ju prepísať?") !=
+          TAnswer::Yes)
+    return;
+  RoomFileName = name;
+  try {
+    Room->SaveToFile(FilePath(name));
+  } catch (const std::exception& e) {
+    Dialogs().Error(this, QString::fromStdString(e.what()));
+  }
+}
+
+void TForm1::SpeedButton10Click() {
+  SaveRoom();
+}
+void TForm1::Ulomiestnos1Click() {
+  SpeedButton10Click();
+}
+
+void TForm1::SpeedButton7Click() {
+  SaveRoomAs();
+}
+void TForm1::Ulomiestnosako1Click() {
+  SpeedButton7Click();
+}
+
+// Printing the room has no behaviour.
+void TForm1::SpeedButton12Click() {}
+void TForm1::Tlai2Click() {}
+
+void TForm1::LoadRoomOfProgram(const QString& roomPath) {
+  // RoomFileName stays as it is. A room under a running program is replaced in place
+  // (the room object stays), as Open room does.
+  LoadRoom(roomPath);
+  SetupScrollBars();
+  CenterImage();
+}
+
+// --- The robot by hand -------------------------------------------------------------
+
+void TForm1::RobotAction(const std::function<void(TZubal&)>& action, bool showPosition) {
+  TZubal& robot = *Room->Vozad;
+  action(robot);
+  Room->Redraw();
+  if (showPosition) ShowPosition(robot.X, robot.Y);
+}
+
+void TForm1::SpeedButton13Click() {
+  RobotAction([](TZubal& z) { z.Vlavo(); }, true);
+}
+void TForm1::SpeedButton14Click() {
+  RobotAction([](TZubal& z) { z.Krok(1); }, true);
+}
+void TForm1::SpeedButton25Click() {
+  RobotAction([](TZubal& z) { z.Vpravo(); }, true);
+}
+void TForm1::SpeedButton27Click() {
+  RobotAction([](TZubal& z) { z.Poloz(); }, false);
+}
+void TForm1::SpeedButton26Click() {
+  RobotAction([](TZubal& z) { z.Zober(); }, false);
+}
+void TForm1::SpeedButton15Click() {
+  RobotAction([](TZubal& z) { z.Oznac(); }, false);
+}
+void TForm1::SpeedButton19Click() {
+  RobotAction([](TZubal& z) { z.Odznac(); }, false);
+}
+void TForm1::SpeedButton18Click() {
+  Room->ClearRoom();  // redraws itself
+}
+void TForm1::istimiestnos1Click() {
+  SpeedButton18Click();
+}
+
+void TForm1::DummyEditKeyDown(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+      SpeedButton13Click();
+      break;
+    case Qt::Key_Up:
+      SpeedButton14Click();
+      break;
+    case Qt::Key_Right:
+      SpeedButton25Click();
+      break;
+    case Qt::Key_Down:
+      // A step backwards, facing as before; one redraw for all five.
+      RobotAction(
+          [](TZubal& z) {
+            z.Vlavo();
+            z.Vlavo();
+            z.Krok(1);
+            z.Vlavo();
+            z.Vlavo();
+          },
+          true);
+      break;
+    case Qt::Key_P:
+      SpeedButton27Click();
+      break;
+    case Qt::Key_Z:
+      SpeedButton26Click();
+      break;
+    case Qt::Key_O:
+      SpeedButton15Click();
+      break;
+    case Qt::Key_D:
+      SpeedButton19Click();
+      break;
+    case Qt::Key_C:
+      Room->ClearRoom();
+      Room->Redraw();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,82 @@
+// The run commands, the settings dialog and the browser button.
+//
+// A run lasts as long as the handler that started it: CompileAndRun returns when the
+// program has ended, and meanwhile the interpreter lets the window process its events,
+// so these handlers also run nested inside a run. Then they only change the run state
+// through the interpreter, which ignores start commands until CompileAndRun returns.
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFile>
+#include <exception>
+
+#include "execution/interpreter.h"
+#include "language/parser.h"
+#include "workbench/dlgSettings.h"
+#include "workbench/main_form.h"
+#include "workbench/program_text.h"
+#include "world/engine.h"
+
+bool TForm1::ProgramRunning() const {
+  // RunActive also covers the time between Stop and the end of CompileAndRun.
+  return RunParser && (RunParser->RunActive || RunParser->RunMode != 0);
+}
+
+void TForm1::StartRun(int mode) {
+  Editor->setEnabled(false);
+  ClearMessages();
+  const std::string text = TextForCompiler(Editor->text());
+  const std::string fileName = QFile::encodeName(ProgramFileName).toStdString();
+  // The parser and the room cannot be replaced while the run is active, so these
+  // pointers stay valid across the call.
+  TZubal_Parser& parser = *RunParser;
+  try {
+    parser.CompileAndRun(text, fileName, static_cast<std::uint8_t>(mode));
+  } catch (const std::exception& e) {
+    // Only resource exhaustion gets here; the parser has already cleaned up.
+    Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
+  }
+  Room->Fast = false;
+  Editor->setEnabled(true);
+}
+
+void TForm1::SpeedButton4Click() {
+  if (Interpreter->Run()) StartRun(1);
+}
+
+void TForm1::SpeedButton20Click() {
+  if (Interpreter->FastRun()) StartRun(2);
+}
+
+void TForm1::SpeedButton6Click() {
+  if (Interpreter->Step()) StartRun(3);
+}
+void TForm1::Krokova1Click() {
+  SpeedButton6Click();
+}
+
+void TForm1::SpeedButton5Click() {
+  Interpreter->Pause();
+}
+
+void TForm1::SpeedButton11Click() {
+  if (!ProgramRunning() || RunParser->RunMode == 0) return;
+  Interpreter->Stop();  // Stopped, the mark removed, RunMode 0, the room's Fast cleared
+  Room->Fast = false;
+  Editor->setEnabled(true);
+}
+
+// --- Settings and browser ------------------------------------------------------------
+
+bool TForm1::ExecuteSettingsDlg(int& delay) {
+  return SettingsDlg->Execute(delay);
+}
+
+void TForm1::Prostredie1Click() {
+  // During a run the new delay applies from the next statement.
+  if (ExecuteSettingsDlg(Delay)) RunParser->SetDelay(Delay);
+}
+
+void TForm1::SpeedButton8Click() {
+  RefreshBrowser();
+}
