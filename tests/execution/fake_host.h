@@ -51,11 +51,20 @@ class FakeHost : public TZubal_Run_Host {
   std::uint64_t NowMs() override { return now; }
   void PlaySound() override { log.push_back("pip"); }
   void MarkLine(std::int32_t line) override {
-    log.push_back("L" + std::to_string(line) + "@" + std::to_string(now));
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "L" + std::to_string.
+    std::string entry = "L";
+    entry += std::to_string(line);
+    entry += '@';
+    entry += std::to_string(now);
+    log.push_back(entry);
     if (onLine) onLine(line);
   }
   void ShowPosition(TZubal_Parser&, std::int32_t x, std::int32_t y) override {
-    log.push_back("P" + std::to_string(x) + "," + std::to_string(y));
+    std::string entry = "P";
+    entry += std::to_string(x);
+    entry += ',';
+    entry += std::to_string(y);
+    log.push_back(entry);
   }
 
   // The line reports only ("L..." entries), in order.
