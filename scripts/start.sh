@@ -3,10 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZUBAL_WITH_BENCHMARKS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
-if [ -x build/bin/zubal ]; then
-  exec build/bin/zubal "$@"
+cmake -S . -B build-app -DCMAKE_BUILD_TYPE=Release -DZUBAL_SANITIZE=OFF -DZUBAL_WITH_WORKBENCH=ON \
+  -DZUBAL_WITH_BENCHMARKS=OFF >/dev/null
+cmake --build build-app -j"$(nproc)"
+if [ -x build-app/bin/zubal ]; then
+  exec build-app/bin/zubal "$@"
 fi
 # Until the workbench exists, the headless runner is what there is to start.
-exec build/bin/zubal-run --help
+exec build-app/bin/zubal-run --help
