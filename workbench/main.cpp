@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     args = args.mid(2);
   }
   // The window state comes from the settings: maximised unless they say otherwise.
+  // Without a window manager (a bare X server) nobody maximises it, so it is also
+  // given the screen's size; a window manager's maximised state overrides that.
+  if (form.windowState() & Qt::WindowMaximized)
+    form.setGeometry(form.screen()->availableGeometry());
   form.show();
   if (!args.isEmpty() && form.OpenProgram(args.front()) && steps > 0) {
     for (int i = 1; i < steps; ++i)

@@ -5,6 +5,7 @@
 // so these handlers also run nested inside a run. Then they only change the run state
 // through the interpreter, which ignores start commands until CompileAndRun returns.
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFile>
@@ -22,8 +23,25 @@ bool TForm1::ProgramRunning() const {
   return RunParser && (RunParser->RunActive || RunParser->RunMode != 0);
 }
 
+namespace {
+
+// A disabled editor paints every style in the palette's grey; the pupil follows the
+// arrow through the program during a run, so the text keeps its colours.
+void KeepColoursWhileDisabled(QsciScintilla* editor) {
+  QsciLexer* lexer = editor->lexer();
+  if (!lexer) return;
+  for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+    if (style != QsciScintillaBase::STYLE_DEFAULT && lexer->description(style).isEmpty()) continue;
+    editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, lexer->color(style));
+    editor->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, lexer->paper(style));
+  }
+}
+
+}  // namespace
+
 void TForm1::StartRun(int mode) {
   Editor->setEnabled(false);
+  KeepColoursWhileDisabled(Editor);
   ClearMessages();
   const std::string text = TextForCompiler(Editor->text());
   const std::string fileName = QFile::encodeName(ProgramFileName).toStdString();
