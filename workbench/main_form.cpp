@@ -411,6 +411,11 @@ void TForm1::ApplyAreaSizes() {
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!AreaSizesApplied) ApplyAreaSizes();
+  if (FirstShow) {
+    FirstShow = false;
+    // Only exactly "TRUE" asks for the tips.
+    if (ShowTips == "TRUE") ShowTipsAtStart();
+  }
 }
 
 // --- Messages and position --------------------------------------------------------------

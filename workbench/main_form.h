@@ -270,7 +270,8 @@ class TForm1 : public QMainWindow {
   // The modal dialogs, overridable so tests answer them without a modal loop.
   virtual bool ExecuteNewRoomDlg(int& width, int& length, int& height);
   virtual bool ExecuteSettingsDlg(int& delay);
-  // The tips dialog's first show: it arrives with the editor aids.
+  // The tips dialog, shown modally the first time the window is shown when ShowTips
+  // is "TRUE": it arrives with the editor aids.
   virtual void ShowTipsAtStart() {}
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);

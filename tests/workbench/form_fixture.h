@@ -90,16 +90,20 @@ class TTestAppDir {
   QTemporaryDir Dir;
 };
 
-class TTestForm : public TForm1 {
- public:
-  explicit TTestForm(TScriptedDialogs* dialogs, const QString& appDir = SharedAppDir().Path())
-      : TForm1(std::unique_ptr<TDialogs>(dialogs), appDir) {}
+// Holds a form's own AppDir; a base of TTestForm so it is made before the window and
+// removed after it (the window writes its settings file there on the way out).
+struct TOwnAppDir {
+  std::unique_ptr<TTestAppDir> OwnDir;
+};
 
-  // One folder for the tests that do not look at the settings file.
-  static TTestAppDir& SharedAppDir() {
-    static TTestAppDir dir;
-    return dir;
-  }
+class TTestForm : private TOwnAppDir, public TForm1 {
+ public:
+  // A fresh AppDir of its own: no test sees the settings another one left.
+  explicit TTestForm(TScriptedDialogs* dialogs)
+      : TOwnAppDir{std::make_unique<TTestAppDir>()},
+        TForm1(std::unique_ptr<TDialogs>(dialogs), OwnDir->Path()) {}
+  TTestForm(TScriptedDialogs* dialogs, const QString& appDir)
+      : TForm1(std::unique_ptr<TDialogs>(dialogs), appDir) {}
 
   bool Running = false;
   QStringList RoomsLoaded;

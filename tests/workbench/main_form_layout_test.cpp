@@ -2,6 +2,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,7 +101,9 @@ TEST_F(LayoutTest, CaptionsAndStartValues) {
   EXPECT_EQ(Form->ImgPanel->palette().color(QPalette::Window), QColor(Qt::white));
   EXPECT_TRUE(Form->ImgPanel->autoFillBackground());
   EXPECT_EQ(Form->PanelProgram->minimumSize(), QSize(50, 50));
-  EXPECT_EQ(Form->AppDir, TTestForm::SharedAppDir().Path());  // given by the test, ends in "/"
+  // The test's own folder with the resources, named with a trailing "/".
+  EXPECT_TRUE(Form->AppDir.endsWith('/'));
+  EXPECT_TRUE(QFile::exists(Form->AppDir + "imgs/tehla.bmp"));
   EXPECT_TRUE(Form->ProgramFileName.isEmpty());
   EXPECT_TRUE(Form->RoomFileName.isEmpty());
 }
