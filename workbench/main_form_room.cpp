@@ -88,7 +88,13 @@ void TForm1::ShowRoomImage(const QRect& rect) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(r.topLeft(), image, r);
   }
-  Zubal3d->RefreshRect(r);
+  // On screen at once, so every step of a run shows; during a fast run the host's
+  // event processing (every few milliseconds) paints instead: a repaint per statement
+  // would cost a real display most of the run's speed.
+  if (RunParser && RunParser->RunActive && RunParser->RunMode == 2)
+    Zubal3d->update(r);
+  else
+    Zubal3d->RefreshRect(r);
 }
 
 // --- View position and scroll bars -------------------------------------------------
