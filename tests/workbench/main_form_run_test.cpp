@@ -184,6 +184,8 @@ TEST_F(RunTest, CompileErrorIsListedAndNothingRuns) {
 
 TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
   SetProgram("KROK\nVLAVO\n\nKROK\n");
+  const QImage start = Form->Zubal3d->Image().copy();
+  bool shownDuringRun = false;
   std::vector<std::pair<int, int>> seen;  // arrow line, robot Y, at each pause
   TScript script;
   script.Do([&] { Form->SpeedButton6Click(); })
@@ -195,6 +197,8 @@ TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
       .Until([&] { return PausedOn(2); })
       .Do([&] {
         seen.push_back({ArrowLine(), Robot().Y});
+        // The step is in the shown picture while the program waits.
+        shownDuringRun = Form->Zubal3d->Image() != start;
       })
       .Do([&] { Form->SpeedButton6Click(); })
       .Until([&] { return PausedOn(4); })
@@ -206,6 +210,7 @@ TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
       });
   ASSERT_TRUE(script.Play(*Form));
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {4, 1}}));
+  EXPECT_TRUE(shownDuringRun);
   EXPECT_EQ(Robot().X, 1);  // south, then a left turn faces east
   EXPECT_EQ(Robot().Y, 1);
 }
