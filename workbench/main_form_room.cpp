@@ -208,12 +208,14 @@ void TForm1::SaveRoomAs() {
       Dialogs().Confirm(this, "Miestnosť s týmto názvom už existuje, chcete ju prepísať?") !=
           TAnswer::Yes)
     return;
-  RoomFileName = name;
   try {
     Room->SaveToFile(FilePath(name));
   } catch (const std::exception& e) {
+    // RoomFileName never names a file that does not hold the room.
     Dialogs().Error(this, QString::fromStdString(e.what()));
+    return;
   }
+  RoomFileName = name;
 }
 
 void TForm1::SpeedButton10Click() {

@@ -338,6 +338,12 @@ TEST_F(RunTest, RoomImageShownAndCentredInItsPanel) {
   Form->HScrollB->setValue(3);
   Form->VScrollB->setValue(2);
   EXPECT_EQ(Form->Zubal3d->pos(), QPoint(-24, -16));
+  // A horizontal range beyond what the bar supports: the box, and the image stays.
+  Form->Scroll.H.Max = 70000;
+  Form->HScrollB->setValue(5);
+  EXPECT_EQ(Form->Zubal3d->pos(), QPoint(-24, -16));
+  EXPECT_EQ(Dialogs->Calls,
+            (std::vector<TDialogCall>{{"Error", "Scrollbar ranges > 65535 not supported", {}}}));
 }
 
 TEST_F(RunTest, RoomFilesSaveOpenAndRejectInvalidOnes) {
@@ -365,6 +371,12 @@ TEST_F(RunTest, RoomFilesSaveOpenAndRejectInvalidOnes) {
   EXPECT_TRUE(Dialogs->Calls.back().Text.contains(bad.fileName()));
   EXPECT_TRUE(Form->Room->Grid[0][0].Marked);
 
+  // A failed Save as keeps the name it had.
+  Dialogs->FileNames = {dir.filePath("missing/other.zmm")};
+  Form->SpeedButton7Click();
+  EXPECT_EQ(Form->RoomFileName, dir.filePath("room.zmm"));
+  EXPECT_EQ(Dialogs->Kinds().mid(4), (QStringList{"Save", "Error"}));
+
   // Save goes to RoomFileName without asking.
   Form->SpeedButton18Click();
   Form->SpeedButton10Click();
@@ -372,7 +384,7 @@ TEST_F(RunTest, RoomFilesSaveOpenAndRejectInvalidOnes) {
   Form->SpeedButton15Click();
   Form->SpeedButton9Click();
   EXPECT_FALSE(Form->Room->Grid[0][0].Marked);  // the file holds the cleared room
-  EXPECT_EQ(Dialogs->Kinds().size(), 5);        // Save asked nothing
+  EXPECT_EQ(Dialogs->Kinds().size(), 7);        // Save asked nothing
 }
 
 TEST_F(RunTest, OpeningAProgramLoadsItsRoom) {
