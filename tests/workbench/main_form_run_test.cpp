@@ -276,6 +276,10 @@ TEST_F(RunTest, CommandsThatWouldPullTheRoomAwayWaitForTheRun) {
   ASSERT_TRUE(script.Play(*Form));
   EXPECT_EQ(Form->NewRoomAsked, 0);
   EXPECT_EQ(Form->Room.get(), room);
+  // The tree still shows the empty program of the start-up; afterwards it refreshes.
+  EXPECT_EQ(Form->TreeView1->topLevelItem(1)->childCount(), 0);
+  Form->SpeedButton8Click();
+  EXPECT_EQ(Form->TreeView1->topLevelItem(1)->childCount(), 2);
   EXPECT_EQ(Dialogs->Kinds(), QStringList{"Warning"});
   EXPECT_EQ(Dialogs->Calls.at(0).Text,
             QString::fromUtf8(
