@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
-// The workbench tests drive real widgets, so they need one application object
-// for the whole run; QT_QPA_PLATFORM=offscreen is set by ctest.
+// The workbench tests drive real widgets, so they need one application object for the
+// whole run. Without a display they run offscreen; ctest's test discovery starts this
+// program without the tests' environment, so the default is set here too.
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
