@@ -23,14 +23,14 @@ void SetLargeChange(TScrollBarState& bar, int32_t step) {
 
 }  // namespace
 
-void SetScrollRanges(TImageView& view, QSize panel, QSize image) {
+void SetScrollRanges(TScrollView& view, QSize panel, QSize image) {
   view.HScrollB.Max = ToInt32(
       std::max<int64_t>(0, CeilDiv(int64_t{image.width()} - panel.width(), view.ScrollStepX)));
   view.VScrollB.Max = ToInt32(
       std::max<int64_t>(0, CeilDiv(int64_t{image.height()} - panel.height(), view.ScrollStepY)));
 }
 
-void SetupScrollBars(TImageView& view, QSize panel, QSize image) {
+void SetupScrollBars(TScrollView& view, QSize panel, QSize image) {
   view.ScrollStepX = 8;
   view.ScrollStepY = 8;
   view.ImageLeft = 0;
@@ -46,23 +46,23 @@ void SetupScrollBars(TImageView& view, QSize panel, QSize image) {
   view.VScrollB.Visible = true;
 }
 
-void CenterImage(TImageView& view, QSize panel, QSize image) {
+void CenterImage(TScrollView& view, QSize panel, QSize image) {
   view.ImageLeft = ToInt32((int64_t{panel.width()} - image.width()) / 2);
   view.ImageTop = ToInt32((int64_t{panel.height()} - image.height()) / 2);
 }
 
-void VScrollbChange(TImageView& view) {
+void VScrollbChange(TScrollView& view) {
   view.ImageTop = ToInt32(-int64_t{view.ScrollStepY} * view.VScrollB.Position);
 }
 
-bool HScrollbScroll(TImageView& view, int32_t position) {
+bool HScrollbScroll(TScrollView& view, int32_t position) {
   view.HScrollB.Position = position;  // the bar itself moves either way
   if (view.HScrollB.Max > 65535) return false;
   view.ImageLeft = ToInt32(-int64_t{view.ScrollStepX} * position);
   return true;
 }
 
-void ImgPanelResize(TImageView& view, QSize panel, QSize image) {
+void ImgPanelResize(TScrollView& view, QSize panel, QSize image) {
   SetupScrollBars(view, panel, image);
   CenterImage(view, panel, image);
 }

@@ -18,7 +18,7 @@ struct TScrollBarState {
   bool Visible = false;
 };
 
-struct TImageView {
+struct TScrollView {
   int32_t ScrollStepX = 8;  // pixels per scroll-bar unit
   int32_t ScrollStepY = 8;
   int32_t ImageLeft = 0;  // the image's offset inside the panel
@@ -29,16 +29,16 @@ struct TImageView {
 
 // Each bar's maximum: the image's overhang beyond the panel in scroll units, rounded
 // up, never below 0.
-void SetScrollRanges(TImageView& view, QSize panel, QSize image);
+void SetScrollRanges(TScrollView& view, QSize panel, QSize image);
 // Steps of 8, the image at the panel's top-left, both bars at 0 and visible, ranges
 // set, large changes of a maximum's worth of steps (1 to 32767).
-void SetupScrollBars(TImageView& view, QSize panel, QSize image);
+void SetupScrollBars(TScrollView& view, QSize panel, QSize image);
 // Centres the image in the panel; an image larger than the panel overhangs both sides.
-void CenterImage(TImageView& view, QSize panel, QSize image);
+void CenterImage(TScrollView& view, QSize panel, QSize image);
 // The vertical bar moved: the image follows.
-void VScrollbChange(TImageView& view);
+void VScrollbChange(TScrollView& view);
 // The horizontal bar scrolled to `position` (recorded as its position). Returns false, leaving the
 // image where it is, when the bar's range exceeds 65535; the caller then shows ScrollRangeMessage.
-bool HScrollbScroll(TImageView& view, int32_t position);
+bool HScrollbScroll(TScrollView& view, int32_t position);
 // The panel changed size: set up the bars again and centre the image.
-void ImgPanelResize(TImageView& view, QSize panel, QSize image);
+void ImgPanelResize(TScrollView& view, QSize panel, QSize image);

@@ -13,8 +13,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,10 +26,15 @@
 #include "language/cp1250.h"
 #include "language/parser.h"
 #include "view/room_renderer.h"
+#include "workbench/dlgAbout.h"
+#include "workbench/dlgGotoLine.h"
 #include "workbench/dlgNewRoom.h"
 #include "workbench/dlgSettings.h"
+#include "workbench/dlgTips.h"
+#include "workbench/editor_completion.h"
 #include "workbench/editor_setup.h"
 #include "workbench/image_view.h"
+#include "workbench/print_preview.h"
 #include "workbench/program_browser.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
@@ -67,6 +74,20 @@ QString RunningText() {
   return "Program ešte stále beží. Najprv ho zastavte, až potom môžete vypnúť Zubala.";
 }
 
+// The editor aids' error box while a window owns it: the window's own error box, so
+// that tests answer it like every other. Once the window is gone, whatever was there
+// before it.
+struct TFormErrorBox {
+  QPointer<TForm1> Form;
+  EditorAidsPlatform::TShowError Previous;
+  void operator()(QWidget* parent, const QString& text) const {
+    if (Form)
+      Form->Dialogs().Error(parent ? parent : Form.data(), text);
+    else if (Previous)
+      Previous(parent, text);
+  }
+};
+
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
@@ -92,15 +113,24 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
 
+  // Before start-up: loading the templates may already report a missing file.
+  PreviousShowError = EditorAidsPlatform::SetShowError({});
+  EditorAidsPlatform::SetShowError(TFormErrorBox{this, PreviousShowError});
+
   BuildLayout();
   BuildCommands();
   Startup();
+  CreateDialogs();
   ShowPosition(0, 0);
 }
 
 TForm1::~TForm1() {
   // Written while the areas still have their sizes; the window closes either way.
   WriteSettingsFile();
+  // The aids' error box goes back to what it was, unless someone has taken it since.
+  EditorAidsPlatform::TShowError current = EditorAidsPlatform::SetShowError({});
+  const auto* ours = current.target<TFormErrorBox>();
+  EditorAidsPlatform::SetShowError(ours && ours->Form == this ? PreviousShowError : current);
   if (DebugPlugin == DebugPluginImpl.get()) DebugPlugin = nullptr;
   // The browser holds the tree view; the room's renderer reports to Zubal3d. Both go
   // before the widgets do.
@@ -142,14 +172,29 @@ void TForm1::Startup() {
   ReadSettingsFile();
   // 12.
   FirstShow = true;
-  // The dialogs live as long as the window and are reused.
-  SettingsDlg = new TSettingsDlg(this);
+}
+
+void TForm1::CreateDialogs() {
+  // In the order the process makes its windows after the main one; they live as long
+  // as the window and are reused.
+  PreviewForm = new TPreviewForm(this);
+  dlgGoto = new TdlgGoto(this);
+  About_Box = new TAbout_Box(AppDir, this);
   NewRoomDlg = new TNewRoomDlg(this);
+  SettingsDlg = new TSettingsDlg(this);
+  TipsForm = new TTipsForm(AppDir, this);
 }
 
 void TForm1::LoadTemplates() {
-  // The template expander and its list from AppDir + "zubalpp.dci" arrive with the
-  // editor aids.
+  AutoComplete = new TAutoComplete(this);
+  AutoComplete->Attach(Editor);
+  // A missing file is reported and leaves the editor without templates; start-up goes
+  // on, so the settings are still read.
+  LoadEditorTemplates(*AutoComplete, AppDir, this);
+}
+
+void TForm1::ShowTipsAtStart() {
+  TipsForm->Execute(LastTip, ShowTips);
 }
 
 void TForm1::ReadSettingsFile() {
@@ -245,6 +290,8 @@ void TForm1::BuildEditorArea() {
   // Reserved words are black in the main window.
   ZubalHighlighter1->Highlighter().KeyAttri.SetForeground(TZubalColor::Rgb(0, 0, 0));
   BindEditorKeys(Editor);
+  SynCompletionProposal1 = new TCompletionProposal(this);
+  SynCompletionProposal1->Attach(Editor);
   BookmarksImpl = new TEditorBookmarks(Editor);
   connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
   layout->addWidget(Editor, 1);
@@ -413,8 +460,9 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!AreaSizesApplied) ApplyAreaSizes();
   if (FirstShow) {
     FirstShow = false;
-    // Only exactly "TRUE" asks for the tips.
-    if (ShowTips == "TRUE") ShowTipsAtStart();
+    // Only exactly "TRUE" asks for the tips. They open from the event loop, over a
+    // window that is already on the screen.
+    if (ShowTips == "TRUE") QTimer::singleShot(0, this, [this] { ShowTipsAtStart(); });
   }
 }
 

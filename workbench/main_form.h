@@ -10,8 +10,10 @@
 #include <string>
 
 #include "language/parser_error.h"
+#include "view/scroll_view.h"
 #include "workbench/dialogs.h"
-#include "workbench/main_form_scroll.h"
+#include "workbench/editor_aids_platform.h"
+#include "workbench/editor_print.h"
 
 class QAction;
 class QFrame;
@@ -38,6 +40,12 @@ class TProgramBrowser;
 class TRoomRenderer;
 class TSettingsDlg;
 class TNewRoomDlg;
+class TPreviewForm;
+class TdlgGoto;
+class TAbout_Box;
+class TTipsForm;
+class TAutoComplete;
+class TCompletionProposal;
 class TForm1;
 
 // ErrorList's list: the window's message list. The collector hands lines in code page
@@ -97,6 +105,10 @@ class TForm1 : public QMainWindow {
   QFrame* Panel7 = nullptr;
   QLabel* StaticTextXPos = nullptr;
   QLabel* StaticTextYPos = nullptr;
+  // The word list on Ctrl+Space.
+  TCompletionProposal* SynCompletionProposal1 = nullptr;
+  // Prints the program; its printer keeps the set-up's choice.
+  TEditorPrint SynEditPrint1;
 
   // The file dialogs: programs (1) and rooms (2).
   const TFileDialogSetup OpenDialog1;
@@ -130,11 +142,19 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TZubal_Parser> BrowserParser;
   std::unique_ptr<TDebugSupportPlugin> DebugPluginImpl;  // DebugPlugin points here
   std::unique_ptr<TProgramBrowser> Browser;
-  TSettingsDlg* SettingsDlg = nullptr;
+  // The template expander on Shift+Space, with the templates of "zubalpp.dci".
+  TAutoComplete* AutoComplete = nullptr;
+
+  // --- Dialogs, made once after the window and reused; children of the window ---------
+  TPreviewForm* PreviewForm = nullptr;
+  TdlgGoto* dlgGoto = nullptr;
+  TAbout_Box* About_Box = nullptr;
   TNewRoomDlg* NewRoomDlg = nullptr;
+  TSettingsDlg* SettingsDlg = nullptr;
+  TTipsForm* TipsForm = nullptr;
 
   // --- Room view -----------------------------------------------------------------------
-  TRoomScroll Scroll;  // scroll steps, bars and the image's place in ImgPanel
+  TScrollView Scroll;  // scroll steps, bars and the image's place in ImgPanel
   void SetupScrollBars();
   void SetScrollRanges();
   void CenterImage();
@@ -270,9 +290,9 @@ class TForm1 : public QMainWindow {
   // The modal dialogs, overridable so tests answer them without a modal loop.
   virtual bool ExecuteNewRoomDlg(int& width, int& length, int& height);
   virtual bool ExecuteSettingsDlg(int& delay);
-  // The tips dialog, shown modally the first time the window is shown when ShowTips
-  // is "TRUE": it arrives with the editor aids.
-  virtual void ShowTipsAtStart() {}
+  // The tips dialog, shown modally once the window is first on screen when ShowTips
+  // is "TRUE"; it updates LastTip and ShowTips.
+  virtual void ShowTipsAtStart();
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);
 
@@ -282,7 +302,8 @@ class TForm1 : public QMainWindow {
 
  private:
   void Startup();
-  void LoadTemplates();  // the editor templates: they arrive with the editor aids
+  void CreateDialogs();
+  void LoadTemplates();
   void ReadSettingsFile();
   void WriteSettingsFile();
   void MakeRoom(int width, int length, int height);
@@ -307,6 +328,8 @@ class TForm1 : public QMainWindow {
   bool AskToSaveChanges(const QString& question);
 
   std::unique_ptr<TDialogs> DialogsImpl;
+  // The aids' error box before this window took it over; given back on destruction.
+  EditorAidsPlatform::TShowError PreviousShowError;
   TEditorBookmarks* BookmarksImpl = nullptr;
   int ExecutionLineValue = -1;
   int WantedEditorWidth = 450;

@@ -13,8 +13,13 @@
 #include <map>
 
 #include "workbench/command_table.h"
+#include "workbench/dlgAbout.h"
+#include "workbench/dlgGotoLine.h"
+#include "workbench/editor_aids_platform.h"
+#include "workbench/editor_search.h"
 #include "workbench/editor_setup.h"
 #include "workbench/main_form.h"
+#include "workbench/print_preview.h"
 
 namespace {
 
@@ -113,16 +118,33 @@ void TForm1::Oznaivetko1Click() {
   Editor->selectAll();
 }
 
-// Search, replace, search again and go to line arrive with the editor aids.
-void TForm1::Njs1Click() {}
-void TForm1::Nahradi1Click() {}
-void TForm1::al1Click() {}
-void TForm1::Prejsna1Click() {}
+void TForm1::Njs1Click() {
+  ShowSearchReplace(Editor, SearchFromCaret, false, this);
+}
+void TForm1::Nahradi1Click() {
+  ShowSearchReplace(Editor, SearchFromCaret, true, this);
+}
+void TForm1::al1Click() {
+  SearchNext(Editor, SearchFromCaret);
+}
+void TForm1::Prejsna1Click() {
+  GotoLine(Editor, dlgGoto);
+}
 
-// Printing, preview and printer set-up arrive with the editor aids.
-void TForm1::Tlai1Click() {}
-void TForm1::had1Click() {}
-void TForm1::Vzhadstrnky1Click() {}
+// --- Printing ---------------------------------------------------------------------------
+// Each takes the editor's text as it is now.
+
+void TForm1::Tlai1Click() {
+  SynEditPrint1.SetEditor(Editor);
+  SynEditPrint1.Print(this);
+}
+void TForm1::had1Click() {
+  SynEditPrint1.SetEditor(Editor);
+  PreviewForm->Execute(SynEditPrint1);
+}
+void TForm1::Vzhadstrnky1Click() {
+  SynEditPrint1.PrinterSetup(this);
+}
 
 void TForm1::Koniec1Click() {
   close();
@@ -132,9 +154,13 @@ void TForm1::Koniec1Click() {
 
 // --- Settings, help, browser, messages --------------------------------------------------
 
-void TForm1::Editor2Click() {}         // No behaviour is attached.
-void TForm1::Otvorinpovedu1Click() {}  // Help arrives with the editor aids.
-void TForm1::Oprograme1Click() {}      // The about box arrives with the editor aids.
+void TForm1::Editor2Click() {}  // No behaviour is attached.
+void TForm1::Otvorinpovedu1Click() {
+  OpenProductPage(AppDir, this);
+}
+void TForm1::Oprograme1Click() {
+  About_Box->Execute();
+}
 void TForm1::Vyistihlsenia1Click() {
   ClearMessages();
 }

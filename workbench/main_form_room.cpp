@@ -100,42 +100,43 @@ void TForm1::ShowRoomImage(const QRect& rect) {
 // --- View position and scroll bars -------------------------------------------------
 
 void TForm1::ApplyScroll() {
-  const auto apply = [](QScrollBar* bar, const TRoomScrollBar& state) {
+  const auto apply = [](QScrollBar* bar, const TScrollBarState& state) {
     const QSignalBlocker block(bar);
     bar->setRange(state.Min, state.Max);
     bar->setValue(state.Position);
     bar->setPageStep(state.LargeChange);
     bar->setVisible(state.Visible);
   };
-  apply(HScrollB, Scroll.H);
-  apply(VScrollB, Scroll.V);
+  apply(HScrollB, Scroll.HScrollB);
+  apply(VScrollB, Scroll.VScrollB);
   Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
 }
 
+// The arithmetic is the view layer's; these put its result on the widgets.
 void TForm1::SetupScrollBars() {
-  RoomSetupScrollBars(Scroll, ImgPanel->size(), Zubal3d->size());
+  ::SetupScrollBars(Scroll, ImgPanel->size(), Zubal3d->size());
   ApplyScroll();
 }
 
 void TForm1::SetScrollRanges() {
-  RoomSetScrollRanges(Scroll, ImgPanel->size(), Zubal3d->size());
+  ::SetScrollRanges(Scroll, ImgPanel->size(), Zubal3d->size());
   ApplyScroll();
 }
 
 void TForm1::CenterImage() {
-  RoomCenterImage(Scroll, ImgPanel->size(), Zubal3d->size());
+  ::CenterImage(Scroll, ImgPanel->size(), Zubal3d->size());
   Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
 }
 
 void TForm1::VScrollbChange(int value) {
-  Scroll.V.Position = value;
-  RoomVScrollbChange(Scroll);
+  Scroll.VScrollB.Position = value;
+  ::VScrollbChange(Scroll);
   Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
 }
 
 void TForm1::HScrollbScroll(int value) {
-  if (!RoomHScrollbScroll(Scroll, value)) {
-    Dialogs().Error(this, RoomScrollRangeMessage());
+  if (!::HScrollbScroll(Scroll, value)) {
+    Dialogs().Error(this, ScrollRangeMessage);
     return;
   }
   Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);

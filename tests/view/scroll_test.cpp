@@ -20,7 +20,7 @@ TEST(ScrollTest, SetupGivesRangesLargeChangesAndStartPosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "panel " << c.panel.width() << "x" << c.panel.height()
                                     << ", image " << c.image.width() << "x" << c.image.height());
-    TImageView view;
+    TScrollView view;
     view.ImageLeft = 7;
     view.HScrollB.Position = 3;
     SetupScrollBars(view, c.panel, c.image);
@@ -40,7 +40,7 @@ TEST(ScrollTest, SetupGivesRangesLargeChangesAndStartPosition) {
 }
 
 TEST(ScrollTest, CentringTruncatesTowardsZeroAndOverhangsBothSides) {
-  TImageView view;
+  TScrollView view;
   CenterImage(view, {500, 400}, {289, 368});
   EXPECT_EQ(view.ImageLeft, 105);  // 211 / 2
   EXPECT_EQ(view.ImageTop, 16);
@@ -59,7 +59,7 @@ TEST(ScrollTest, CentringTruncatesTowardsZeroAndOverhangsBothSides) {
 }
 
 TEST(ScrollTest, ScrollingMovesTheImageUnlessTheHorizontalRangeIsTooLarge) {
-  TImageView view;
+  TScrollView view;
   SetupScrollBars(view, {100, 100}, {4321, 2333});
   CenterImage(view, {100, 100}, {4321, 2333});
   view.VScrollB.Position = 5;

@@ -70,18 +70,21 @@ class TScriptedDialogs : public TDialogs {
   }
 };
 
-// A folder standing in for the executable's: the resources the window needs (the
-// pictures and the beep) copied from beside the test binary, and a settings file of
-// its own, so no test reads or writes the build's zubal.ini.
+// A folder standing in for the executable's: the resources (pictures, beep, tips,
+// licence, templates, manual) copied from beside the test binary, and a settings file
+// of its own, so no test reads or writes the build's zubal.ini.
 class TTestAppDir {
  public:
   TTestAppDir() {
     const QDir bin(QCoreApplication::applicationDirPath());
-    QDir(Dir.path()).mkpath("imgs");
-    const QDir imgs(bin.filePath("imgs"));
-    for (const QString& name : imgs.entryList(QDir::Files))
-      QFile::copy(imgs.filePath(name), Dir.filePath("imgs/" + name));
-    QFile::copy(bin.filePath("pip.wav"), Dir.filePath("pip.wav"));
+    for (const char* folder : {"imgs", "help"}) {
+      QDir(Dir.path()).mkpath(folder);
+      const QDir from(bin.filePath(folder));
+      for (const QString& name : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(name), Dir.filePath(QString(folder) + "/" + name));
+    }
+    for (const char* name : {"pip.wav", "tips.txt", "licence.txt", "zubalpp.dci"})
+      QFile::copy(bin.filePath(name), Dir.filePath(name));
   }
   QString Path() const { return Dir.path() + "/"; }
   QString File(const QString& name) const { return Dir.filePath(name); }
@@ -107,9 +110,12 @@ class TTestForm : private TOwnAppDir, public TForm1 {
 
   bool Running = false;
   QStringList RoomsLoaded;
+  int TipsAtStart = 0;  // how often the first show asked for the tips
 
  protected:
   bool ProgramRunning() const override { return Running; }
+  // Counted instead of shown: a modal dialog would wait for a person.
+  void ShowTipsAtStart() override { ++TipsAtStart; }
   void LoadRoomOfProgram(const QString& roomPath) override { RoomsLoaded << roomPath; }
 };
 

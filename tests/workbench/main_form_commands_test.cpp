@@ -126,25 +126,20 @@ TEST_F(CommandsTest, EveryHandlerIsASlot) {
         << handler;
 }
 
-TEST_F(CommandsTest, CommandsOfLaterFeaturesAreDisabledRunAndRobotAreNot) {
-  // The editor aids' commands wait for them.
-  const char* disabled[] = {"Tlai1", "had1",     "Vzhadstrnky1",   "Njs1",      "Nahradi1",
-                            "al1",   "Prejsna1", "Otvorinpovedu1", "Oprograme1"};
-  for (const char* name : disabled) {
-    auto* object = Form->findChild<QObject*>(name);
-    ASSERT_NE(object, nullptr) << name;
-    EXPECT_FALSE(object->property("enabled").toBool()) << name;
-  }
-  const char* enabled[] = {
-      "Nov1",          "Otvori1",        "Uloi1",         "Uloiako1",        "Koniec1",
-      "Kroksp1",       "Znovu1",         "Koprova1",      "Vybra1",          "Vloi1",
-      "Oznaivetko1",   "Spusti1",        "Spustirchlo1",  "Krokova1",        "Pauza1",
-      "Zastavi1",      "SpeedButton4",   "SpeedButton20", "SpeedButton6",    "SpeedButton5",
-      "SpeedButton11", "SpeedButton13",  "SpeedButton14", "SpeedButton25",   "SpeedButton27",
-      "SpeedButton26", "SpeedButton15",  "SpeedButton19", "SpeedButton18",   "istimiestnos1",
-      "Editor2",       "Tlai2",          "SpeedButton12", "Prostredie1",     "SpeedButton8",
-      "Novmiestnos1",  "Otvormiestnos1", "Ulomiestnos1",  "Ulomiestnosako1", "SpeedButton17",
-      "SpeedButton9",  "SpeedButton10",  "SpeedButton7"};
+TEST_F(CommandsTest, EveryCommandIsEnabled) {
+  const char* enabled[] = {"Nov1",          "Otvori1",        "Uloi1",         "Uloiako1",
+                           "Tlai1",         "had1",           "Vzhadstrnky1",  "Koniec1",
+                           "Kroksp1",       "Znovu1",         "Koprova1",      "Vybra1",
+                           "Vloi1",         "Oznaivetko1",    "Njs1",          "Nahradi1",
+                           "al1",           "Prejsna1",       "Spusti1",       "Spustirchlo1",
+                           "Krokova1",      "Pauza1",         "Zastavi1",      "SpeedButton4",
+                           "SpeedButton20", "SpeedButton6",   "SpeedButton5",  "SpeedButton11",
+                           "SpeedButton13", "SpeedButton14",  "SpeedButton25", "SpeedButton27",
+                           "SpeedButton26", "SpeedButton15",  "SpeedButton19", "SpeedButton18",
+                           "istimiestnos1", "Editor2",        "Tlai2",         "SpeedButton12",
+                           "Prostredie1",   "Otvorinpovedu1", "Oprograme1",    "SpeedButton8",
+                           "Novmiestnos1",  "Otvormiestnos1", "Ulomiestnos1",  "Ulomiestnosako1",
+                           "SpeedButton17", "SpeedButton9",   "SpeedButton10", "SpeedButton7"};
   for (const char* name : enabled) {
     auto* object = Form->findChild<QObject*>(name);
     ASSERT_NE(object, nullptr) << name;

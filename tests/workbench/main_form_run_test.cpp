@@ -343,7 +343,7 @@ TEST_F(RunTest, RoomImageShownAndCentredInItsPanel) {
   Form->VScrollB->setValue(2);
   EXPECT_EQ(Form->Zubal3d->pos(), QPoint(-24, -16));
   // A horizontal range beyond what the bar supports: the box, and the image stays.
-  Form->Scroll.H.Max = 70000;
+  Form->Scroll.HScrollB.Max = 70000;
   Form->HScrollB->setValue(5);
   EXPECT_EQ(Form->Zubal3d->pos(), QPoint(-24, -16));
   EXPECT_EQ(Dialogs->Calls,
