@@ -1,0 +1,285 @@
+// The editor aids reached through the main window: its menu items and keys, its start-up
+// and its first show. The aids themselves are tested on their own; here only the way
+// from the window to each of them.
+
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciprinter.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+
+#include "tests/workbench/form_fixture.h"
+#include "workbench/dlgAbout.h"
+#include "workbench/dlgGotoLine.h"
+#include "workbench/dlgReplaceText.h"
+#include "workbench/dlgSearchText.h"
+#include "workbench/dlgTips.h"
+#include "workbench/editor_aids_platform.h"
+#include "workbench/editor_completion.h"
+#include "workbench/print_preview.h"
+#include "workbench/settings_file.h"
+
+namespace {
+
+// The aids' modal dialogs are answered by the test, beeps are counted and nothing is
+// launched; their error boxes go through the window's scripted dialogs.
+class AidsWiring : public FormTest {
+ protected:
+  void SetUp() override {
+    SearchOptions = TSearchOptions{};
+    EditorAidsPlatform::SetExecDialog([this](QDialog& dialog) {
+      Shown << dialog.windowTitle();
+      if (!Answer) {
+        ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      return Answer(dialog);
+    });
+    EditorAidsPlatform::SetBeep([this] { ++Beeps; });
+    EditorAidsPlatform::SetOpenUrl([this](const QUrl& url) {
+      Opened << url;
+      return true;
+    });
+  }
+  void TearDown() override {
+    EditorAidsPlatform::SetExecDialog({});
+    EditorAidsPlatform::SetBeep({});
+    EditorAidsPlatform::SetOpenUrl({});
+    SearchOptions = TSearchOptions{};
+  }
+
+  void ShowWithEditorFocused() {
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->Editor->setFocus();
+  }
+  // The selection as "line:column-line:column", zero-based.
+  QString Selection() const {
+    int l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+    Form->Editor->getSelection(&l1, &c1, &l2, &c2);
+    return QString("%1:%2-%3:%4").arg(l1).arg(c1).arg(l2).arg(c2);
+  }
+  void Trigger(const char* item) {
+    auto* action = Form->findChild<QAction*>(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  }
+
+  std::function<int(QDialog&)> Answer;
+  QStringList Shown;
+  int Beeps = 0;
+  QList<QUrl> Opened;
+};
+
+TEST_F(AidsWiring, CtrlGGoesToTheLineTypedInTheWindowsGoToDialog) {
+  ShowWithEditorFocused();
+  Form->Editor->setText(QString("KROK\n").repeated(20));
+  Form->Editor->setCursorPosition(0, 2);
+  Answer = [this](QDialog& dialog) {
+    EXPECT_EQ(&dialog, Form->dlgGoto);
+    Form->dlgGoto->Edit1->setText("12");
+    return static_cast<int>(QDialog::Accepted);
+  };
+  QTest::keyClick(Form->Editor, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(Shown, QStringList{"Prejsť na..."});
+  int line = -1, column = -1;
+  Form->Editor->getCursorPosition(&line, &column);
+  EXPECT_EQ(line, 11);
+  EXPECT_EQ(column, 2);
+}
+
+TEST_F(AidsWiring, SearchKeysFindReplaceAndSearchAgainInTheEditor) {
+  ShowWithEditorFocused();
+  Form->Editor->setText("KROK\nVLAVO\nKROK\n");
+  Form->Editor->setCursorPosition(1, 0);
+  const auto answer = [this](const QString& text, const QString& replacement) {
+    Answer = [=](QDialog& d) {
+      auto& dialog = dynamic_cast<TTextSearchDialog&>(d);
+      dialog.SetSearchText(text);
+      if (auto* r = dynamic_cast<TTextReplaceDialog*>(&d)) r->SetReplaceText(replacement);
+      dialog.accept();
+      return dialog.result();
+    };
+  };
+  // The first search covers the whole text; F3 then goes on from the caret.
+  answer("KROK", {});
+  QTest::keyClick(Form->Editor, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(Selection(), "0:0-0:4");
+  EXPECT_TRUE(Form->SearchFromCaret);
+  QTest::keyClick(Form->Editor, Qt::Key_F3);
+  EXPECT_EQ(Selection(), "2:0-2:4");
+  EXPECT_EQ(Beeps, 0);
+  QTest::keyClick(Form->Editor, Qt::Key_F3);
+  EXPECT_EQ(Beeps, 1);
+
+  answer("KROK", "VPRAVO");
+  QTest::keyClick(Form->Editor, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(Form->Editor->text(), "VPRAVO\nVLAVO\nVPRAVO\n");
+  EXPECT_EQ(Shown, (QStringList{"Hľadaj text", "Replace text"}));
+  EXPECT_TRUE(Dialogs->Calls.empty());
+}
+
+TEST_F(AidsWiring, PrintPreviewAndPageSetUpShareTheWindowsPrinter) {
+  ShowWithEditorFocused();
+  QTemporaryDir dir;
+  QsciPrinter& printer = Form->SynEditPrint1.Printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("program.pdf"));
+  Form->Editor->setText("KROK\nVLAVO\n");
+
+  // Ctrl+P prints the editor's text at once, without a dialog.
+  QTest::keyClick(Form->Editor, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(Shown.isEmpty());
+  EXPECT_GT(QFileInfo(dir.filePath("program.pdf")).size(), 0);
+  EXPECT_EQ(Form->SynEditPrint1.PrintCopy()->text(), "KROK\nVLAVO\n");
+
+  // The preview takes the text as it is now.
+  Form->Editor->setText("KROK\n");
+  int pages = -1;
+  Answer = [&](QDialog& dialog) {
+    EXPECT_EQ(&dialog, Form->PreviewForm);
+    pages = Form->PreviewForm->Preview->pageCount();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Trigger("had1");
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(Form->SynEditPrint1.PrintCopy()->text(), "KROK\n");
+
+  // The set-up dialog chooses for that same printer.
+  Answer = [&](QDialog& dialog) {
+    auto* setup = qobject_cast<QPrintDialog*>(&dialog);
+    EXPECT_TRUE(setup && setup->printer() == &printer);
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Trigger("Vzhadstrnky1");
+  EXPECT_EQ(Shown.size(), 2);
+  EXPECT_TRUE(Dialogs->Calls.empty());
+}
+
+TEST_F(AidsWiring, AboutBoxAndHelp) {
+  ShowWithEditorFocused();
+  Answer = [this](QDialog& dialog) {
+    EXPECT_EQ(&dialog, Form->About_Box);
+    EXPECT_FALSE(Form->About_Box->Memo1->toPlainText().isEmpty());  // AppDir's licence
+    return static_cast<int>(QDialog::Accepted);
+  };
+  Trigger("Oprograme1");
+  EXPECT_EQ(Shown, QStringList{"O programe..."});
+
+  QTest::keyClick(Form->Editor, Qt::Key_F1);
+  EXPECT_EQ(Opened, QList<QUrl>{ProductPageUrl(Form->AppDir)});
+  EXPECT_TRUE(Dialogs->Calls.empty());
+}
+
+TEST_F(AidsWiring, TipsOpenAtTheFirstShowOnlyWhenTheSettingsSayTRUE) {
+  const std::pair<const char*, bool> cases[] = {{"TRUE", true}, {"FALSE", false}, {"true", false}};
+  for (const auto& [showTips, expected] : cases) {
+    SCOPED_TRACE(showTips);
+    Shown.clear();
+    TTestAppDir dir;
+    {
+      QFile ini(dir.File("zubal.ini"));
+      ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+      ini.write(QByteArray("[Tips]\nLastTip=3\nShowTips=") + showTips + "\n");
+    }
+    auto* dialogs = new TScriptedDialogs;
+    auto form = std::make_unique<TForm1>(std::unique_ptr<TDialogs>(dialogs), dir.Path());
+    QString tip;
+    Answer = [&](QDialog& dialog) {
+      EXPECT_EQ(&dialog, form->TipsForm);
+      tip = form->TipsForm->TipText->text();
+      form->TipsForm->CheckBox1->setChecked(false);
+      form->TipsForm->OKBtn->click();
+      return dialog.result();
+    };
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    // Later shows never bring them back.
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Shown.size(), expected ? 1 : 0);
+    if (expected) {
+      QString fourth;
+      ASSERT_EQ(ReadTip(dir.File("tips.txt"), 4, fourth), TTipRead::Found);
+      EXPECT_EQ(tip, fourth);
+      EXPECT_EQ(form->LastTip, 4);
+      EXPECT_EQ(form->ShowTips, "FALSE");
+    } else {
+      EXPECT_EQ(form->LastTip, 3);
+    }
+    form.reset();
+    // The settings file keeps what the dialog changed.
+    const TZubalSettings saved = ReadSettings(dir.File("zubal.ini"));
+    EXPECT_EQ(saved.LastTip, expected ? 4 : 3);
+    if (expected) {
+      EXPECT_EQ(saved.ShowTips, "FALSE");
+    }
+  }
+}
+
+TEST(AidsWiringStartup, MissingTemplateFileIsReportedAndTheSettingsAreStillRead) {
+  TTestAppDir dir;
+  ASSERT_TRUE(QFile::remove(dir.File("zubalpp.dci")));
+  {
+    QFile ini(dir.File("zubal.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Zubal]\nDelay=250\n");
+  }
+  // Were the window not to take the aids' error box over, this would get the report
+  // (instead of a real box waiting for a person).
+  EditorAidsPlatform::SetShowError([](QWidget*, const QString& text) {
+    ADD_FAILURE() << "error box outside the window: " << text.toStdString();
+  });
+  auto* dialogs = new TScriptedDialogs;
+  TTestForm form(dialogs, dir.Path());
+  EditorAidsPlatform::SetShowError({});
+  EXPECT_EQ(
+      dialogs->Calls,
+      (std::vector<TDialogCall>{{"Error", "Cannot open file " + dir.File("zubalpp.dci"), {}}}));
+  EXPECT_EQ(form.Delay, 250);
+  EXPECT_TRUE(form.AutoComplete->Templates().isEmpty());
+}
+
+TEST_F(AidsWiring, ShiftSpaceExpandsATemplateAndCtrlSpaceOpensTheWordList) {
+  // Nothing else in the window claims either key.
+  for (QKeyCombination key : {Qt::SHIFT | Qt::Key_Space, Qt::CTRL | Qt::Key_Space}) {
+    const QKeySequence sequence(key);
+    EXPECT_EQ(Form->Editor->standardCommands()->boundTo(key.toCombined()), nullptr);
+    for (QAction* action : Form->findChildren<QAction*>())
+      EXPECT_NE(action->shortcut(), sequence) << action->objectName().toStdString();
+    for (QShortcut* shortcut : Form->findChildren<QShortcut*>())
+      EXPECT_NE(shortcut->key(), sequence);
+  }
+
+  ShowWithEditorFocused();
+  const TCodeTemplate* opak = Form->AutoComplete->Find("opak");
+  ASSERT_NE(opak, nullptr);  // from AppDir's zubalpp.dci
+  QTest::keyClicks(Form->Editor, "VLAVO opak");
+  QTest::keyClick(Form->Editor, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_EQ(Form->Editor->text(), "VLAVO " + opak->Text);
+
+  Form->Editor->setText("");
+  QTest::keyClicks(Form->Editor, "vp");
+  QTest::keyClick(Form->Editor, Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_TRUE(Form->Editor->isListActive());
+  QTest::keyClick(Form->Editor, Qt::Key_Return);
+  EXPECT_EQ(Form->Editor->text(), "vpravo");
+}
+
+}  // namespace
