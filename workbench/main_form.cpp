@@ -135,6 +135,9 @@ TForm1::~TForm1() {
   // The browser holds the tree view; the room's renderer reports to Zubal3d. Both go
   // before the widgets do.
   Browser.reset();
+  // The preview paints with SynEditPrint1, a member that goes before the child windows.
+  delete PreviewForm;
+  PreviewForm = nullptr;
   Interpreter.reset();
   RunParser.reset();
   Room.reset();
