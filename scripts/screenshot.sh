@@ -14,13 +14,16 @@ if [ ! -x "$build/bin/zubal" ]; then
   cmake --build "$build" --target zubal -j2
 fi
 
-# The window keeps its settings beside the executable; a settings file from an earlier
-# session would change the layout of the picture, so it is moved aside meanwhile.
+# The window keeps its settings beside the executable. The picture is taken with the
+# default layout and without the tips dialog at start, whatever an earlier session saved.
 ini="$build/bin/zubal.ini"
 if [ -e "$ini" ]; then
   mv "$ini" "$ini.screenshot-saved"
-  trap 'mv "$ini.screenshot-saved" "$ini"' EXIT
+  trap 'mv -f "$ini.screenshot-saved" "$ini"' EXIT
+else
+  trap 'rm -f "$ini"' EXIT
 fi
+printf '[Tips]\r\nShowTips=FALSE\r\n' > "$ini"
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   "$1/bin/zubal" --show-steps 6 "$2" &
