@@ -269,6 +269,8 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
         host_.ProcessMessages();
         if (f.count == 0 || p.Stopped) {
           f.phase = Phase::Finish;
+        } else if (s->Body == nullptr && !CountIdleRepetition()) {
+          f.phase = Phase::Finish;
         } else {
           --f.count;
           Push(s->Body.get(), f.C, s->Line);
@@ -281,7 +283,7 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
         TZubal_Program_Bool* def = nullptr;
         TZubal_Program_Top* const scope = f.C;
         if (ResolveCondition(s->Param, s->CondName, s->CondParam, scope, s->Line, value, def)) {
-          if (!value || p.Stopped) {
+          if (!value || p.Stopped || (s->Body == nullptr && !CountIdleRepetition())) {
             f.phase = Phase::Finish;
           } else {
             Push(s->Body.get(), scope, s->Line);
@@ -296,7 +298,8 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
       }
 
       case Phase::KymCond:
-        if (f.cond->Result == f.negate || p.Stopped) {
+        if (f.cond->Result == f.negate || p.Stopped ||
+            (s->Body == nullptr && !CountIdleRepetition())) {
           f.phase = Phase::Finish;
         } else {
           f.phase = Phase::KymTest;
@@ -406,6 +409,18 @@ void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::i
   } else {
     Report(kZubalMsgPravdaOutside, line);
   }
+}
+
+// A loop with an empty body begins no statement, so the step limit counts each of its
+// repetitions as one; otherwise `KYM JE VOLNO ROB *` would never reach the limit.
+bool TZubal_Interpreter::CountIdleRepetition() {
+  if (StatementsBegun == StatementLimit) {
+    LimitReached = true;
+    StopRun();
+    return false;
+  }
+  ++StatementsBegun;
+  return true;
 }
 
 void TZubal_Interpreter::Report(int code, std::int32_t line) {

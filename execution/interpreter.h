@@ -79,15 +79,16 @@ class TZubal_Interpreter : public TZubal_Runtime {
 
   // Options (the runner's; the workbench keeps the defaults).
   std::size_t MaxNesting = kMaxNesting;
-  // A run ends as Stop does when statement number StatementLimit + 1 would begin.
+  // A run ends as Stop does when statement number StatementLimit + 1 would begin; a
+  // repetition of a loop with an empty body counts as a statement here.
   std::uint64_t StatementLimit = std::numeric_limits<std::uint64_t>::max();
   // False: CAKAJ does not wait (the step delay still does).
   bool CakajWaits = true;
 
   // Facts about the last run, reset by BeginRun.
-  bool Executed = false;      // the program compiled and began to run
-  bool LimitReached = false;  // ended by StatementLimit
-  std::uint64_t StatementsBegun = 0;
+  bool Executed = false;              // the program compiled and began to run
+  bool LimitReached = false;          // ended by StatementLimit
+  std::uint64_t StatementsBegun = 0;  // with the empty loop repetitions
 
  private:
   enum class Phase : std::uint8_t { Start, Loop, KymTest, AkCond, KymCond, Finish };
@@ -114,6 +115,7 @@ class TZubal_Interpreter : public TZubal_Runtime {
   TZubal_Program_Top* FindCommand(const std::string& name, TZubal_Program_Top* scope) const;
   void Report(int code, std::int32_t line);
   void StopRun();
+  bool CountIdleRepetition();  // false: the step limit ended the run
   TMiestnost* Room() const { return parser_.Room; }
 
   TZubal_Parser& parser_;

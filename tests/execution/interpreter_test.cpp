@@ -286,6 +286,17 @@ TEST(Interpreter, StatementLimitStopsBeforeTheNextStatement) {
   EXPECT_EQ(exact.interp.StatementsBegun, 4u);
 }
 
+TEST(Interpreter, StatementLimitEndsLoopsWithEmptyBodies) {
+  for (const char* program : {"KYM JE VOLNO ROB *", "OPAKUJ 2000000000 KRAT *",
+                              "PODMIENKA P *PODMIENKA KYM NIE JE P ROB *"}) {
+    Machine m;
+    m.interp.StatementLimit = 1000;
+    m.Run(program);
+    EXPECT_TRUE(m.interp.LimitReached) << program;
+    EXPECT_EQ(m.interp.StatementsBegun, 1000u) << program;
+  }
+}
+
 TEST(Interpreter, CompileErrorsRunNothing) {
   Machine m;
   m.Run(Lines{"KROK", "KROK(X)"});
