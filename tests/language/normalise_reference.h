@@ -3,7 +3,6 @@
 // one; the tests compare the two on many texts.
 #pragma once
 
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -23,24 +22,19 @@ enum : unsigned char {
   kBrace,
 };
 
-constexpr std::array<unsigned char, 256> MakeFilterClasses() {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c <= 13; ++c) t[c] = kBlank;
-  t[' '] = kBlank;
-  t[';'] = kSemicolon;
-  t['/'] = kSlash;
-  t['{'] = kBrace;
-  t['('] = kKeep;
-  t[')'] = kKeep;
-  t['*'] = kKeep;
-  t['_'] = kKeep;
-  for (int c = '0'; c <= '9'; ++c) t[c] = kKeep;
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = kKeep;
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = kLower;
-  t[kMarkerByte] = kKeep;
-  return t;
+// Written as plain conditions, not as a table, so that it is an independent check of the
+// library's classification table.
+inline unsigned char Classify(unsigned char c) {
+  if (c <= 13 || c == ' ') return kBlank;
+  if (c == ';') return kSemicolon;
+  if (c == '/') return kSlash;
+  if (c == '{') return kBrace;
+  if (c >= 'a' && c <= 'z') return kLower;
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '(' || c == ')' || c == '*' ||
+      c == '_' || c == kMarkerByte)
+    return kKeep;
+  return kRemove;
 }
-inline constexpr std::array<unsigned char, 256> kFilter = MakeFilterClasses();
 
 inline unsigned char U(char c) {
   return static_cast<unsigned char>(c);
@@ -106,7 +100,7 @@ inline std::string FilterCharacters(const std::string& text) {
   bool afterSemicolon = true;
   for (std::size_t i = 0; i < n; ++i) {
     const char c = text[i];
-    switch (kFilter[U(c)]) {
+    switch (Classify(U(c))) {
       case kKeep:
         o[k++] = c;
         afterSeparator = afterSemicolon = false;
