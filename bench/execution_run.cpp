@@ -25,7 +25,7 @@ void BM_DirectRobotOperations(benchmark::State& state) {
 BENCHMARK(BM_DirectRobotOperations);
 
 // One run of `program` per iteration in `mode`; items are statements begun.
-void RunProgram(benchmark::State& state, const std::string& program, std::uint8_t mode) {
+void RunProgram(benchmark::State& state, const std::string& program, TZubal_RunMode mode) {
   TMiestnost room(5, 10, 6);
   TZubal_Headless_Host host;
   TZubal_Parser parser(&room, nullptr, nullptr);
@@ -40,13 +40,14 @@ void RunProgram(benchmark::State& state, const std::string& program, std::uint8_
 
 void BM_FastRun(benchmark::State& state) {
   RunProgram(state, "RYCHLO\r\nOPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n",
-             2);
+             TZubal_RunMode::Fast);
 }
 BENCHMARK(BM_FastRun)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // As the runner runs: mode 1 with the line report, no RYCHLO, a room without a view.
 void BM_NormalRunHeadless(benchmark::State& state) {
-  RunProgram(state, "OPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n", 1);
+  RunProgram(state, "OPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n",
+             TZubal_RunMode::Running);
 }
 BENCHMARK(BM_NormalRunHeadless)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
@@ -56,7 +57,7 @@ void BM_CallsAndConditions(benchmark::State& state) {
              "RYCHLO\r\nPRIKAZ CHOD AK JE VOLNO TAK KROK INAK VLAVO VLAVO * *\r\n"
              "PODMIENKA DALEJ PRAVDA *\r\nOPAKUJ " +
                  std::to_string(state.range(0)) + " KRAT AK JE DALEJ TAK CHOD * *\r\n",
-             2);
+             TZubal_RunMode::Fast);
 }
 BENCHMARK(BM_CallsAndConditions)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,7 @@ void BM_CompileAndRun(benchmark::State& state) {
   const std::string& program = Program(static_cast<std::size_t>(state.range(0)));
   TZubal_Parser parser;
   for (auto _ : state) {
-    parser.CompileAndRun(program, "", 1);
+    parser.CompileAndRun(program, "", TZubal_RunMode::Running);
     if (!parser.LastMessage.empty()) state.SkipWithError("the generated program has errors");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

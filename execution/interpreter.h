@@ -7,9 +7,14 @@
 // bounded (MaxNesting), and reaching the bound ends the run as Stop does with message
 // kZubalMsgRunTooDeep.
 //
-// One thread. The window's commands run nested inside the host's ProcessMessages and Wait;
-// the run commands below only change the parser's RunMode, StepRequested and Stopped, which
-// the interpreter reads between statements.
+// A run goes one of two ways over the same frame stack. Inside CompileAndRun (the desktop):
+// the window's commands run nested inside the host's ProcessMessages and Wait, and the run
+// commands below only change the parser's RunMode, StepRequested and Stopped, which the
+// interpreter reads between statements. Or in slices (a page's event loop): StartSliced, then
+// RunSlice again and again; where the desktop would block in the host's Wait, RunSlice
+// returns and says when to come back, and the run commands are called between slices.
+//
+// One thread.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +27,7 @@
 #include "language/runtime.h"
 
 class TMiestnost;
+class TZubal;
 
 // Ours, beyond the language's codes: the run nested calls and blocks deeper than the bound
 // (in practice a command or condition that calls itself without end).
@@ -29,12 +35,26 @@ inline constexpr int kZubalMsgRunTooDeep = 16;
 // Its text, code page 1250.
 const std::string& ZubalRunTooDeepText();
 
+// Why RunSlice returned.
+enum class TZubal_Slice_End : std::uint8_t {
+  Budget,  // the statements (or the time) of the slice are spent; call again soon
+  Wait,    // the step delay or CAKAJ: call again once the host's NowMs reaches WakeAt
+  Paused,  // paused (also step mode): call again after Run, FastRun, Step or Stop
+  Ended,   // the run has ended (or none was active); the parser is idle again
+};
+struct TZubal_Slice {
+  TZubal_Slice_End End = TZubal_Slice_End::Ended;
+  std::uint64_t WakeAt = 0;  // Wait only
+};
+
 class TZubal_Interpreter : public TZubal_Runtime {
  public:
   // Nested statement lists a run may hold at once (the main program, every loop body,
   // branch, called command and evaluated condition counts one). A command recursing 10,000
   // times through an AK uses 20,000. Each level costs a few dozen bytes of heap.
   static constexpr std::size_t kMaxNesting = 100000;
+  // A slice with a time budget reads the clock once per this many statements.
+  static constexpr std::uint64_t kClockEvery = 1024;
 
   // Serves `parser` (sets parser.Runtime to itself) through `host`; both must outlive it.
   TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host);
@@ -46,6 +66,18 @@ class TZubal_Interpreter : public TZubal_Runtime {
   void BeginRun(TZubal_Parser& parser) override;
   void Execute(TZubal_Parser& parser) override;
   void EndRun(TZubal_Parser& parser) override;
+
+  // The sliced way. StartSliced compiles `text` as CompileAndRun does and, when it compiled,
+  // leaves the run active for RunSlice; false: nothing runs (compile errors, a run already
+  // active, no room) and the parser is idle. RunSlice runs until `budget` statements have
+  // begun (a repetition of a loop with an empty body counts as one; at least one), about
+  // `maxMs` milliseconds have passed when it is not 0 (the clock is read every kClockEvery
+  // statements), the program must wait, or the run ends; at the end it does what the end
+  // of CompileAndRun does. Exceptions go on after the run was ended and the parser made idle.
+  bool StartSliced(const std::string& text, const std::string& programFileName,
+                   TZubal_RunMode mode);
+  TZubal_Slice RunSlice(std::uint64_t budget, std::uint64_t maxMs = 0);
+  bool Sliced() const { return sliced_; }
 
   // Runs the statement list from `first` with `scope` as the scope for calls and conditions,
   // every statement through the full cycle (line report, pause, the statement, redraw,
@@ -60,19 +92,26 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // PRAVDA/NEPRAVDA: the result of the PODMIENKA `scope`; message 12 at `line` elsewhere.
   void SetResult(bool value, TZubal_Program_Top* scope, std::int32_t line);
 
-  // Run commands. Each changes only the run state (and the line mark) and returns true when
-  // the caller is to start a run: Run in mode 1, FastRun in mode 2, Step in mode 3. While a
-  // run is active (parser.RunActive, also after Stop until CompileAndRun returns) none of
-  // them starts one.
+  // Run commands: the only writers of the run state besides the start and end of a run.
+  // Run, FastRun and Step return true when the caller is to start a run in Running, Fast
+  // or Paused mode; while a run is active (also after Stop until it has ended) none of them
+  // starts one, they switch the mode instead.
   bool Run();
   bool FastRun();  // also clears the line mark, except when already running fast
   bool Step();
   void Pause();
-  // Stopped := true, the line mark removed, RunMode := 0, Room.Fast := false. Nothing when
-  // no run is active.
-  void Stop();
+  // Stopped := true, the line mark removed, RunMode := Idle, Room.Fast := false. False (and
+  // nothing done) when no run is active or it was stopped already.
+  bool Stop();
   void RequestStep() { parser_.RequestStep(); }
   void SetDelay(std::int32_t milliseconds) { parser_.SetDelay(milliseconds); }
+
+  // Questions about the run state.
+  TZubal_RunMode Mode() const { return parser_.RunMode; }
+  // From the start of a run until it has ended, also after Stop.
+  bool IsActive() const { return parser_.RunActive || parser_.RunMode != TZubal_RunMode::Idle; }
+  bool IsPaused() const { return parser_.RunMode == TZubal_RunMode::Paused; }
+  bool IsFast() const { return parser_.RunActive && parser_.RunMode == TZubal_RunMode::Fast; }
 
   TZubal_Parser& Parser() { return parser_; }
   TZubal_Run_Host& Host() { return host_; }
@@ -91,22 +130,65 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t StatementsBegun = 0;  // with the empty loop repetitions
 
  private:
-  enum class Phase : std::uint8_t { Start, Loop, KymTest, AkCond, KymCond, Finish };
+  // Where a frame's current statement S stands in its cycle.
+  enum class Phase : std::uint8_t {
+    Start,    // about to begin
+    Paused,   // its line reported, held by the pause
+    Loop,     // OPAKUJ: before the next repetition
+    KymTest,  // KYM: before the next test of the condition
+    KymCond,  // KYM: the user condition's body has run
+    AkCond,   // AK: the user condition's body has run
+    Cakaj,    // CAKAJ: waiting until wakeAt
+    Finish,   // carried out (a nested list has ended): redraw and messages
+    Delay,    // the rest of the step delay
+  };
   // One statement list being run: its current statement and what that statement waits for.
+  // Only S, C and phase are set on a push (this is the hot path of every call and loop
+  // body); each other field is written by the phase that later reads it.
   struct Frame {
+    Frame(TZubal_Program* s, TZubal_Program_Top* c) : S(s), C(c), phase(Phase::Start) {}
     TZubal_Program* S;
     TZubal_Program_Top* C;
     Phase phase;
-    bool negate = false;                  // AkCond/KymCond: the sense was NIE JE
-    std::int32_t delay = 0;               // Delay when S began
-    std::uint64_t t0 = 0;                 // when S began (read only when delay > 0)
-    std::int32_t count = 0;               // Loop: repetitions still to run
-    TZubal_Program_Bool* cond = nullptr;  // AkCond/KymCond: the user condition being run
+    bool negate;                // AkCond/KymCond: the sense was NIE JE
+    std::int32_t delay;         // Delay when S began
+    std::int32_t count;         // Loop: repetitions still to run
+    std::uint64_t t0;           // when S began (read only when delay > 0)
+    std::uint64_t wakeAt;       // Cakaj: the end of the wait
+    TZubal_Program_Bool* cond;  // AkCond/KymCond: the user condition being run
   };
 
-  void RunFrames(std::size_t base);
-  bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);
+  // Runs frames until the stack is back to `base` entries (true), or until a sliced run
+  // must return (false; slice_ says why).
+  bool RunFrames(std::size_t base);
+  // The per-statement cycle, shared by every kind of statement.
+  bool BeginStatement(Frame& f);
+  bool AwaitPauseEnd(Frame& f);
   void FinishStatement(Frame& f);
+  bool AwaitDelay(Frame& f);
+  // Carries out S and sets the phase that follows: true when S is done (Finish), false when
+  // it runs a nested list or waits (the frame may have moved).
+  bool Perform(Frame& f);
+  // The statements that take more than one call of the robot or the room.
+  void DoKrok(const TZubal_Program& s);
+  void BeginCakaj(Frame& f);
+  bool AwaitCakaj(Frame& f);
+  void BeginOpakuj(Frame& f);
+  bool RepeatOpakuj(Frame& f);
+  void DoAk(Frame& f);
+  void EndAkCondition(Frame& f);
+  bool TestKym(Frame& f);
+  void EndKymCondition(Frame& f);
+  bool CallCommand(Frame& f);
+
+  // A blocking wait on the desktop (true: test again), the end of the slice when sliced.
+  bool WaitUntil(std::uint64_t deadline, TZubal_Slice_End why);
+  // False when the slice is over at this point (never on the desktop).
+  bool SliceGoesOn() { return StatementsBegun < yieldAt_ || CheckSlice(); }
+  bool CheckSlice();
+  // Counts a statement or an empty repetition; false when the step limit ended the run.
+  bool CountStatement();
+  bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);
   // A sensor or an unknown name: true with `value` (negation applied). A user condition:
   // false with `def` (to be run; negation applied by the caller).
   bool ResolveCondition(const std::string& sense, const std::string& name,
@@ -115,10 +197,21 @@ class TZubal_Interpreter : public TZubal_Runtime {
   TZubal_Program_Top* FindCommand(const std::string& name, TZubal_Program_Top* scope) const;
   void Report(int code, std::int32_t line);
   void StopRun();
-  bool CountIdleRepetition();  // false: the step limit ended the run
-  TMiestnost* Room() const { return parser_.Room; }
+  void ShowEnd();
+  void EndSliced();
+  // The one place that ends the room's fast drawing for the run.
+  void ResetFastDrawing();
+  TMiestnost& Room() const { return *parser_.Room; }
+  TZubal& Robot() const;
 
   TZubal_Parser& parser_;
   TZubal_Run_Host& host_;
   std::vector<Frame> frames_;
+  bool sliced_ = false;
+  // Sliced only: the slice ends before StatementsBegun passes budgetEnd_ or the clock
+  // passes timeEnd_; yieldAt_ is the next count at which to look (no limit on the desktop).
+  std::uint64_t yieldAt_ = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t budgetEnd_ = 0;
+  std::uint64_t timeEnd_ = 0;
+  TZubal_Slice slice_;
 };

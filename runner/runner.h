@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "world/room_compare.h"
+
 class TMiestnost;
 
 // Exit statuses, the first that applies.
@@ -27,11 +29,4 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
 // last line ended too, as the editor hands text to the compiler.
 std::string ZubalEditorText(const std::string& fileBytes);
 
-// The first differences between a room and a goal, at most `limit` lines, UTF-8: the sizes
-// (then nothing else), or squares (x + 1, y + 1) with what differs, and the robot's square.
-// Empty when they agree.
-std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
-                                           std::size_t limit = 10);
-
-// "Zubal: X=<x+1> Y=<y+1> smer=<JUH|ZAPAD|SEVER|VYCHOD>"
-std::string ZubalPoseLine(const TMiestnost& room);
+// ZubalCompareRooms and ZubalPoseLine (used for --expect and --pose) are in the room layer.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "language/parser.h"
 #include "language/parser_error.h"
 #include "view/scroll_view.h"
 #include "workbench/dialogs.h"
@@ -312,7 +313,7 @@ class TForm1 : public QMainWindow {
   void ShowRoomImage(const QRect& rect);
   void ApplyScroll();
   // Starts a run in mode (1 run, 2 fast, 3 step) and returns when it has ended.
-  void StartRun(int mode);
+  void StartRun(TZubal_RunMode mode);
   // A robot action from a key or a button: the action, Redraw, and the position
   // when it moves the robot.
   void RobotAction(const std::function<void(TZubal&)>& action, bool showPosition);

@@ -91,7 +91,7 @@ void TForm1::ShowRoomImage(const QRect& rect) {
   // On screen at once, so every step of a run shows; during a fast run the host's
   // event processing (every few milliseconds) paints instead: a repaint per statement
   // would cost a real display most of the run's speed.
-  if (RunParser && RunParser->RunActive && RunParser->RunMode == 2)
+  if (Interpreter && Interpreter->IsFast())
     Zubal3d->update(r);
   else
     Zubal3d->RefreshRect(r);

@@ -19,8 +19,8 @@
 #include "world/engine.h"
 
 bool TForm1::ProgramRunning() const {
-  // RunActive also covers the time between Stop and the end of CompileAndRun.
-  return RunParser && (RunParser->RunActive || RunParser->RunMode != 0);
+  // Also the time between Stop and the end of CompileAndRun.
+  return Interpreter && Interpreter->IsActive();
 }
 
 namespace {
@@ -39,7 +39,7 @@ void KeepColoursWhileDisabled(QsciScintilla* editor) {
 
 }  // namespace
 
-void TForm1::StartRun(int mode) {
+void TForm1::StartRun(TZubal_RunMode mode) {
   Editor->setEnabled(false);
   KeepColoursWhileDisabled(Editor);
   ClearMessages();
@@ -49,25 +49,24 @@ void TForm1::StartRun(int mode) {
   // pointers stay valid across the call.
   TZubal_Parser& parser = *RunParser;
   try {
-    parser.CompileAndRun(text, fileName, static_cast<std::uint8_t>(mode));
+    parser.CompileAndRun(text, fileName, mode);
   } catch (const std::exception& e) {
     // Only resource exhaustion gets here; the parser has already cleaned up.
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
-  Room->Fast = false;
   Editor->setEnabled(true);
 }
 
 void TForm1::SpeedButton4Click() {
-  if (Interpreter->Run()) StartRun(1);
+  if (Interpreter->Run()) StartRun(TZubal_RunMode::Running);
 }
 
 void TForm1::SpeedButton20Click() {
-  if (Interpreter->FastRun()) StartRun(2);
+  if (Interpreter->FastRun()) StartRun(TZubal_RunMode::Fast);
 }
 
 void TForm1::SpeedButton6Click() {
-  if (Interpreter->Step()) StartRun(3);
+  if (Interpreter->Step()) StartRun(TZubal_RunMode::Paused);
 }
 void TForm1::Krokova1Click() {
   SpeedButton6Click();
@@ -78,10 +77,8 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::SpeedButton11Click() {
-  if (!ProgramRunning() || RunParser->RunMode == 0) return;
-  Interpreter->Stop();  // Stopped, the mark removed, RunMode 0, the room's Fast cleared
-  Room->Fast = false;
-  Editor->setEnabled(true);
+  // Stopped, the mark removed, the run state idle, the room's fast drawing ended.
+  if (Interpreter->Stop()) Editor->setEnabled(true);
 }
 
 // --- Settings and browser ------------------------------------------------------------

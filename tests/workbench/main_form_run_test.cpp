@@ -135,7 +135,7 @@ class RunTest : public ::testing::Test {
     return 0;
   }
   bool PausedOn(int line) const {
-    return Form->RunParser->RunMode == 3 && Form->ExecutionLine() == line;
+    return Form->RunParser->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() == line;
   }
 
   TTestAppDir App;
@@ -222,7 +222,7 @@ TEST_F(RunTest, StopWhilePausedOnKrokStillMakesThatStep) {
     Form->SpeedButton11Click();
     // Stop ends the run state at once, yet the run is active until the statement
     // in progress is done: a start now is ignored.
-    EXPECT_EQ(Form->RunParser->RunMode, 0);
+    EXPECT_EQ(Form->RunParser->RunMode, TZubal_RunMode::Idle);
     EXPECT_TRUE(Form->RunParser->RunActive);
     EXPECT_TRUE(Form->Editor->isEnabled());
     Form->SpeedButton4Click();
@@ -236,13 +236,16 @@ TEST_F(RunTest, StopWhilePausedOnKrokStillMakesThatStep) {
 TEST_F(RunTest, PauseThenRunAndFastRunFromEachState) {
   // An endless loop: only the commands end it.
   SetProgram("KYM JE VOLNO ROB\n  VLAVO VPRAVO\n*\n");
-  std::vector<int> modes;
+  std::vector<TZubal_RunMode> modes;
+  bool markShown = true;
   TScript script;
   script
       .Do([&] { Form->SpeedButton20Click(); })  // fast
-      .Until([&] { return Form->RunParser->RunMode == 2; })
+      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Fast; })
       .Do([&] { Form->SpeedButton5Click(); })  // pause
-      .Until([&] { return Form->RunParser->RunMode == 3 && Form->ExecutionLine() > 0; })
+      .Until([&] {
+        return Form->RunParser->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() > 0;
+      })
       .Do([&] {
         modes.push_back(Form->RunParser->RunMode);
         Form->SpeedButton4Click();  // run: on with the mark
@@ -254,11 +257,13 @@ TEST_F(RunTest, PauseThenRunAndFastRunFromEachState) {
         modes.push_back(Form->RunParser->RunMode);
         Form->SpeedButton20Click();  // fast: the mark goes at once
         modes.push_back(Form->RunParser->RunMode);
-        modes.push_back(Form->ExecutionLine() > 0 ? 1 : 0);
+        markShown = Form->ExecutionLine() > 0;
         Form->SpeedButton11Click();
       });
   ASSERT_TRUE(script.Play(*Form));
-  EXPECT_EQ(modes, (std::vector<int>{3, 1, 1, 2, 0}));
+  EXPECT_EQ(modes, (std::vector<TZubal_RunMode>{TZubal_RunMode::Paused, TZubal_RunMode::Running,
+                                                TZubal_RunMode::Running, TZubal_RunMode::Fast}));
+  EXPECT_FALSE(markShown);
   EXPECT_TRUE(Form->Editor->isEnabled());
 }
 
