@@ -1,0 +1,213 @@
+#!/usr/bin/env node
+// zubal-run under node: the native runner's options, output and exit statuses, on the web
+// core (build-wasm/web). --render is the one option it does not have.
+//   node web/zubal-run.mjs [options] PROGRAM.zpp
+// ZUBAL_WEB_CORE names the folder of zubal-core.mjs when it is not build-wasm/web.
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const kUsageOrFile = 2;
+const kCompileErrors = 1;
+const kStepLimit = 3;
+const kDiffers = 4;
+const kOk = 0;
+
+const kUsage =
+  'Použitie: zubal-run [voľby] PROGRAM.zpp\n' +
+  '  --room FILE.zmm       začať v tejto miestnosti (inak 5 x 10 x 6, Zubal na (1, 1) smerom ' +
+  'JUH)\n' +
+  '  --save-room FILE.zmm  po behu uložiť miestnosť\n' +
+  '  --expect GOAL.zmm     po behu porovnať miestnosť s GOAL\n' +
+  '  --max-steps N         ukončiť beh pred príkazom N+1\n' +
+  '  --delay MS            pauza po každom príkaze v milisekundách (0)\n' +
+  '  --no-wait             CAKAJ nečaká\n' +
+  '  --trace               "#N" pre každý začatý príkaz z riadku N\n' +
+  '  --pose                po behu vypísať polohu Zubala\n' +
+  '  --render FILE.png     po behu uložiť obraz miestnosti\n' +
+  '  --help\n' +
+  'Návratová hodnota: 0 dobehol, 1 chyby prekladu, 2 chyba použitia alebo ' +
+  'súboru, 3 --max-steps, 4 miestnosť sa líši od GOAL\n';
+
+function parseCount(text, max) {
+  if (!/^[0-9]{1,19}$/.test(text)) return null;
+  const v = BigInt(text);
+  return v > max ? null : v;
+}
+
+// Returns an empty text on success, else what is wrong.
+function parse(args, o) {
+  for (let i = 0; i < args.length; ++i) {
+    const a = args[i];
+    const value = () => (i + 1 < args.length ? args[++i] : null);
+    if (a === '--help') {
+      o.help = true;
+    } else if (a === '--no-wait') {
+      o.noWait = true;
+    } else if (a === '--trace') {
+      o.trace = true;
+    } else if (a === '--pose') {
+      o.pose = true;
+    } else if (a === '--room' || a === '--save-room' || a === '--expect' || a === '--render') {
+      const v = value();
+      if (v === null) return 'chýba hodnota voľby ' + a;
+      o[{ '--room': 'room', '--save-room': 'saveRoom', '--expect': 'expect', '--render': 'render' }[a]] = v;
+    } else if (a === '--max-steps') {
+      const v = value();
+      const n = v === null ? null : parseCount(v, 2n ** 63n - 1n);
+      if (n === null) return '--max-steps potrebuje celé číslo 0 alebo väčšie';
+      o.maxSteps = n;
+    } else if (a === '--delay') {
+      const v = value();
+      const n = v === null ? null : parseCount(v, 2147483647n);
+      if (n === null) return '--delay potrebuje počet milisekúnd 0 až 2147483647';
+      o.delay = Number(n);
+    } else if (a.length > 1 && a[0] === '-') {
+      return 'neznáma voľba ' + a;
+    } else if (o.program === undefined) {
+      o.program = a;
+    } else {
+      return 'priveľa programov: ' + a;
+    }
+  }
+  if (!o.help && o.program === undefined) return 'chýba PROGRAM.zpp';
+  return '';
+}
+
+const cp1250 = new TextDecoder('windows-1250');
+
+function readFileOrNull(name) {
+  try {
+    if (!fs.statSync(name).isFile()) return null;
+    return fs.readFileSync(name);
+  } catch {
+    return null;
+  }
+}
+
+// The program's folder's .zpp files, for POUZI (the core looks names up ignoring case).
+function librariesBeside(program) {
+  const folder = path.dirname(program);
+  const libraries = {};
+  let entries = [];
+  try {
+    entries = fs.readdirSync(folder, { withFileTypes: true });
+  } catch {
+    return libraries;
+  }
+  for (const e of entries) {
+    if (!e.isFile() || !/\.zpp$/i.test(e.name)) continue;
+    const bytes = readFileOrNull(path.join(folder, e.name));
+    if (bytes !== null) libraries[e.name.slice(0, -4)] = cp1250.decode(bytes);
+  }
+  return libraries;
+}
+
+// The room file's bytes written as the native runner writes them: a temporary file beside
+// the target, renamed over it only when complete.
+function writeAtomically(name, bytes) {
+  const temporary = path.join(path.dirname(name), `.${path.basename(name)}.${process.pid}.tmp`);
+  try {
+    fs.writeFileSync(temporary, bytes, { flag: 'wx' });
+    fs.renameSync(temporary, name);
+    return true;
+  } catch {
+    try {
+      fs.unlinkSync(temporary);
+    } catch {}
+    return false;
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs the command line `args`; `out` and `err` take text. Returns the exit status.
+export async function zubalRunMain(core, args, out, err) {
+  const o = {};
+  const problem = parse(args, o);
+  if (problem) {
+    err('zubal-run: ' + problem + '\n' + kUsage);
+    return kUsageOrFile;
+  }
+  if (o.help) {
+    out(kUsage);
+    return kOk;
+  }
+  const bytes = readFileOrNull(o.program);
+  if (bytes === null) {
+    err('zubal-run: súbor nemožno čítať: ' + o.program + '\n');
+    return kUsageOrFile;
+  }
+  const s = new core.Session();
+  try {
+    if (o.room !== undefined) s.loadRoom(readFileOrNull(o.room), o.room);
+    let goal = null;
+    if (o.expect !== undefined) {
+      goal = readFileOrNull(o.expect);
+      s.compareRoom(goal, o.expect); // read and checked before the run, as natively
+    }
+    s.setLibraries(librariesBeside(o.program));
+    if (o.maxSteps !== undefined) s.setMaxSteps(Number(o.maxSteps));
+    s.setCakajWaits(!o.noWait);
+    s.setDelay(o.delay ?? 0);
+    s.setTrace(!!o.trace);
+    const flush = () => {
+      const lines = s.takeLog();
+      if (lines.length) out(lines.join('\n') + '\n');
+    };
+    s.takeLog();
+    s.start(cp1250.decode(bytes), 'run');
+    for (;;) {
+      const slice = s.slice(1000000);
+      flush();
+      if (slice.state === 'ended') break;
+      if (slice.state === 'wait') await sleep(slice.waitMs);
+    }
+    const state = s.state();
+    let status = !state.executed ? kCompileErrors : state.limitReached ? kStepLimit : kOk;
+    if (o.saveRoom !== undefined) {
+      if (!writeAtomically(o.saveRoom, s.saveRoom(o.saveRoom))) {
+        err('zubal-run: Cannot create file ' + o.saveRoom + '\n');
+        status = kUsageOrFile;
+      }
+    }
+    if (o.render !== undefined) {
+      err('zubal-run: --render: tento beh nemá zobrazenie miestnosti\n');
+      status = kUsageOrFile;
+    }
+    if (o.pose) out(s.poseLine() + '\n');
+    if (goal !== null || o.expect !== undefined) {
+      const diffs = s.compareRoom(goal, o.expect);
+      if (diffs.length) {
+        err('zubal-run: miestnosť sa líši od ' + o.expect + ':\n');
+        for (const d of diffs) err('  ' + d + '\n');
+        if (status === kOk) status = kDiffers;
+      }
+    }
+    return status;
+  } catch (e) {
+    // A room or goal that cannot be read, or a failure of the machine itself.
+    err('zubal-run: ' + e.message + '\n');
+    return kUsageOrFile;
+  } finally {
+    s.delete();
+  }
+}
+
+export async function loadCore() {
+  const here = path.dirname(fileURLToPath(import.meta.url));
+  const folder = process.env.ZUBAL_WEB_CORE || path.join(here, '..', 'build-wasm', 'web');
+  const { loadZubalCore } = await import(pathToFileURL(path.join(folder, 'zubal-core.mjs')).href);
+  return loadZubalCore();
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+  const core = await loadCore();
+  const status = await zubalRunMain(
+    core,
+    process.argv.slice(2),
+    (t) => process.stdout.write(t),
+    (t) => process.stderr.write(t),
+  );
+  process.exitCode = status;
+}
