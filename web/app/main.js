@@ -54,6 +54,9 @@ function roomState() {
   return { ...room, robot: s.robot(), levels: s.levels(), heights: s.heights(), marks: s.marks() };
 }
 
+app.paintAll = paintAll;
+app.addLibrary = addLibrary;
+
 function paintAll() {
   app.session.takeChanged();
   app.canvas.reset(roomState());
