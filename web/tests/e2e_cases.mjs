@@ -58,6 +58,15 @@ async function setDelay(page, ms) {
   await page.$eval('#delay', (el, v) => { el.value = v; el.dispatchEvent(new Event('input')); }, ms);
 }
 
+// The cases that need no core: the editor, the files, the panels.
+export const withoutCore = new Set([
+  'colouring matches the desktop scanner',
+  'typing with the word list and a template',
+  'open and save a program in code page 1250 with CR LF',
+  'reload restores the program and asks before leaving unsaved work',
+  'tips at the first visit only, manual and about box',
+]);
+
 export const cases = {
   async 'colouring matches the desktop scanner'({ newPage, open, assert }) {
     const page = await open({ page: await newPage() });
