@@ -7,6 +7,7 @@
 
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ void TRoomRenderer::LayoutScene() {
     image_ = QImage();
     Background = QImage();
     NotifyChanged(QRect());
-    throw TFileError("The room is too large to draw (" + std::to_string(size.Width) + " x " +
-                     std::to_string(size.Height) + " pixels)");
+    throw TFileError("Miestnosť je príliš veľká na zobrazenie (" + std::to_string(size.Width) +
+                     " x " + std::to_string(size.Height) + " bodov)");
   }
   image_ =
       QImage(static_cast<int>(size.Width), static_cast<int>(size.Height), QImage::Format_RGB32);
@@ -157,6 +158,6 @@ QImage RenderRoomImage(TMiestnost& room, const std::string& appDir) {
 void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName) {
   const QImage image = RenderRoomImage(room, appDir);
   if (!image.save(QString::fromStdString(pngFileName), "PNG")) {
-    throw TFileError("Cannot create file " + pngFileName);
+    throw TFileError(CannotCreateFileText(pngFileName));
   }
 }
