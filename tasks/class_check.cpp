@@ -23,6 +23,7 @@ bool ReadFile(const std::string& name, std::string& bytes) {
 
 void CheckOne(const TUloha& task, TTaskChecker& checker, TProgramCheck& check) {
   std::string bytes;
+  check.Result.Rooms.resize(task.Rooms.size());
   if (!ReadFile(check.FileName, bytes)) {
     check.FileError = "súbor sa nedá čítať";
     return;
