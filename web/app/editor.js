@@ -24,6 +24,14 @@ class ArrowMarker extends GutterMarker {
   }
 }
 const arrow = new ArrowMarker();
+// Keeps the margin as wide as the arrow when no line is marked.
+class SpacerMarker extends GutterMarker {
+  toDOM() {
+    const el = document.createElement('span');
+    el.textContent = '➜';
+    return el;
+  }
+}
 
 const executionLine = StateField.define({
   create: () => 0,
@@ -42,7 +50,7 @@ const executionGutter = gutter({
     return RangeSet.of([arrow.range(view.state.doc.line(line).from)]);
   },
   lineMarkerChange: (u) => u.startState.field(executionLine) !== u.state.field(executionLine),
-  initialSpacer: () => arrow,
+  initialSpacer: () => new SpacerMarker(),
 });
 
 const execLineDecoration = Decoration.line({ class: 'zc-exec-line' });

@@ -1,4 +1,8 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
+import { renderCase } from './render_case.mjs';
+import { serve } from '../tools/serve.mjs';
+import { dist } from './browser.mjs';
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function setProgram(page, text) {
@@ -32,6 +36,39 @@ function fakeFilePickers(page) {
     window.showSaveFilePicker = async ({ suggestedName }) => handle(window.fakeDisk.saveAs || suggestedName);
   });
 }
+
+async function press(page, key, modifier) {
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
+const runMode = (page) => page.evaluate(() => window.zubal.session.state().mode);
+const waitIdle = (page, timeout = 10000) =>
+  page.waitForFunction(() => !window.zubal.session.state().active && document.querySelector('#runState').textContent === 'Pripravený', { timeout });
+// The line the arrow in the margin stands on, as the pupil sees it (0: no arrow).
+const arrowLine = (page) => page.evaluate(() => {
+  const arrow = document.querySelector('.zc-arrow');
+  if (!arrow) return 0;
+  const { view } = window.zubal.editor;
+  const block = view.lineBlockAtHeight(arrow.getBoundingClientRect().top + 2 - view.documentTop);
+  return view.state.doc.lineAt(block.from).number;
+});
+const position = (page) => page.evaluate(() => [document.querySelector('#posX').value, document.querySelector('#posY').value, document.querySelector('#posDir').textContent]);
+
+async function setDelay(page, ms) {
+  await page.$eval('#delay', (el, v) => { el.value = v; el.dispatchEvent(new Event('input')); }, ms);
+}
+
+// The cases that need no core: the editor, the files, the panels.
+export const withoutCore = new Set([
+  'colouring matches the desktop scanner',
+  'typing with the word list and a template',
+  'open and save a program in code page 1250 with CR LF',
+  'reload restores the program and asks before leaving unsaved work',
+  'tips at the first visit only, manual and about box',
+  'works offline after the first visit',
+]);
 
 export const cases = {
   async 'colouring matches the desktop scanner'({ newPage, open, assert }) {
@@ -132,5 +169,150 @@ export const cases = {
     await page.evaluate(() => document.querySelector('[data-cmd=about]').click());
     await page.waitForSelector('#aboutDlg[open]');
     assert.match(await page.$eval('#licence', (e) => e.value), /GNU GENERAL PUBLIC LICENSE/);
+  },
+
+  async 'a program runs to its end and the room shows it'({ newPage, open, assert }) {
+    const page = await open({ page: await newPage() });
+    await setDelay(page, 0);
+    await setProgram(page, 'KROK\nKROK\nPOLOZ\nVLAVO\n');
+    await page.click('.cm-content');
+    await press(page, 'F9');
+    await waitIdle(page);
+    assert.deepEqual(await position(page), ['1', '3', 'smer VYCHOD']);
+    assert.equal(await page.$$eval('#messages li', (l) => l.length), 0);
+    assert.equal(await page.evaluate(() => window.zubal.session.heights()[3]), 1, 'a brick on square (1, 4)');
+  },
+
+  async 'step shows the arrow, pause holds, run goes on, stop ends'({ newPage, open, assert }) {
+    const page = await open({ page: await newPage() });
+    await setDelay(page, 200);
+    await setProgram(page, 'OPAKUJ 1000 KRAT\n  VLAVO\n  VPRAVO\n*OPAKUJ\n');
+    await page.click('.cm-content');
+    await press(page, 'F7');
+    await page.waitForFunction(() => window.zubal.session.state().mode === 'paused');
+    await page.waitForSelector('.zc-arrow');
+    const first = await arrowLine(page);
+    await press(page, 'F7');
+    await page.waitForFunction((l) => document.querySelector('.zc-arrow') && window.zubal.session.state().line !== l, {}, first);
+    const second = await arrowLine(page);
+    assert.ok(first >= 1 && second > first, `the arrow moves on (${first} -> ${second})`);
+    assert.equal(await page.evaluate(() => window.zubal.editor.view.state.readOnly), true, 'no typing during a run');
+    await press(page, 'F9');
+    await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Beží');
+    await press(page, 'F2');
+    await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Pauza');
+    const pausedAt = await page.evaluate(() => window.zubal.session.robot().direction);
+    await sleep(400);
+    assert.equal(await page.evaluate(() => window.zubal.session.robot().direction), pausedAt, 'a paused program stands still');
+    await press(page, 'F2', 'Control');
+    await waitIdle(page, 2000);
+    assert.equal(await arrowLine(page), 0, 'no arrow after the run');
+    assert.equal(await page.evaluate(() => window.zubal.editor.view.state.readOnly), false);
+  },
+
+  async 'an endless loop runs fast without freezing the page and stops at once'({ newPage, open, assert }) {
+    const page = await open({ page: await newPage() });
+    await setProgram(page, 'KYM JE VOLNO ROB\n  VLAVO\n  VPRAVO\n*KYM\n');
+    await page.click('.cm-content');
+    await press(page, 'F9', 'Shift');
+    await sleep(1000);
+    const t0 = Date.now();
+    assert.equal(await runMode(page), 'fast');
+    assert.ok(Date.now() - t0 < 500, 'the page answers during a fast run');
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      let n = 0;
+      const tick = () => (++n < 10 ? requestAnimationFrame(tick) : resolve(n));
+      requestAnimationFrame(tick);
+    }));
+    assert.equal(frames, 10, 'the page keeps painting');
+    const t1 = Date.now();
+    await press(page, 'F2', 'Control');
+    await waitIdle(page, 2000);
+    assert.ok(Date.now() - t1 < 1000, 'stopped within a second');
+  },
+
+  async 'a compile error is listed and a click selects its line'({ newPage, open, assert }) {
+    const page = await open({ page: await newPage() });
+    await setProgram(page, 'KROK\nOPAKUJ 3 KRAT\n  KROK\n*KYM\nVLAVO\n');
+    await page.click('.cm-content');
+    await press(page, 'F9');
+    await page.waitForSelector('#messages li');
+    const text = await page.$eval('#messages li', (e) => e.textContent);
+    const m = /^\[Chyba (\d+)\] \((\d+)\): ./.exec(text);
+    assert.ok(m, `a message in the list's form: ${text}`);
+    await waitIdle(page);
+    await page.click('#messages li');
+    const selected = await page.evaluate(() => {
+      const { state } = window.zubal.editor.view;
+      return state.doc.lineAt(state.selection.main.from).number;
+    });
+    assert.equal(selected, Number(m[2]));
+    assert.deepEqual(await position(page), ['1', '1', 'smer JUH'], 'nothing ran');
+  },
+
+  async 'direct control steers the robot from the room and its buttons'({ newPage, open, assert }) {
+    const page = await open({ page: await newPage() });
+    await page.click('#roomView');
+    await press(page, 'ArrowUp');
+    await press(page, 'ArrowUp');
+    await press(page, 'KeyP');
+    await press(page, 'KeyO');
+    assert.deepEqual(await position(page), ['1', '3', 'smer JUH']);
+    await press(page, 'ArrowDown');
+    assert.deepEqual(await position(page), ['1', '2', 'smer JUH'], 'down steps back, keeping the facing');
+    await press(page, 'ArrowLeft');
+    assert.deepEqual(await position(page), ['1', '2', 'smer VYCHOD']);
+    assert.equal(await page.evaluate(() => window.zubal.session.heights()[3]), 1);
+    await page.click('[data-robot=ArrowUp]');
+    assert.deepEqual(await position(page), ['2', '2', 'smer VYCHOD'], 'the buttons do the same');
+    await page.click('.cm-content');
+    await page.keyboard.type('p');
+    assert.match(await programText(page), /p/, 'with the editor focused a key types');
+    assert.deepEqual(await position(page), ['2', '2', 'smer VYCHOD']);
+  },
+
+  async 'new room within the dialog limits, saved and reloaded with the page'({ newPage, open, assert }) {
+    const page = await open({ page: await newPage() });
+    await page.click('.toolbar [data-cmd=newRoom]');
+    await page.waitForSelector('#newRoomDlg[open]');
+    for (const [name, value] of [['width', '7'], ['length', '3'], ['height', '2']]) {
+      await page.click(`#newRoomDlg input[name=${name}]`, { clickCount: 3 });
+      await page.keyboard.type(value);
+    }
+    await page.click('#newRoomDlg .default');
+    await page.waitForFunction(() => window.zubal.session.room().sizeX === 7);
+    assert.deepEqual(await page.evaluate(() => window.zubal.session.room()), { sizeX: 7, sizeY: 3, sizeZ: 2, fast: false });
+    const size = await page.$eval('#room', (c) => [c.width, c.height]);
+    await page.click('#roomView');
+    await press(page, 'KeyP');
+    await sleep(500);
+    await page.reload();
+    await page.waitForSelector('body[data-ready]');
+    assert.deepEqual(await page.evaluate(() => window.zubal.session.room().sizeX), 7);
+    assert.equal(await page.evaluate(() => window.zubal.session.heights()[1]), 1, 'the brick is back');
+    assert.deepEqual(await page.$eval('#room', (c) => [c.width, c.height]), size);
+  },
+
+  'the canvas draws the same picture as the desktop renderer': renderCase,
+
+  async 'works offline after the first visit'({ newPage, assert }) {
+    // A server of its own, to be shut down under the page.
+    const server = await serve(dist, 0);
+    const url = `http://127.0.0.1:${server.address().port}/?notips`;
+    const page = await newPage();
+    page.on('dialog', (d) => d.accept());
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready]');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    await page.evaluate(() => window.zubal.editor.setText('KROK // offline'));
+    await sleep(500);
+    const closed = new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();
+    await closed;
+    await page.reload();
+    await page.waitForSelector('body[data-ready]', { timeout: 10000 });
+    assert.equal(await programText(page), 'KROK // offline');
+    assert.equal(await page.evaluate(() => !!document.querySelector('.cm-content .zc-ident')), true, 'the scanner came from the cache');
   },
 };
