@@ -44,6 +44,13 @@ void BM_FastRun(benchmark::State& state) {
 }
 BENCHMARK(BM_FastRun)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
+// The program of web/tests/core_bench.mjs (10,000,001 statements, fast), which runs it in the
+// web core under node and in a browser beside this figure.
+void BM_FastRunAsOnTheWeb(benchmark::State& state) {
+  RunProgram(state, "RYCHLO\r\nOPAKUJ 3333333 KRAT KROK VLAVO VPRAVO *\r\n", TZubal_RunMode::Fast);
+}
+BENCHMARK(BM_FastRunAsOnTheWeb)->Unit(benchmark::kMillisecond);
+
 // As the runner runs: mode 1 with the line report, no RYCHLO, a room without a view.
 void BM_NormalRunHeadless(benchmark::State& state) {
   RunProgram(state, "OPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n",
@@ -68,7 +75,7 @@ void BM_ManyDefinitionsCalled(benchmark::State& state) {
   std::string program = "RYCHLO\r\n";
   for (std::int64_t i = 0; i < count; ++i) program += "PRIKAZ P" + std::to_string(i) + " *\r\n";
   for (std::int64_t i = count - 1; i >= 0; --i) program += "P" + std::to_string(i) + "\r\n";
-  RunProgram(state, program, 2);
+  RunProgram(state, program, TZubal_RunMode::Fast);
 }
 BENCHMARK(BM_ManyDefinitionsCalled)->Arg(50000)->Unit(benchmark::kMillisecond);
 

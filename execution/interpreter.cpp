@@ -86,6 +86,7 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   Executed = false;
   LimitReached = false;
   StatementsBegun = 0;
+  checkpoint_ = StatementLimit;
   frames_.clear();
 }
 
@@ -141,12 +142,15 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
   timeEnd_ = maxMs > 0 ? host_.NowMs() + maxMs : kNever;
   yieldAt_ = maxMs > 0 ? std::min(budgetEnd_, StatementsBegun + kClockEvery) : budgetEnd_;
   try {
+    checkpoint_ = std::min(StatementLimit, yieldAt_);
     const bool ended = RunFrames(0);
     yieldAt_ = kNever;
+    checkpoint_ = StatementLimit;
     if (!ended) return slice_;
     ShowEnd();
   } catch (...) {
     yieldAt_ = kNever;
+    checkpoint_ = StatementLimit;
     sliced_ = false;
     frames_.clear();
     try {
@@ -166,15 +170,13 @@ void TZubal_Interpreter::EndSliced() {
 }
 
 bool TZubal_Interpreter::CheckSlice() {
-  if (StatementsBegun >= budgetEnd_) {
-    slice_ = {TZubal_Slice_End::Budget, 0};
-    return false;
-  }
-  if (host_.NowMs() >= timeEnd_) {
+  if (StatementsBegun < yieldAt_) return true;
+  if (StatementsBegun >= budgetEnd_ || host_.NowMs() >= timeEnd_) {
     slice_ = {TZubal_Slice_End::Budget, 0};
     return false;
   }
   yieldAt_ = std::min(budgetEnd_, StatementsBegun + kClockEvery);
+  checkpoint_ = std::min(StatementLimit, yieldAt_);
   return true;
 }
 
@@ -250,23 +252,33 @@ bool TZubal_Interpreter::RunFrames(std::size_t base) {
   return true;
 }
 
-inline bool TZubal_Interpreter::CountStatement() {
-  if (StatementsBegun == StatementLimit) {
-    LimitReached = true;
-    StopRun();
-    return false;
-  }
+bool TZubal_Interpreter::AtStepLimit() {
+  if (StatementsBegun != StatementLimit) return false;
+  LimitReached = true;
+  StopRun();
+  return true;
+}
+
+bool TZubal_Interpreter::CountEmptyRepetition() {
+  if (AtStepLimit()) return false;
   ++StatementsBegun;
   return true;
 }
 
 // The cycle's beginning: the delay's start, the line report, the pause.
 inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
-  if (!SliceGoesOn()) return false;
-  if (f.S == nullptr || parser_.Stopped || !CountStatement()) {
+  if (f.S == nullptr || parser_.Stopped) {
     frames_.pop_back();
     return true;
   }
+  if (StatementsBegun >= checkpoint_) {
+    if (AtStepLimit()) {
+      frames_.pop_back();
+      return true;
+    }
+    if (!CheckSlice()) return false;
+  }
+  ++StatementsBegun;
   TZubal_Parser& p = parser_;
   // The delay counts from here, so a new Delay applies from the next statement.
   f.delay = p.Delay;
@@ -414,7 +426,7 @@ inline bool TZubal_Interpreter::RepeatOpakuj(Frame& f) {
   // Every repetition gives the window its chance, so Stop ends even an empty loop.
   host_.ProcessMessages();
   TZubal_Program& s = *f.S;
-  if (f.count == 0 || parser_.Stopped || (s.Body == nullptr && !CountStatement())) {
+  if (f.count == 0 || parser_.Stopped || (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     --f.count;
@@ -452,7 +464,7 @@ bool TZubal_Interpreter::TestKym(Frame& f) {
   bool value = true;
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(s.Param, s.CondName, s.CondParam, scope, s.Line, value, def)) {
-    if (!value || parser_.Stopped || (s.Body == nullptr && !CountStatement())) {
+    if (!value || parser_.Stopped || (s.Body == nullptr && !CountEmptyRepetition())) {
       f.phase = Phase::Finish;
     } else {
       Push(s.Body.get(), scope, s.Line);
@@ -468,7 +480,8 @@ bool TZubal_Interpreter::TestKym(Frame& f) {
 
 void TZubal_Interpreter::EndKymCondition(Frame& f) {
   TZubal_Program& s = *f.S;
-  if (f.cond->Result == f.negate || parser_.Stopped || (s.Body == nullptr && !CountStatement())) {
+  if (f.cond->Result == f.negate || parser_.Stopped ||
+      (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     f.phase = Phase::KymTest;

@@ -119,7 +119,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // Options (the runner's; the workbench keeps the defaults).
   std::size_t MaxNesting = kMaxNesting;
   // A run ends as Stop does when statement number StatementLimit + 1 would begin; a
-  // repetition of a loop with an empty body counts as a statement here.
+  // repetition of a loop with an empty body counts as a statement here. Read when a run
+  // begins.
   std::uint64_t StatementLimit = std::numeric_limits<std::uint64_t>::max();
   // False: CAKAJ does not wait (the step delay still does).
   bool CakajWaits = true;
@@ -149,13 +150,15 @@ class TZubal_Interpreter : public TZubal_Runtime {
     Frame(TZubal_Program* s, TZubal_Program_Top* c) : S(s), C(c), phase(Phase::Start) {}
     TZubal_Program* S;
     TZubal_Program_Top* C;
+    std::uint64_t t0;  // when S began (read only when delay > 0)
+    union {
+      TZubal_Program_Bool* cond;  // AkCond/KymCond: the user condition being run
+      std::uint64_t wakeAt;       // Cakaj: the end of the wait
+    };
+    std::int32_t delay;  // Delay when S began
+    std::int32_t count;  // Loop: repetitions still to run
     Phase phase;
-    bool negate;                // AkCond/KymCond: the sense was NIE JE
-    std::int32_t delay;         // Delay when S began
-    std::int32_t count;         // Loop: repetitions still to run
-    std::uint64_t t0;           // when S began (read only when delay > 0)
-    std::uint64_t wakeAt;       // Cakaj: the end of the wait
-    TZubal_Program_Bool* cond;  // AkCond/KymCond: the user condition being run
+    bool negate;  // AkCond/KymCond: the sense was NIE JE
   };
 
   // Runs frames until the stack is back to `base` entries (true), or until a sliced run
@@ -186,8 +189,11 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // False when the slice is over at this point (never on the desktop).
   bool SliceGoesOn() { return StatementsBegun < yieldAt_ || CheckSlice(); }
   bool CheckSlice();
-  // Counts a statement or an empty repetition; false when the step limit ended the run.
-  bool CountStatement();
+  // The step limit, checked before each statement and empty repetition is counted: true
+  // when it is reached (the run is then stopped).
+  bool AtStepLimit();
+  // Counts a repetition of a loop with an empty body as a statement; false at the limit.
+  bool CountEmptyRepetition();
   bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);
   // A sensor or an unknown name: true with `value` (negation applied). A user condition:
   // false with `def` (to be run; negation applied by the caller).
@@ -211,6 +217,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // Sliced only: the slice ends before StatementsBegun passes budgetEnd_ or the clock
   // passes timeEnd_; yieldAt_ is the next count at which to look (no limit on the desktop).
   std::uint64_t yieldAt_ = std::numeric_limits<std::uint64_t>::max();
+  // The smaller of StatementLimit and yieldAt_, so a statement's begin tests one number.
+  std::uint64_t checkpoint_ = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t budgetEnd_ = 0;
   std::uint64_t timeEnd_ = 0;
   TZubal_Slice slice_;

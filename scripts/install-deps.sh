@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core
-  chromium emscripten
+  chromium emscripten googletest
 )
 # The web edition's bundler and browser tests need node and npm; a newer node already on
 # the machine is used as it is.

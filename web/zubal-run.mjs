@@ -15,6 +15,8 @@ const kOk = 0;
 
 const kUsage =
   'Použitie: zubal-run [voľby] PROGRAM.zpp\n' +
+  '          zubal-run --task ULOHA.zul [--report F.html] [--csv F.csv] [--threads N] ' +
+  'PROGRAM.zpp...\n' +
   '  --room FILE.zmm       začať v tejto miestnosti (inak 5 x 10 x 6, Zubal na (1, 1) smerom ' +
   'JUH)\n' +
   '  --save-room FILE.zmm  po behu uložiť miestnosť\n' +
@@ -123,6 +125,11 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Runs the command line `args`; `out` and `err` take text. Returns the exit status.
 export async function zubalRunMain(core, args, out, err) {
+  // Checking a folder of programs against a task is the native runner's alone.
+  if (args.includes('--task')) {
+    err('zubal-run: --task: tento beh úlohy nekontroluje (použite natívny zubal-run)\n');
+    return kUsageOrFile;
+  }
   const o = {};
   const problem = parse(args, o);
   if (problem) {
@@ -167,7 +174,7 @@ export async function zubalRunMain(core, args, out, err) {
     let status = !state.executed ? kCompileErrors : state.limitReached ? kStepLimit : kOk;
     if (o.saveRoom !== undefined) {
       if (!writeAtomically(o.saveRoom, s.saveRoom(o.saveRoom))) {
-        err('zubal-run: Cannot create file ' + o.saveRoom + '\n');
+        err('zubal-run: Nedá sa zapísať súbor ' + o.saveRoom + '\n');
         status = kUsageOrFile;
       }
     }

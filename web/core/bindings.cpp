@@ -1,10 +1,10 @@
 // The core's JavaScript face (embind): one session is a room with its robot, a run parser and
 // an interpreter driven in slices. web/core/API.md describes it; zubal-core.mjs wraps it.
 //
-// Texts cross as UTF-8 (embind's std::string) and are converted to and from code page 1250
-// here. Files (libraries, rooms) live in the module's in-memory file system only for the
-// moment the core reads or writes them, so the core's own file code, errors and all, runs
-// unchanged.
+// Texts cross as UTF-8 (embind's std::string); program texts and messages are converted to
+// and from code page 1250 here, file names and file errors are UTF-8 in the core too. Files
+// (libraries, rooms) live in the module's in-memory file system only for the moment the core reads
+// or writes them, so the core's own file code, errors and all, runs unchanged.
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
@@ -382,7 +382,8 @@ class Session {
   void ClearRoom() { room_->ClearRoom(); }
 
   void LoadRoom(const val& bytes, const std::string& name) {
-    const std::string file = Utf8ToCp1250(name);
+    // File names are UTF-8 here as in the core's file messages.
+    const std::string& file = name;
     try {
       if (bytes.isNull() || bytes.isUndefined()) {
         room_->LoadFromFile(file);  // not there: the core's own "cannot open" error
@@ -391,25 +392,25 @@ class Session {
         room_->LoadFromFile(file);
       }
     } catch (const TFileError& e) {
-      ThrowJs(Cp1250ToUtf8(e.what()));
+      ThrowJs(e.what());
     }
   }
 
   val SaveRoom(const std::string& name) {
-    const fs::path file = fs::path("/saved") / fs::path(Utf8ToCp1250(name)).filename();
+    const fs::path file = fs::path("/saved") / fs::path(name).filename();
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     try {
       room_->SaveToFile(file);
     } catch (const TFileError& e) {
-      ThrowJs(Cp1250ToUtf8(e.what()));
+      ThrowJs(e.what());
     }
     return Bytes(ReadAndRemove(file));
   }
 
   val CompareRoom(const val& bytes, const std::string& name, int limit) {
     TMiestnost goal(1, 1, 1);
-    const std::string file = Utf8ToCp1250(name);
+    const std::string& file = name;
     try {
       if (bytes.isNull() || bytes.isUndefined()) {
         goal.LoadFromFile(file);
@@ -418,7 +419,7 @@ class Session {
         goal.LoadFromFile(file);
       }
     } catch (const TFileError& e) {
-      ThrowJs(Cp1250ToUtf8(e.what()));
+      ThrowJs(e.what());
     }
     return Strings(
         ZubalCompareRooms(*room_, goal, limit < 1 ? 10 : static_cast<std::size_t>(limit)));
