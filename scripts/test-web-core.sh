@@ -6,12 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web-core.sh --tests
+# Node's own fetch would be tried for the .wasm beside the test; reading it from disk works.
+gtest_node=(node --no-experimental-fetch)
 for suite in language world execution; do
   echo "web core: ${suite}_tests under node"
-  node build-wasm/bin/${suite}_tests.js --gtest_brief=1
+  "${gtest_node[@]}" build-wasm/bin/${suite}_tests.js --gtest_brief=1
 done
 echo "web core: execution_tests under node, driven in slices"
-node build-wasm/bin/execution_tests.js --sliced --gtest_brief=1
+"${gtest_node[@]}" build-wasm/bin/execution_tests.js --sliced --gtest_brief=1
 echo "web core: zubal-run under node against the native one"
 node web/tests/runner_parity.mjs build/bin/zubal-run
 node web/tests/differential.mjs build/bin/zubal-run
