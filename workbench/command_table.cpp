@@ -47,7 +47,8 @@ const TCommandRow kCommands[] = {
   {"Sp&ustiť", "Zastaviť", "Zastavi1", Qt::CTRL | Qt::Key_F2, "SpeedButton11Click", B::Program, "SpeedButton11", "Stop", nullptr, I::Stop, "SpeedButton11Click", false, true, true},
   {"Nastavenia", "Editor", "Editor2", kNoKey, "Editor2Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, true},
   {"Nastavenia", "Prostredie", "Prostredie1", kNoKey, "Prostredie1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, true},
-  {"&Nápoveda", "Otvoriť nápovedu", "Otvorinpovedu1", QKeyCombination(Qt::Key_F1), "Otvorinpovedu1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, true, false, true},
+  {"&Nápoveda", "Otvoriť nápovedu", "Otvorinpovedu1", QKeyCombination(Qt::Key_F1), "Otvorinpovedu1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, true},
+  {"&Nápoveda", "Tipy a triky", "Tipyatriky1", kNoKey, "Tipyatriky1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, true, false, true},
   {"&Nápoveda", "O programe", "Oprograme1", kNoKey, "Oprograme1Click", B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false, true},
   {nullptr, nullptr, nullptr, kNoKey, nullptr, B::Browser, "SpeedButton8", "Obnoviť pohľad na program", nullptr, I::Refresh, "SpeedButton8Click", false, false, true},
 };

@@ -16,6 +16,7 @@
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgEditorSettings.h"
 #include "workbench/dlgGotoLine.h"
+#include "workbench/dlgTips.h"
 #include "workbench/editor_aids_platform.h"
 #include "workbench/editor_search.h"
 #include "workbench/editor_setup.h"
@@ -165,6 +166,9 @@ bool TForm1::ExecuteEditorSettingsDlg(int& pixels) {
 }
 void TForm1::Otvorinpovedu1Click() {
   OpenProductPage(AppDir, this);
+}
+void TForm1::Tipyatriky1Click() {
+  TipsForm->Execute(LastTip, ShowTips);
 }
 void TForm1::Oprograme1Click() {
   About_Box->Execute();
