@@ -560,7 +560,8 @@ function wireUi() {
 
   window.addEventListener('beforeunload', (e) => {
     saveWork();
-    if (app.editor && isModified()) {
+    // Unsaved text, or a program still running: the browser asks before leaving.
+    if (app.editor && (isModified() || app.running)) {
       e.preventDefault();
       e.returnValue = '';
     }
