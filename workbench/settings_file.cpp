@@ -1,10 +1,10 @@
 #include "workbench/settings_file.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "workbench/dialogs.h"
 #include "workbench/profile_file.h"
 
 namespace {
@@ -48,11 +48,8 @@ TZubalSettings ReadSettings(const QString& path) {
   return s;
 }
 
-void ShowStandardErrorBox(const QString& text) {
-  QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
-}
-
-bool WriteSettings(const QString& path, const TZubalSettings& settings, const TErrorBox& errorBox) {
+bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs& dialogs,
+                   QWidget* parent) {
   const auto area = [](int size) { return size < MinAreaSize ? RaisedAreaSize : size; };
   TProfileFile ini;
   ini.Load(path);
@@ -64,7 +61,7 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, const TE
   ini.WriteString("Sizes", "Maximized", settings.Maximized ? "TRUE" : "FALSE");
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
   if (ini.Save(path)) return true;
-  if (errorBox)
-    errorBox(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+  dialogs.Error(parent,
+                QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
   return false;
 }
