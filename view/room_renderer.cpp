@@ -10,6 +10,7 @@
 
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ void TRoomRenderer::LayoutScene() {
     image_ = QImage();
     Background = QImage();
     NotifyChanged(QRect());
-    throw TFileError("The room is too large to draw (" + std::to_string(width) + " x " +
-                     std::to_string(height) + " pixels)");
+    throw TFileError("Miestnosť je príliš veľká na zobrazenie (" + std::to_string(width) + " x " +
+                     std::to_string(height) + " bodov)");
   }
   image_ = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
   image_.fill(White);
@@ -315,6 +316,6 @@ QImage RenderRoomImage(TMiestnost& room, const std::string& appDir) {
 void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName) {
   const QImage image = RenderRoomImage(room, appDir);
   if (!image.save(QString::fromStdString(pngFileName), "PNG")) {
-    throw TFileError("Cannot create file " + pngFileName);
+    throw TFileError(CannotCreateFileText(pngFileName));
   }
 }

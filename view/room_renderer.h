@@ -103,5 +103,5 @@ class TRoomRenderer : public TRoomView {
 // pictures from appDir + "imgs/" (replacing any view it had), draws the whole room and
 // returns the image. The Changed flags are left as they were. Throws TFileError.
 QImage RenderRoomImage(TMiestnost& room, const std::string& appDir);
-// The same, written to a PNG file. Throws TFileError ("Cannot create file <path>").
+// The same, written to a PNG file. Throws TFileError (CannotCreateFileText).
 void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName);

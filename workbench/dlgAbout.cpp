@@ -15,6 +15,7 @@
 
 #include "workbench/dialogs.h"
 #include "workbench/product_page.h"
+#include "world/file_messages.h"
 
 TAbout_Box::TAbout_Box(TDialogs& dialogs, const QString& appDir, QWidget* parent)
     : QDialog(parent), Dialogs(dialogs), AppDir(appDir) {
@@ -101,7 +102,7 @@ bool TAbout_Box::LoadLicence() {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     Memo1->clear();
-    Dialogs.Error(this, QStringLiteral("Cannot open file %1").arg(path));
+    Dialogs.Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }
   QStringDecoder decode("windows-1250");

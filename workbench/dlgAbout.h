@@ -19,7 +19,7 @@ class TAbout_Box : public QDialog {
   TAbout_Box(TDialogs& dialogs, const QString& appDir, QWidget* parent = nullptr);
 
   // Loads the licence into Memo1 and shows the box modally. A missing licence file is
-  // reported ("Cannot open file ...") and the box opens without the text.
+  // reported (CannotOpenFileText) and the box opens without the text.
   int Execute();
   bool LoadLicence();
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/dialogs.h"
+#include "world/file_messages.h"
 
 TTipRead ReadTip(const QString& path, int number, QString& text) {
   QFile file(path);
@@ -109,7 +110,7 @@ void TTipsForm::NextTip() {
     case TTipRead::NotInFile:
       break;
     case TTipRead::FileMissing:
-      Dialogs.Error(this, QStringLiteral("File not found"));
+      Dialogs.Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
       break;
   }
 }

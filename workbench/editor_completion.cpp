@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "workbench/dialogs.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -252,6 +253,6 @@ bool LoadEditorTemplates(TAutoComplete& autoComplete, const QString& appDir, TDi
                          QWidget* parent) {
   const QString path = appDir + QStringLiteral("zubalpp.dci");
   if (autoComplete.LoadFromFile(path)) return true;
-  dialogs.Error(parent, QStringLiteral("Cannot open file %1").arg(path));
+  dialogs.Error(parent, QString::fromStdString(CannotOpenFileText(path.toStdString())));
   return false;
 }

@@ -9,6 +9,7 @@
 
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool TForm1::LoadProgram(const QString& path) {
   }
   if (!ok) {
     // Nothing changes, so ProgramFileName never names a file the editor does not hold.
-    Dialogs().Error(this, "Cannot open file " + path);
+    Dialogs().Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }
   Editor->setText(DecodeProgramFile(bytes).join('\n'));
@@ -60,7 +61,7 @@ bool TForm1::WriteProgramFile(const QString& path) {
   const QByteArray bytes = EncodeProgramFile(EditorLines(Editor->text()));
   const bool ok =
       file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-  if (!ok) Dialogs().Error(this, "Cannot create file " + path);
+  if (!ok) Dialogs().Error(this, QString::fromStdString(CannotCreateFileText(path.toStdString())));
   return ok;
 }
 

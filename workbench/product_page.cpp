@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "workbench/dialogs.h"
+#include "world/file_messages.h"
 
 QUrl ProductPageUrl(const QString& appDir) {
   return QUrl::fromLocalFile(appDir + QStringLiteral("help/index.html"));
@@ -11,6 +12,7 @@ QUrl ProductPageUrl(const QString& appDir) {
 bool OpenProductPage(const QString& appDir, TDialogs& dialogs, QWidget* parent) {
   const QUrl url = ProductPageUrl(appDir);
   if (QFileInfo::exists(url.toLocalFile()) && dialogs.OpenUrl(url)) return true;
-  dialogs.Error(parent, QStringLiteral("Cannot open file %1").arg(url.toLocalFile()));
+  dialogs.Error(parent,
+                QString::fromStdString(CannotOpenFileText(url.toLocalFile().toStdString())));
   return false;
 }

@@ -61,7 +61,7 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs
   ini.WriteString("Sizes", "Maximized", settings.Maximized ? "TRUE" : "FALSE");
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
   if (ini.Save(path)) return true;
-  dialogs.Error(parent,
-                QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+  dialogs.Error(
+      parent, QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));
   return false;
 }

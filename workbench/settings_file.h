@@ -25,9 +25,9 @@ inline constexpr char SettingsFileName[] = "zubal.ini";
 TZubalSettings ReadSettings(const QString& path);
 
 // Writes the settings into the file at path, keeping whatever else the file holds. The
-// file is replaced in one step; when that fails, dialogs' error box shows "Unable to write to
-// <path>", the previous file stays as it was and the result is false. The bottom and browser areas
-// are stored as 30 when they are below 10 pixels (a collapsed area would stay invisible
-// for ever); the editor width is stored as it is.
+// file is replaced in one step; when that fails, dialogs' error box shows "Nedá sa zapisovať do
+// súboru <path>", the previous file stays as it was and the result is false. The bottom and browser
+// areas are stored as 30 when they are below 10 pixels (a collapsed area would stay invisible for
+// ever); the editor width is stored as it is.
 bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs& dialogs,
                    QWidget* parent = nullptr);

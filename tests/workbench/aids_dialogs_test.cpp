@@ -212,7 +212,7 @@ TEST_F(TipsTest, ShortFileKeepsThePreviousTipAndMissingFileIsReported) {
 
   QFile::remove(Folder + "tips.txt");
   form.Execute(lastTip, showTips);
-  EXPECT_EQ(Dialogs.Errors(), QStringList{"File not found"});
+  EXPECT_EQ(Dialogs.Errors(), QStringList{"Nedá sa otvoriť súbor " + Folder + "tips.txt"});
   EXPECT_EQ(Dialogs.Shown.size(), 3);  // the dialog still opens
 }
 
@@ -244,7 +244,8 @@ TEST_F(AidsFixture, AboutBoxShowsTheLicenceOrReportsItMissing) {
   QTemporaryDir empty;
   TAbout_Box bare(Dialogs, empty.path() + '/');
   bare.Execute();
-  EXPECT_EQ(Dialogs.Errors(), QStringList{"Cannot open file " + empty.path() + "/licence.txt"});
+  EXPECT_EQ(Dialogs.Errors(),
+            QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/licence.txt"});
   EXPECT_TRUE(bare.Memo1->toPlainText().isEmpty());
   EXPECT_EQ(Dialogs.Shown.size(), 2);
 }
@@ -259,7 +260,8 @@ TEST_F(AidsFixture, HelpAndTheLinkOpenTheShippedManual) {
 
   QTemporaryDir empty;
   EXPECT_FALSE(OpenProductPage(empty.path() + '/', Dialogs));
-  EXPECT_EQ(Dialogs.Errors(), QStringList{"Cannot open file " + empty.path() + "/help/index.html"});
+  EXPECT_EQ(Dialogs.Errors(),
+            QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/help/index.html"});
   EXPECT_EQ(Dialogs.Opened.size(), 2);
 }
 

@@ -166,14 +166,14 @@ TEST_F(SettingsFileTest, UnwritableFileShowsTheErrorAndKeepsWhatWasThere) {
   ASSERT_TRUE(QDir(AppDir.path()).mkdir(SettingsFileName));  // a folder where the file goes
   EXPECT_FALSE(Write(TZubalSettings{}));
   EXPECT_EQ(Dialogs.Errors(),
-            QStringList{"Unable to write to " + QDir::toNativeSeparators(Path())});
+            QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(Path())});
   EXPECT_TRUE(QFileInfo(Path()).isDir());
 
   Dialogs.Calls.clear();
   const QString missing = AppDir.filePath("gone/zubal.ini");
   EXPECT_FALSE(WriteSettings(missing, TZubalSettings{}, Dialogs));
   EXPECT_EQ(Dialogs.Errors(),
-            QStringList{"Unable to write to " + QDir::toNativeSeparators(missing)});
+            QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(missing)});
 }
 
 }  // namespace
