@@ -19,6 +19,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QMenuBar;
 class QScrollBar;
@@ -266,13 +267,15 @@ class TForm1 : public QMainWindow {
   void SpeedButton5Click();   // Pause
   void SpeedButton11Click();  // Stop
   // Settings and help.
-  void Editor2Click();         // Nothing is attached
+  void Editor2Click();         // Editor settings: the size of the letters
   void Prostredie1Click();     // Settings dialog
   void Otvorinpovedu1Click();  // Help
   void Oprograme1Click();      // About box
   // Browser and message list.
   void SpeedButton8Click();    // Refresh the browser
   void Vyistihlsenia1Click();  // Clear the messages
+  // A double-click on a message selects the line it names.
+  void ListBox1DblClick(QListWidgetItem* item);
 
   // Events of the editor and the room view.
   void EditorGutterClick(int margin, int line, Qt::KeyboardModifiers state);

@@ -13,6 +13,7 @@
 
 #include "workbench/command_table.h"
 #include "workbench/dlgAbout.h"
+#include "workbench/dlgEditorSettings.h"
 #include "workbench/dlgGotoLine.h"
 #include "workbench/editor_search.h"
 #include "workbench/editor_setup.h"
@@ -148,7 +149,11 @@ void TForm1::Koniec1Click() {
 
 // --- Settings, help, browser, messages --------------------------------------------------
 
-void TForm1::Editor2Click() {}  // No behaviour is attached.
+void TForm1::Editor2Click() {
+  int pixels = EditorFontPixels(Editor);
+  TEditorSettingsDlg dialog(Dialogs(), this);
+  if (dialog.Execute(pixels)) SetEditorFontPixels(Editor, pixels);
+}
 void TForm1::Otvorinpovedu1Click() {
   OpenProductPage(AppDir, Dialogs(), this);
 }

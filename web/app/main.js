@@ -2,7 +2,8 @@
 // panels to the core (the same C++ language, room and interpreter as the desktop,
 // compiled to WebAssembly).
 import { createEditor } from './editor.js';
-import { loadScanner } from './highlight.js';
+import { makeScanner } from './highlight.js';
+import { loadViewModule } from './view_module.js';
 import { parseTemplates } from './templates.js';
 import { loadPictures } from './pictures.js';
 import { RoomCanvas } from './room_canvas.js';
@@ -586,8 +587,8 @@ function wireSplitter(el, axis) {
 async function start() {
   wireUi();
   const work = readWork();
-  const [scanner, templatesBytes, pictures, session] = await Promise.all([
-    loadScanner('zubal-highlight.wasm'),
+  const [viewModule, templatesBytes, pictures, session] = await Promise.all([
+    loadViewModule('zubal-view.wasm'),
     fetchBytes('zubalpp.dci').catch(() => new Uint8Array()),
     loadPictures('imgs/'),
     loadCore().catch((e) => {
@@ -598,7 +599,7 @@ async function start() {
   const text = work ? work.text : DefaultProgram;
   app.program = work ? { name: work.fileName || '', handle: null, savedText: work.savedText ?? '' } : { name: '', handle: null, savedText: text };
   app.editor = createEditor($('editor'), {
-    scanner,
+    scanner: makeScanner(viewModule),
     templates: parseTemplates(decode1250(templatesBytes)),
     text,
     onChange: () => {
@@ -607,7 +608,7 @@ async function start() {
     },
   });
   showFileName();
-  app.canvas = new RoomCanvas($('room'), pictures);
+  app.canvas = new RoomCanvas($('room'), pictures, viewModule);
   app.session = session;
   $('app').classList.remove('loading');
   if (session) {

@@ -1,5 +1,7 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
 import { renderCase } from './render_case.mjs';
+import { serve } from '../tools/serve.mjs';
+import { dist } from './browser.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -65,6 +67,7 @@ export const withoutCore = new Set([
   'open and save a program in code page 1250 with CR LF',
   'reload restores the program and asks before leaving unsaved work',
   'tips at the first visit only, manual and about box',
+  'works offline after the first visit',
 ]);
 
 export const cases = {
@@ -291,4 +294,25 @@ export const cases = {
   },
 
   'the canvas draws the same picture as the desktop renderer': renderCase,
+
+  async 'works offline after the first visit'({ newPage, assert }) {
+    // A server of its own, to be shut down under the page.
+    const server = await serve(dist, 0);
+    const url = `http://127.0.0.1:${server.address().port}/?notips`;
+    const page = await newPage();
+    page.on('dialog', (d) => d.accept());
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready]');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    await page.evaluate(() => window.zubal.editor.setText('KROK // offline'));
+    await sleep(500);
+    const closed = new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();
+    await closed;
+    await page.reload();
+    await page.waitForSelector('body[data-ready]', { timeout: 10000 });
+    assert.equal(await programText(page), 'KROK // offline');
+    assert.equal(await page.evaluate(() => !!document.querySelector('.cm-content .zc-ident')), true, 'the scanner came from the cache');
+  },
 };
