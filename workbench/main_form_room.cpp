@@ -155,15 +155,11 @@ void TForm1::ImgPanelResize() {
 // --- Room commands -----------------------------------------------------------------
 // The menu items do what their buttons do.
 
-bool TForm1::ExecuteNewRoomDlg(int& width, int& length, int& height) {
-  return NewRoomDlg->Execute(width, length, height);
-}
-
 void TForm1::SpeedButton17Click() {
   // Replacing the room under a running program would free what it runs on.
   if (ProgramRunning()) return;
   int width = Room->SizeX, length = Room->SizeY, height = Room->SizeZ;
-  if (ExecuteNewRoomDlg(width, length, height) && !ProgramRunning())
+  if (NewRoomDlg->Execute(width, length, height) && !ProgramRunning())
     ReplaceRoom(width, length, height);
   CenterImage();
 }
@@ -239,7 +235,7 @@ void TForm1::Ulomiestnosako1Click() {
 // Printing the room has no behaviour.
 void TForm1::SpeedButton12Click() {
   // The picture as it is on the screen; the page set-up's printer and choices apply.
-  if (Renderer) PrintRoom(SynEditPrint1.Printer(), Renderer->Image(), this);
+  if (Renderer) PrintRoom(Dialogs(), SynEditPrint1.Printer(), Renderer->Image(), this);
 }
 void TForm1::Tlai2Click() {
   SpeedButton12Click();

@@ -6,7 +6,7 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 
 namespace {
 // A small room would become a few coarse blocks if it filled a whole page.
@@ -31,11 +31,11 @@ void PaintRoomPage(QPrinter& printer, const QImage& room) {
   painter.drawImage(RoomPictureRect(page.size(), room.size(), printer.resolution()), room);
 }
 
-bool PrintRoom(QPrinter& printer, const QImage& room, QWidget* parent) {
+bool PrintRoom(TDialogs& dialogs, QPrinter& printer, const QImage& room, QWidget* parent) {
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setWindowTitle(QStringLiteral("Tlač miestnosti"));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&room](QPrinter* target) { PaintRoomPage(*target, room); });
   dialog.resize(800, 600);
-  return EditorAidsPlatform::ExecDialog(dialog) == QDialog::Accepted;
+  return dialogs.Exec(dialog) == QDialog::Accepted;
 }

@@ -7,6 +7,7 @@ class QImage;
 class QPainter;
 class QPrinter;
 class QWidget;
+class TDialogs;
 
 class QRectF;
 class QSize;
@@ -20,6 +21,6 @@ QRectF RoomPictureRect(const QSizeF& page, const QSize& picture, double printerD
 // Paints the room picture on one page of printer, placed by RoomPictureRect.
 void PaintRoomPage(QPrinter& printer, const QImage& room);
 
-// Shows the page in the preview window (through the aids' modal dialog runner); its
-// print button opens the print dialog. Returns whether the pupil printed.
-bool PrintRoom(QPrinter& printer, const QImage& room, QWidget* parent);
+// Shows the page in the preview window (run by dialogs); its print button opens the
+// print dialog. Returns whether the pupil printed.
+bool PrintRoom(TDialogs& dialogs, QPrinter& printer, const QImage& room, QWidget* parent);

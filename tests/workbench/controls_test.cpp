@@ -20,36 +20,22 @@
 #include "tests/workbench/form_fixture.h"
 #include "view/room_renderer.h"
 #include "workbench/dlgTips.h"
-#include "workbench/editor_aids_platform.h"
 #include "workbench/room_print.h"
 
 namespace {
 
-// The aids' modal dialogs are answered by the test.
-class ControlsTest : public FormTest {
- protected:
-  void SetUp() override {
-    EditorAidsPlatform::SetExecDialog([this](QDialog& dialog) {
-      Shown << dialog.windowTitle();
-      return Answer ? Answer(dialog) : static_cast<int>(QDialog::Rejected);
-    });
-  }
-  void TearDown() override { EditorAidsPlatform::SetExecDialog({}); }
-
-  QStringList Shown;
-  std::function<int(QDialog&)> Answer;
-};
+using ControlsTest = FormTest;
 
 TEST_F(ControlsTest, TipsFromTheHelpMenuEvenWhenSwitchedOffAtStart) {
   Form->ShowTips = "FALSE";
   Form->LastTip = 1;
   QString tip;
-  Answer = [&](QDialog& dialog) {
+  Dialogs->Answer = [&](QDialog& dialog) {
     tip = static_cast<TTipsForm&>(dialog).TipText->text();
     return static_cast<int>(QDialog::Rejected);
   };
   Form->findChild<QAction*>("Tipyatriky1")->trigger();
-  EXPECT_EQ(Shown, QStringList{"Tipy a triky"});
+  EXPECT_EQ(Dialogs->Shown, QStringList{"Tipy a triky"});
   EXPECT_EQ(Form->LastTip, 2);  // the next tip, as at start
   EXPECT_FALSE(tip.isEmpty());
   EXPECT_EQ(Form->ShowTips, "FALSE");  // closed without OK: unchanged
@@ -59,7 +45,7 @@ TEST_F(ControlsTest, TipsFromTheHelpMenuEvenWhenSwitchedOffAtStart) {
 TEST_F(ControlsTest, RoomPrintShowsThePictureInThePreview) {
   ASSERT_NE(Form->Renderer, nullptr);
   int pages = -1;
-  Answer = [&](QDialog& dialog) {
+  Dialogs->Answer = [&](QDialog& dialog) {
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     EXPECT_NE(preview, nullptr);
     if (preview) {
@@ -70,7 +56,7 @@ TEST_F(ControlsTest, RoomPrintShowsThePictureInThePreview) {
   };
   Form->findChild<QAction*>("Tlai2")->trigger();
   Form->findChild<QToolButton*>("SpeedButton12")->click();
-  EXPECT_EQ(Shown, (QStringList{"Tlač miestnosti", "Tlač miestnosti"}));
+  EXPECT_EQ(Dialogs->Shown, (QStringList{"Tlač miestnosti", "Tlač miestnosti"}));
   EXPECT_EQ(pages, 1);
 }
 

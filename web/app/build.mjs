@@ -45,13 +45,12 @@ for (const f of ['imgs', 'help', 'tips.txt', 'licence.txt', 'zubalpp.dci', 'pip.
 
 // The view module: the desktop's highlighter scanner and scene walk (with the room
 // model they walk), rebuilt only when a source changed.
+const layerFiles = (layer, ext) => fs.readdirSync(path.join(root, layer)).filter((f) => f.endsWith(ext)).map((f) => path.join(root, layer, f));
 const viewSources = [
-  'web/bindings/highlight_binding.cpp', 'web/bindings/scene_binding.cpp', 'workbench/zubal_highlighter.cpp',
-  'scene/projection.cpp', 'scene/room_scene.cpp', 'world/cell.cpp', 'world/engine.cpp', 'world/zubal_3d.cpp',
-  'world/room_file.cpp', 'world/atomic_file.cpp',
-].map((f) => path.join(root, f));
-const viewHeaders = ['workbench/zubal_highlighter.h', 'scene/room_scene.h', 'scene/projection.h', 'world/engine.h',
-  'world/cell.h', 'world/zubal_3d.h'].map((f) => path.join(root, f));
+  ...['web/bindings/highlight_binding.cpp', 'web/bindings/scene_binding.cpp', 'workbench/zubal_highlighter.cpp'].map((f) => path.join(root, f)),
+  ...layerFiles('scene', '.cpp'), ...layerFiles('world', '.cpp'),
+];
+const viewHeaders = [path.join(root, 'workbench/zubal_highlighter.h'), ...layerFiles('scene', '.h'), ...layerFiles('world', '.h')];
 const viewModule = path.join(work, 'zubal-view.wasm');
 const newest = Math.max(...[...viewSources, ...viewHeaders].map((f) => fs.statSync(f).mtimeMs));
 if (!fs.existsSync(viewModule) || fs.statSync(viewModule).mtimeMs < newest) {

@@ -275,6 +275,10 @@ export const cases = {
     const page = await open({ page: await newPage() });
     await page.click('.toolbar [data-cmd=newRoom]');
     await page.waitForSelector('#newRoomDlg[open]');
+    await page.click('#newRoomDlg input[name=width]', { clickCount: 3 });
+    await page.keyboard.type('101');
+    await page.click('#newRoomDlg .default');
+    assert.ok(await page.$('#newRoomDlg[open]'), 'a width beyond 100 is refused');
     for (const [name, value] of [['width', '7'], ['length', '3'], ['height', '2']]) {
       await page.click(`#newRoomDlg input[name=${name}]`, { clickCount: 3 });
       await page.keyboard.type(value);
@@ -314,5 +318,25 @@ export const cases = {
     await page.waitForSelector('body[data-ready]', { timeout: 10000 });
     assert.equal(await programText(page), 'KROK // offline');
     assert.equal(await page.evaluate(() => !!document.querySelector('.cm-content .zc-ident')), true, 'the scanner came from the cache');
+  },
+
+  async 'a library from the shelf is found by name in any case'({ newPage, open, assert }) {
+    const page = await newPage();
+    await fakeFilePickers(page);
+    await open({ page });
+    const library = [...Buffer.from('PRIKAZ DVA\r\n  KROK\r\n  KROK\r\n*PRIKAZ\r\n', 'latin1')];
+    await page.evaluate((b) => { window.fakeDisk.toOpen = [{ name: 'Kroky.zpp', bytes: b }]; }, library);
+    await page.evaluate(() => document.querySelector('[data-cmd=libraryShelf]').click());
+    await page.waitForSelector('#shelfDlg[open]');
+    await page.click('#shelfAdd');
+    await page.waitForFunction(() => document.querySelector('#shelfList li')?.textContent.startsWith('Kroky'));
+    await page.click('#shelfDlg .default');
+    await setDelay(page, 0);
+    await setProgram(page, 'POUZI KROKY *\nDVA\n');
+    await page.click('.cm-content');
+    await press(page, 'F9');
+    await waitIdle(page);
+    assert.equal(await page.$$eval('#messages li', (l) => l.length), 0);
+    assert.deepEqual(await position(page), ['1', '3', 'smer JUH']);
   },
 };
