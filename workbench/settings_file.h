@@ -14,12 +14,14 @@ struct TZubalSettings {
   bool Maximized = true;      // read as: the value is exactly "TRUE"
   int CodeViewWidth = 185;    // Panel1, the browser area
   int Delay = 0;              // step delay in milliseconds, never negative
+  int EditorFontSize = 13;    // pixel height of the editor's letters, 8 to 40
 };
 
 inline constexpr char SettingsFileName[] = "zubal.ini";
 
 // Reads the settings file at path. Never fails: a missing file, section or key, a number
-// that is not a decimal integer and a negative Delay each give that key's default.
+// that is not a decimal integer and a negative Delay each give that key's default; a
+// font size outside its bounds is brought to the nearest one.
 TZubalSettings ReadSettings(const QString& path);
 
 // Shows a file error to the user. Tests pass their own so nothing blocks.
