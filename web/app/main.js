@@ -560,7 +560,8 @@ function wireUi() {
 
   window.addEventListener('beforeunload', (e) => {
     saveWork();
-    if (app.editor && isModified()) {
+    // Unsaved text, or a program still running: the browser asks before leaving.
+    if (app.editor && (isModified() || app.running)) {
       e.preventDefault();
       e.returnValue = '';
     }
@@ -627,6 +628,8 @@ async function start() {
   });
   showFileName();
   app.canvas = new RoomCanvas($('room'), pictures, viewModule);
+  // The dialogs show the robot without its background, as the room does.
+  for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
   app.session = session;
   $('app').classList.remove('loading');
   if (session) {
