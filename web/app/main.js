@@ -348,11 +348,19 @@ function saveWorkSoon() {
 function saveWork() {
   clearTimeout(saveTimer);
   if (!app.editor) return;
+  if (app.session) {
+    try {
+      app.lastRoom = app.session.saveRoom('autosave.zmm');
+    } catch {
+      // Keep the room saved last.
+    }
+  }
   writeWork({
     text: app.editor.getText(),
     fileName: app.program.name,
     savedText: app.program.savedText,
-    room: !app.session || app.runner?.active ? undefined : app.session.saveRoom('autosave.zmm'),
+    room: app.lastRoom,
+    direction: app.session?.robot().direction,
     roomName: app.roomFile.name,
   });
 }
@@ -637,6 +645,8 @@ async function start() {
     if (work?.room) {
       try {
         session.loadRoom(work.room, 'autosave.zmm');
+        // A room file does not hold the robot's facing; turn it back as it was.
+        for (let i = 0; i < 3 && session.robot().direction !== (work.direction ?? 0); ++i) session.key('ArrowLeft');
       } catch {
         // A stored room the core no longer reads: start from the default room.
       }

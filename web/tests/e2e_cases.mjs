@@ -289,11 +289,13 @@ export const cases = {
     const size = await page.$eval('#room', (c) => [c.width, c.height]);
     await page.click('#roomView');
     await press(page, 'KeyP');
+    await press(page, 'ArrowRight');
     await sleep(500);
     await page.reload();
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => window.zubal.session.room().sizeX), 7);
     assert.equal(await page.evaluate(() => window.zubal.session.heights()[1]), 1, 'the brick is back');
+    assert.equal(await page.evaluate(() => window.zubal.session.robot().direction), 1, 'and the robot faces ZAPAD');
     assert.deepEqual(await page.$eval('#room', (c) => [c.width, c.height]), size);
   },
 
