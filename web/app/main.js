@@ -258,6 +258,7 @@ async function saveProgram(asNew = false) {
     const saved = await saveFile('program', encodeProgramFile(text), {
       handle: asNew ? null : app.program.handle,
       name: app.program.name || 'program.zpp',
+      ask: asNew || !app.program.name,
     });
     if (!saved) return false;
     app.program = { name: saved.name, handle: saved.handle, savedText: text };
@@ -283,7 +284,11 @@ async function openRoom() {
 async function saveRoom(asNew = false) {
   try {
     const name = app.roomFile.name || (app.program.name ? app.program.name.replace(/\.[^.]*$/, '') : 'miestnost') + '.zmm';
-    const saved = await saveFile('room', app.session.saveRoom(name), { handle: asNew ? null : app.roomFile.handle, name });
+    const saved = await saveFile('room', app.session.saveRoom(name), {
+      handle: asNew ? null : app.roomFile.handle,
+      name,
+      ask: asNew || !app.roomFile.name,
+    });
     if (saved) app.roomFile = saved;
   } catch (e) {
     reportFileError(e);
