@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web workbench's part of the tests: installs the npm packages from the lock file,
-# builds the core and the page and runs the
-# end-to-end tests in headless chromium. The canvas test compares with build/bin/zubal-run.
+# builds the core and the page, and runs the end-to-end tests in headless chromium.
+# The canvas test compares with build/bin/zubal-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The core in WebAssembly (quick when it is built already).
