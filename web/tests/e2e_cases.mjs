@@ -355,7 +355,7 @@ export const cases = {
     await open({ page });
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zubal-files-'));
     fs.writeFileSync(path.join(dir, 'vez.zpp'), Buffer.from('POLOZ\r\n// ve\x9e\r\n', 'latin1'));
-    const [chooser] = await Promise.all([page.waitForFileChooser(), press(page, 'KeyO', 'Control')]);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.toolbar [data-cmd=openProgram]')]);
     await chooser.accept([path.join(dir, 'vez.zpp')]);
     await page.waitForFunction(() => window.zubal.program.name === 'vez.zpp');
     assert.equal(await programText(page), 'POLOZ\n// več\n'.replace('č', 'ž'));
