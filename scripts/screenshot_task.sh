@@ -14,9 +14,9 @@ if [ ! -x "$build/bin/zubal" ] || [ ! -x "$build/bin/zubal-run" ]; then
   cmake --build "$build" --target zubal zubal-run -j2
 fi
 
+crlf() { printf '%s\r\n' "$@"; }
 # A small class: one solution, a staircase one step short, a row of single bricks, a
 # recursion without end and a program that does not compile.
-crlf() { printf '%s\r\n' "$@"; }
 crlf "{ Janko }" POLOZ KROK "OPAKUJ 2 KRAT POLOZ *OPAKUJ" KROK "OPAKUJ 3 KRAT POLOZ *OPAKUJ" \
   KROK "OPAKUJ 4 KRAT POLOZ *OPAKUJ" > "$class/janko.zpp"
 crlf "{ Marienka }" POLOZ KROK "OPAKUJ 2 KRAT POLOZ *OPAKUJ" KROK "OPAKUJ 2 KRAT POLOZ *OPAKUJ" \
@@ -29,6 +29,10 @@ crlf "{ Jozko }" "POLOZ KROK" "OPAKUJ KRAT POLOZ" > "$class/jozko.zpp"
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=900,1250 \
   --screenshot="$root/docs/task-report.png" "file://$class/trieda.html" 2>/dev/null
 echo "$root/docs/task-report.png"
+
+# The workbench picture: the task "Obvod" and a program that forgets the last side.
+crlf "{ Tri strany }" "OPAKUJ 3 KRAT" "  KYM JE VOLNO ROB" "    OZNAC" "    KROK" "  *KYM" \
+  "  VLAVO" "*OPAKUJ" > "$class/tri_strany.zpp"
 
 # The workbench keeps its settings beside the executable: default layout, no tips.
 ini="$build/bin/zubal.ini"
@@ -52,5 +56,6 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   import -window root "$4"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-' _ "$build" "$task" "$class/marienka.zpp" "$root/docs/task-check.png"
+' _ "$build" "$root/examples/ulohy/02_obvod.zul" "$class/tri_strany.zpp" \
+  "$root/docs/task-check.png"
 echo "$root/docs/task-check.png"
