@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -179,7 +181,7 @@ void TForm1::LoadTemplates() {
 }
 
 void TForm1::ReadSettingsFile() {
-  const TZubalSettings s = ReadSettings(AppDir + SettingsFileName);
+  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDir, UserSettingsDir()));
   LastTip = s.LastTip;
   ShowTips = s.ShowTips;
   SetEditorWidth(s.EditorWidth);
@@ -193,7 +195,10 @@ void TForm1::ReadSettingsFile() {
 }
 
 void TForm1::WriteSettingsFile() {
-  WriteSettings(AppDir + SettingsFileName,
+  const QString path = SettingsFilePath(AppDir, UserSettingsDir());
+  // The user's configuration folder may not exist yet.
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteSettings(path,
                 TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
                                bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay,
                                EditorFontPixels(Editor)},
