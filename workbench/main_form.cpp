@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -45,6 +46,7 @@
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
+#include "world/resource_dir.h"
 
 namespace {
 
@@ -102,6 +104,9 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   // 1. The folder every resource and the settings file are looked up in.
   AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
+  // An installed workbench keeps its resources in share/zubal/.
+  if (appDir.isEmpty())
+    AppDir = QString::fromStdString(ResourceDir(QFile::encodeName(AppDir).toStdString()));
 
   BuildLayout();
   BuildCommands();
