@@ -4,6 +4,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
@@ -40,9 +42,11 @@
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/settings_file.h"
+#include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
+#include "world/resource_dir.h"
 
 namespace {
 
@@ -51,6 +55,7 @@ const QColor kSilver(192, 192, 192);
 constexpr int kBarHeight = 27;
 constexpr int kSplitterWidth = 3;
 constexpr int kPositionBoxHeight = 19;
+constexpr int kBrowserRefreshDelayMs = 600;
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -74,20 +79,6 @@ QFrame* MakePanel(const char* name, QFrame::Shape shape = QFrame::NoFrame) {
 QString RunningText() {
   return "Program ešte stále beží. Najprv ho zastavte, až potom môžete vypnúť Zubala.";
 }
-
-// The editor aids' error box while a window owns it: the window's own error box, so
-// that tests answer it like every other. Once the window is gone, whatever was there
-// before it.
-struct TFormErrorBox {
-  QPointer<TForm1> Form;
-  EditorAidsPlatform::TShowError Previous;
-  void operator()(QWidget* parent, const QString& text) const {
-    if (Form)
-      Form->Dialogs().Error(parent ? parent : Form.data(), text);
-    else if (Previous)
-      Previous(parent, text);
-  }
-};
 
 }  // namespace
 
@@ -113,25 +104,22 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   // 1. The folder every resource and the settings file are looked up in.
   AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
-
-  // Before start-up: loading the templates may already report a missing file.
-  PreviousShowError = EditorAidsPlatform::SetShowError({});
-  EditorAidsPlatform::SetShowError(TFormErrorBox{this, PreviousShowError});
+  // An installed workbench keeps its resources in share/zubal/.
+  if (appDir.isEmpty())
+    AppDir = QString::fromStdString(ResourceDir(QFile::encodeName(AppDir).toStdString()));
 
   BuildLayout();
   BuildCommands();
   Startup();
   CreateDialogs();
+  TaskController = new TTaskController(*this);
   ShowPosition(0, 0);
+  ShowRunState();
 }
 
 TForm1::~TForm1() {
   // Written while the areas still have their sizes; the window closes either way.
   WriteSettingsFile();
-  // The aids' error box goes back to what it was, unless someone has taken it since.
-  EditorAidsPlatform::TShowError current = EditorAidsPlatform::SetShowError({});
-  const auto* ours = current.target<TFormErrorBox>();
-  EditorAidsPlatform::SetShowError(ours && ours->Form == this ? PreviousShowError : current);
   if (DebugPlugin == DebugPluginImpl.get()) DebugPlugin = nullptr;
   // The browser holds the tree view; the room's renderer reports to Zubal3d. Both go
   // before the widgets do.
@@ -181,12 +169,12 @@ void TForm1::Startup() {
 void TForm1::CreateDialogs() {
   // In the order the process makes its windows after the main one; they live as long
   // as the window and are reused.
-  PreviewForm = new TPreviewForm(this);
+  PreviewForm = new TPreviewForm(Dialogs(), this);
   dlgGoto = new TdlgGoto(this);
-  About_Box = new TAbout_Box(AppDir, this);
-  NewRoomDlg = new TNewRoomDlg(this);
-  SettingsDlg = new TSettingsDlg(this);
-  TipsForm = new TTipsForm(AppDir, this);
+  About_Box = new TAbout_Box(Dialogs(), AppDir, this);
+  NewRoomDlg = new TNewRoomDlg(Dialogs(), this);
+  SettingsDlg = new TSettingsDlg(Dialogs(), this);
+  TipsForm = new TTipsForm(Dialogs(), AppDir, this);
 }
 
 void TForm1::LoadTemplates() {
@@ -194,15 +182,11 @@ void TForm1::LoadTemplates() {
   AutoComplete->Attach(Editor);
   // A missing file is reported and leaves the editor without templates; start-up goes
   // on, so the settings are still read.
-  LoadEditorTemplates(*AutoComplete, AppDir, this);
-}
-
-void TForm1::ShowTipsAtStart() {
-  TipsForm->Execute(LastTip, ShowTips);
+  LoadEditorTemplates(*AutoComplete, AppDir, Dialogs(), this);
 }
 
 void TForm1::ReadSettingsFile() {
-  const TZubalSettings s = ReadSettings(AppDir + SettingsFileName);
+  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDir, UserSettingsDir()));
   LastTip = s.LastTip;
   ShowTips = s.ShowTips;
   SetEditorWidth(s.EditorWidth);
@@ -216,11 +200,14 @@ void TForm1::ReadSettingsFile() {
 }
 
 void TForm1::WriteSettingsFile() {
-  WriteSettings(AppDir + SettingsFileName,
+  const QString path = SettingsFilePath(AppDir, UserSettingsDir());
+  // The user's configuration folder may not exist yet.
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteSettings(path,
                 TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
                                bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay,
                                EditorFontPixels(Editor)},
-                [this](const QString& text) { Dialogs().Error(this, text); });
+                Dialogs(), this);
 }
 
 void TForm1::RefreshBrowser() {
@@ -300,6 +287,13 @@ void TForm1::BuildEditorArea() {
   SynCompletionProposal1->Attach(Editor);
   BookmarksImpl = new TEditorBookmarks(Editor);
   connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
+  // The browser follows the text once the pupil pauses in typing, not at every key.
+  BrowserTimer = new QTimer(this);
+  BrowserTimer->setObjectName("BrowserTimer");
+  BrowserTimer->setSingleShot(true);
+  BrowserTimer->setInterval(kBrowserRefreshDelayMs);
+  connect(BrowserTimer, &QTimer::timeout, this, &TForm1::RefreshBrowser);
+  connect(Editor, &QsciScintilla::textChanged, BrowserTimer, qOverload<>(&QTimer::start));
   layout->addWidget(Editor, 1);
 
   PanelProgramNavigator = MakeToolBar("PanelProgramNavigator", "Editor   ", true);
@@ -469,7 +463,8 @@ void TForm1::showEvent(QShowEvent* event) {
     FirstShow = false;
     // Only exactly "TRUE" asks for the tips. They open from the event loop, over a
     // window that is already on the screen.
-    if (ShowTips == "TRUE") QTimer::singleShot(0, this, [this] { ShowTipsAtStart(); });
+    if (ShowTips == "TRUE")
+      QTimer::singleShot(0, this, [this] { TipsForm->Execute(LastTip, ShowTips); });
   }
 }
 
@@ -516,6 +511,8 @@ void TForm1::OnVozadStep(int x, int y) {
 void TForm1::SetExecutionLine(int line) {
   ExecutionLineValue = line;
   PaintExecutionMark();
+  // The interpreter moves the mark as the run state changes (a run begins or ends).
+  ShowRunState();
 }
 
 void TForm1::PaintExecutionMark() {

@@ -13,7 +13,6 @@
 #include "language/parser_error.h"
 #include "view/scroll_view.h"
 #include "workbench/dialogs.h"
-#include "workbench/editor_aids_platform.h"
 #include "workbench/editor_print.h"
 
 class QAction;
@@ -26,6 +25,7 @@ class QMenu;
 class QMenuBar;
 class QScrollBar;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QsciScintilla;
@@ -49,6 +49,7 @@ class TTipsForm;
 class TAutoComplete;
 class TCompletionProposal;
 class TForm1;
+class TTaskController;
 
 // ErrorList's list: the window's message list. The collector hands lines in code page
 // 1250; the list shows them as Unicode.
@@ -71,7 +72,8 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // dialogs answers every message box and file dialog; null means the real ones.
+  // dialogs answers every message box, file dialog and modal dialog of the window and of
+  // the dialogs and aids it makes; null means the real ones.
   explicit TForm1(std::unique_ptr<TDialogs> dialogs = nullptr, QWidget* parent = nullptr);
   // appDir replaces the executable's folder (tests keep their settings file apart);
   // it must hold the resources (imgs/, pip.wav).
@@ -146,6 +148,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TProgramBrowser> Browser;
   // The template expander on Shift+Space, with the templates of "zubalpp.dci".
   TAutoComplete* AutoComplete = nullptr;
+  // The task menu, the task header above the room and the task check; a child of the window.
+  TTaskController* TaskController = nullptr;
 
   // --- Dialogs, made once after the window and reused; children of the window ---------
   TPreviewForm* PreviewForm = nullptr;
@@ -204,6 +208,15 @@ class TForm1 : public QMainWindow {
 
   TEditorBookmarks* Bookmarks() const { return BookmarksImpl; }
 
+  // --- Commands by run state ----------------------------------------------------------
+  // Greys out the menu items and buttons that cannot act in the current run state (the
+  // run commands by their table, New room and the browser's refresh during a run).
+  // Cheap when the state has not changed; called wherever it may change.
+  void ShowRunState();
+
+  // Refreshes the browser a moment after the last keystroke.
+  QTimer* BrowserTimer = nullptr;
+
   // --- Window --------------------------------------------------------------------------
   // The close question; true when the window may close.
   bool CloseQuery();
@@ -248,7 +261,7 @@ class TForm1 : public QMainWindow {
   void Ulomiestnos1Click();
   void SpeedButton7Click();  // Save room as
   void Ulomiestnosako1Click();
-  void SpeedButton12Click();  // Print room: nothing is attached
+  void SpeedButton12Click();  // Print the room picture, through its preview
   void Tlai2Click();
   // Robot buttons.
   void SpeedButton13Click();  // Turn left
@@ -271,6 +284,7 @@ class TForm1 : public QMainWindow {
   void Editor2Click();         // Editor settings: the size of the letters
   void Prostredie1Click();     // Settings dialog
   void Otvorinpovedu1Click();  // Help
+  void Tipyatriky1Click();     // The tips dialog, also for a pupil who switched it off
   void Oprograme1Click();      // About box
   // Browser and message list.
   void SpeedButton8Click();    // Refresh the browser
@@ -291,13 +305,6 @@ class TForm1 : public QMainWindow {
   // Whether a program run is active (until CompileAndRun returns); the close question
   // refuses while it is.
   virtual bool ProgramRunning() const;
-  // The modal dialogs, overridable so tests answer them without a modal loop.
-  virtual bool ExecuteNewRoomDlg(int& width, int& length, int& height);
-  virtual bool ExecuteSettingsDlg(int& delay);
-  virtual bool ExecuteEditorSettingsDlg(int& pixels);
-  // The tips dialog, shown modally once the window is first on screen when ShowTips
-  // is "TRUE"; it updates LastTip and ShowTips.
-  virtual void ShowTipsAtStart();
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);
 
@@ -333,10 +340,12 @@ class TForm1 : public QMainWindow {
   bool AskToSaveChanges(const QString& question);
 
   std::unique_ptr<TDialogs> DialogsImpl;
-  // The aids' error box before this window took it over; given back on destruction.
-  EditorAidsPlatform::TShowError PreviousShowError;
   TEditorBookmarks* BookmarksImpl = nullptr;
   int ExecutionLineValue = -1;
+  // The run state the commands were last enabled for; see ShowRunState.
+  int ShownRunState = -2;
+  // While StartRun has not yet reached CompileAndRun, the state it is about to start.
+  TZubal_RunMode StartingRunMode = TZubal_RunMode::Idle;
   int WantedEditorWidth = 450;
   int WantedBottomHeight = 160;
   int WantedCodeViewWidth = 185;

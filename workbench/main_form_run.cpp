@@ -8,7 +8,9 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QFile>
+#include <QToolButton>
 #include <exception>
 
 #include "execution/interpreter.h"
@@ -16,11 +18,13 @@
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "workbench/task_controller.h"
 #include "world/engine.h"
 
 bool TForm1::ProgramRunning() const {
-  // Also the time between Stop and the end of CompileAndRun.
-  return Interpreter && Interpreter->IsActive();
+  // Also the time between Stop and the end of CompileAndRun; a task check runs the same
+  // way, nested event processing included.
+  return (Interpreter && Interpreter->IsActive()) || (TaskController && TaskController->Checking());
 }
 
 namespace {
@@ -40,6 +44,9 @@ void KeepColoursWhileDisabled(QsciScintilla* editor) {
 }  // namespace
 
 void TForm1::StartRun(TZubal_RunMode mode) {
+  if (TaskController && TaskController->Checking()) return;  // one thing at a time
+  StartingRunMode = mode;
+  ShowRunState();
   Editor->setEnabled(false);
   KeepColoursWhileDisabled(Editor);
   ClearMessages();
@@ -55,18 +62,56 @@ void TForm1::StartRun(TZubal_RunMode mode) {
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
   Editor->setEnabled(true);
+  StartingRunMode = TZubal_RunMode::Idle;
+  ShowRunState();
+}
+
+void TForm1::ShowRunState() {
+  using enum TZubal_RunMode;
+  const bool active = Interpreter && Interpreter->IsActive();
+  const TZubal_RunMode mode = active ? Interpreter->Mode() : StartingRunMode;
+  // Stopped, but CompileAndRun has not returned yet: nothing can start or change.
+  const bool stopping = active && mode == Idle;
+  const int shown = stopping ? -1 : static_cast<int>(mode);
+  if (shown == ShownRunState) return;
+  ShownRunState = shown;
+  const bool idle = !stopping && mode == Idle;
+  // What each run command does in each state; where it would do nothing it is grey.
+  const struct {
+    const char* Item;
+    const char* Button;
+    bool Enabled;
+  } commands[] = {
+      {"Spusti1", "SpeedButton4", idle || mode == Fast || mode == Paused},
+      {"Spustirchlo1", "SpeedButton20", idle || mode == Running || mode == Paused},
+      {"Krokova1", "SpeedButton6", idle || mode == Paused},
+      {"Pauza1", "SpeedButton5", mode == Running || mode == Fast},
+      {"Zastavi1", "SpeedButton11", mode != Idle},
+      // The room cannot be replaced under a running program.
+      {"Novmiestnos1", "SpeedButton17", idle},
+      // The browser does not refresh during a run.
+      {nullptr, "SpeedButton8", idle},
+  };
+  for (const auto& command : commands) {
+    if (command.Item)
+      if (auto* action = findChild<QAction*>(command.Item)) action->setEnabled(command.Enabled);
+    if (auto* button = findChild<QToolButton*>(command.Button)) button->setEnabled(command.Enabled);
+  }
 }
 
 void TForm1::SpeedButton4Click() {
   if (Interpreter->Run()) StartRun(TZubal_RunMode::Running);
+  ShowRunState();
 }
 
 void TForm1::SpeedButton20Click() {
   if (Interpreter->FastRun()) StartRun(TZubal_RunMode::Fast);
+  ShowRunState();
 }
 
 void TForm1::SpeedButton6Click() {
   if (Interpreter->Step()) StartRun(TZubal_RunMode::Paused);
+  ShowRunState();
 }
 void TForm1::Krokova1Click() {
   SpeedButton6Click();
@@ -74,22 +119,22 @@ void TForm1::Krokova1Click() {
 
 void TForm1::SpeedButton5Click() {
   Interpreter->Pause();
+  ShowRunState();
 }
 
 void TForm1::SpeedButton11Click() {
+  if (TaskController) TaskController->Stop();
   // Stopped, the mark removed, the run state idle, the room's fast drawing ended.
-  if (Interpreter->Stop()) Editor->setEnabled(true);
+  if (!Interpreter->Stop()) return;
+  Editor->setEnabled(true);
+  ShowRunState();
 }
 
 // --- Settings and browser ------------------------------------------------------------
 
-bool TForm1::ExecuteSettingsDlg(int& delay) {
-  return SettingsDlg->Execute(delay);
-}
-
 void TForm1::Prostredie1Click() {
   // During a run the new delay applies from the next statement.
-  if (ExecuteSettingsDlg(Delay)) RunParser->SetDelay(Delay);
+  if (SettingsDlg->Execute(Delay)) RunParser->SetDelay(Delay);
 }
 
 void TForm1::SpeedButton8Click() {

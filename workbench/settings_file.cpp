@@ -1,11 +1,13 @@
 #include "workbench/settings_file.h"
 
 #include <QDir>
-#include <QMessageBox>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 
+#include "workbench/dialogs.h"
 #include "workbench/editor_setup.h"
 #include "workbench/profile_file.h"
 
@@ -34,6 +36,17 @@ int ReadInteger(const TProfileFile& ini, const char* section, const char* key, i
 
 }  // namespace
 
+QString SettingsFilePath(const QString& appDir, const QString& userDir) {
+  const QString beside = appDir + SettingsFileName;
+  const QFileInfo folder(appDir);
+  if (QFileInfo::exists(beside) || (folder.isDir() && folder.isWritable())) return beside;
+  return userDir + SettingsFileName;
+}
+
+QString UserSettingsDir() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zubal/";
+}
+
 TZubalSettings ReadSettings(const QString& path) {
   TProfileFile ini;
   ini.Load(path);
@@ -52,11 +65,8 @@ TZubalSettings ReadSettings(const QString& path) {
   return s;
 }
 
-void ShowStandardErrorBox(const QString& text) {
-  QMessageBox::critical(nullptr, QStringLiteral("Chyba"), text);
-}
-
-bool WriteSettings(const QString& path, const TZubalSettings& settings, const TErrorBox& errorBox) {
+bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs& dialogs,
+                   QWidget* parent) {
   const auto area = [](int size) { return size < MinAreaSize ? RaisedAreaSize : size; };
   TProfileFile ini;
   ini.Load(path);
@@ -69,7 +79,7 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, const TE
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
   ini.WriteString("Editor", "FontSize", QByteArray::number(settings.EditorFontSize));
   if (ini.Save(path)) return true;
-  if (errorBox)
-    errorBox(QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));
+  dialogs.Error(
+      parent, QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));
   return false;
 }

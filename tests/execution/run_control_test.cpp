@@ -3,6 +3,7 @@
 
 #include "execution/debugger_plugin.h"
 #include "tests/execution/fake_host.h"
+#include "tests/test_names.h"
 
 namespace {
 
@@ -76,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{true, Paused, kStop, false, Idle, true, {"L-1@0"}},
                       // Stopped, but CompileAndRun has not returned yet: still no new run.
                       ControlCase{true, Idle, kRun, false, Idle, false, {}},
-                      ControlCase{true, Idle, kStep, false, Idle, false, {}}));
+                      ControlCase{true, Idle, kStep, false, Idle, false, {}}),
+    zubal_test::RowNames([](const ControlCase& c) {
+      static const char* const kCommands[] = {"Run", "FastRun", "Step", "Pause", "Stop"};
+      return std::string(c.active ? "Active" : "Idle") + "_Mode" +
+             std::to_string(static_cast<int>(c.mode)) + "_" + kCommands[c.command];
+    }));
 
 TEST(RunControl, StopClearsFastDrawingAndWakesTheHost) {
   Machine m;

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +32,8 @@
 #include "execution/debugger_plugin.h"
 #include "language/parser.h"
 #include "tests/workbench/form_fixture.h"
+#include "workbench/dlgNewRoom.h"
+#include "workbench/dlgSettings.h"
 #include "workbench/editor_setup.h"
 #include "workbench/image_view.h"
 #include "workbench/program_text.h"
@@ -35,10 +41,13 @@
 
 namespace {
 
-// A window whose two modal dialogs (new room, settings) are answered by the test.
+// A window whose two modal dialogs (new room, settings) are answered by the test, through
+// the window's scripted dialogs, as a person would fill them in.
 class TRunForm : public TTestForm {
  public:
-  TRunForm(TScriptedDialogs* dialogs, const QString& appDir) : TTestForm(dialogs, appDir) {}
+  TRunForm(TScriptedDialogs* dialogs, const QString& appDir) : TTestForm(dialogs, appDir) {
+    dialogs->Answer = [this](QDialog& dialog) { return AnswerDialog(dialog); };
+  }
 
   std::deque<std::array<int, 3>> NewRoomAnswers;  // empty: Storno
   int NewRoomAsked = 0;
@@ -50,18 +59,33 @@ class TRunForm : public TTestForm {
     TTestForm::LoadRoomOfProgram(roomPath);
     TForm1::LoadRoomOfProgram(roomPath);
   }
-  bool ExecuteNewRoomDlg(int& width, int& length, int& height) override {
-    ++NewRoomAsked;
-    if (NewRoomAnswers.empty()) return false;
-    std::tie(width, length, height) =
-        std::tuple(NewRoomAnswers.front()[0], NewRoomAnswers.front()[1], NewRoomAnswers.front()[2]);
-    NewRoomAnswers.pop_front();
-    return true;
-  }
-  bool ExecuteSettingsDlg(int& delay) override {
-    if (!SettingsAnswer) return false;
-    delay = *SettingsAnswer;
-    return true;
+
+ private:
+  int AnswerDialog(QDialog& dialog) {
+    if (&dialog == NewRoomDlg) {
+      ++NewRoomAsked;
+      if (NewRoomAnswers.empty()) {
+        NewRoomDlg->CancelBtn->click();
+      } else {
+        const auto [width, length, height] = NewRoomAnswers.front();
+        NewRoomAnswers.pop_front();
+        NewRoomDlg->SpinEdit2->setValue(width);
+        NewRoomDlg->SpinEdit3->setValue(length);
+        NewRoomDlg->SpinEdit1->setValue(height);
+        NewRoomDlg->OKBtn->click();
+      }
+    } else if (&dialog == SettingsDlg) {
+      if (SettingsAnswer) {
+        SettingsDlg->TrackBar1->setValue(*SettingsAnswer);
+        SettingsDlg->OKBtn->click();
+      } else {
+        SettingsDlg->CancelBtn->click();
+      }
+    } else {
+      ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+      return QDialog::Rejected;
+    }
+    return dialog.result();
   }
 };
 
@@ -496,3 +520,48 @@ TEST_F(RunTest, BrowserRefreshShowsTheProgram) {
 }
 
 }  // namespace
+
+// --- Commands greyed by the run state ---------------------------------------------------
+
+namespace {
+
+// Run, Fast run, Step, Pause, Stop, New room, browser refresh: 1 enabled, 0 grey. The
+// menu items agree with their buttons.
+QString EnabledCommands(TForm1& form) {
+  const std::pair<const char*, const char*> commands[] = {
+      {"Spusti1", "SpeedButton4"},   {"Spustirchlo1", "SpeedButton20"},
+      {"Krokova1", "SpeedButton6"},  {"Pauza1", "SpeedButton5"},
+      {"Zastavi1", "SpeedButton11"}, {"Novmiestnos1", "SpeedButton17"},
+      {nullptr, "SpeedButton8"}};
+  QString flags;
+  for (const auto& [item, button] : commands) {
+    const bool enabled = form.findChild<QWidget*>(button)->isEnabled();
+    if (item) {
+      EXPECT_EQ(form.findChild<QAction*>(item)->isEnabled(), enabled) << item;
+    }
+    flags += enabled ? '1' : '0';
+  }
+  return flags;
+}
+
+}  // namespace
+
+TEST_F(RunTest, CommandsThatCannotActInTheRunStateAreGrey) {
+  SetProgram("OPAKUJ 1000000 KRAT VLAVO *\n");
+  QStringList seen;
+  TScript script;
+  script.Do([&] { Form->SpeedButton6Click(); })
+      .Until([&] { return PausedOn(1); })
+      .Do([&] { seen << "paused " + EnabledCommands(*Form); })
+      .Do([&] { Form->SpeedButton4Click(); })
+      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Running; })
+      .Do([&] { seen << "running " + EnabledCommands(*Form); })
+      .Do([&] { Form->SpeedButton20Click(); })
+      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Fast; })
+      .Do([&] { seen << "fast " + EnabledCommands(*Form); })
+      .Do([&] { Form->SpeedButton11Click(); });
+  EXPECT_EQ(EnabledCommands(*Form), "1110011");
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(seen, (QStringList{"paused 1110100", "running 0101100", "fast 1001100"}));
+  EXPECT_EQ(EnabledCommands(*Form), "1110011");
+}

@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include "tests/workbench/scripted_dialogs.h"
 
 namespace {
 
@@ -28,12 +31,10 @@ class SettingsFileTest : public ::testing::Test {
   }
 
   // Writes with an error box that records instead of blocking.
-  bool Write(const TZubalSettings& s) {
-    return WriteSettings(Path(), s, [this](const QString& text) { Errors << text; });
-  }
+  bool Write(const TZubalSettings& s) { return WriteSettings(Path(), s, Dialogs); }
 
   QTemporaryDir AppDir;
-  QStringList Errors;
+  TScriptedDialogs Dialogs;
 };
 
 void ExpectSettings(const TZubalSettings& s, int lastTip, const QString& showTips, int editorWidth,
@@ -51,7 +52,7 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
   ExpectSettings(ReadSettings(Path()), 1, "TRUE", 450, 160, true, 185, 0);
 
   ASSERT_TRUE(Write(TZubalSettings{}));
-  EXPECT_TRUE(Errors.isEmpty());
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
   // Keys in the order they are written, each section created by its first key.
   EXPECT_EQ(ReadFile(),
             "[Tips]\nLastTip=1\nShowTips=TRUE\n\n"
@@ -171,6 +172,27 @@ TEST_F(SettingsFileTest, EditorFontSizeIsKeptWithinItsBounds) {
   EXPECT_EQ(ReadSettings(Path()).EditorFontSize, 22);
 }
 
+// Beside the executable when a zubal.ini is there or the folder can be written; in the
+// user's configuration folder for an installed program, whose folder cannot.
+TEST_F(SettingsFileTest, SettingsLiveBesideTheProgramUnlessItsFolderCannotBeWritten) {
+  const QString appDir = AppDir.path() + "/";
+  const QString userDir = AppDir.path() + "/user/zubal/";
+  EXPECT_EQ(SettingsFilePath(appDir, userDir), Path());
+  // A folder that is not there stands for one that cannot be written (as root, every
+  // existing folder can).
+  const QString installed = AppDir.path() + "/usr/bin/";
+  EXPECT_EQ(SettingsFilePath(installed, userDir), userDir + SettingsFileName);
+  ASSERT_TRUE(QDir().mkpath(userDir));
+  ASSERT_TRUE(WriteSettings(userDir + SettingsFileName, TZubalSettings{}, Dialogs));
+  EXPECT_TRUE(QFileInfo::exists(userDir + SettingsFileName));
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
+  // A portable copy: its zubal.ini wins.
+  QDir().mkpath(AppDir.path() + "/usb");
+  QFile(AppDir.path() + "/usb/zubal.ini").open(QIODevice::WriteOnly);
+  EXPECT_EQ(SettingsFilePath(AppDir.path() + "/usb/", userDir), AppDir.path() + "/usb/zubal.ini");
+  EXPECT_EQ(UserSettingsDir().right(7), "/zubal/");
+}
+
 TEST_F(SettingsFileTest, ValuesAreReadUpTo2047Characters) {
   WriteFile("[Tips]\nShowTips=" + QByteArray(3000, 'x') + "\n");
   EXPECT_EQ(ReadSettings(Path()).ShowTips, QString(2047, 'x'));
@@ -181,14 +203,14 @@ TEST_F(SettingsFileTest, ValuesAreReadUpTo2047Characters) {
 TEST_F(SettingsFileTest, UnwritableFileShowsTheErrorAndKeepsWhatWasThere) {
   ASSERT_TRUE(QDir(AppDir.path()).mkdir(SettingsFileName));  // a folder where the file goes
   EXPECT_FALSE(Write(TZubalSettings{}));
-  ASSERT_EQ(Errors.size(), 1);
-  EXPECT_EQ(Errors[0], "Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(Path()));
+  EXPECT_EQ(Dialogs.Errors(),
+            QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(Path())});
   EXPECT_TRUE(QFileInfo(Path()).isDir());
 
-  Errors.clear();
+  Dialogs.Calls.clear();
   const QString missing = AppDir.filePath("gone/zubal.ini");
-  EXPECT_FALSE(WriteSettings(missing, TZubalSettings{}, [&](const QString& t) { Errors << t; }));
-  EXPECT_EQ(Errors,
+  EXPECT_FALSE(WriteSettings(missing, TZubalSettings{}, Dialogs));
+  EXPECT_EQ(Dialogs.Errors(),
             QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(missing)});
 }
 

@@ -258,6 +258,7 @@ async function saveProgram(asNew = false) {
     const saved = await saveFile('program', encodeProgramFile(text), {
       handle: asNew ? null : app.program.handle,
       name: app.program.name || 'program.zpp',
+      ask: asNew || !app.program.name,
     });
     if (!saved) return false;
     app.program = { name: saved.name, handle: saved.handle, savedText: text };
@@ -283,7 +284,11 @@ async function openRoom() {
 async function saveRoom(asNew = false) {
   try {
     const name = app.roomFile.name || (app.program.name ? app.program.name.replace(/\.[^.]*$/, '') : 'miestnost') + '.zmm';
-    const saved = await saveFile('room', app.session.saveRoom(name), { handle: asNew ? null : app.roomFile.handle, name });
+    const saved = await saveFile('room', app.session.saveRoom(name), {
+      handle: asNew ? null : app.roomFile.handle,
+      name,
+      ask: asNew || !app.roomFile.name,
+    });
     if (saved) app.roomFile = saved;
   } catch (e) {
     reportFileError(e);
@@ -348,11 +353,19 @@ function saveWorkSoon() {
 function saveWork() {
   clearTimeout(saveTimer);
   if (!app.editor) return;
+  if (app.session) {
+    try {
+      app.lastRoom = app.session.saveRoom('autosave.zmm');
+    } catch {
+      // Keep the room saved last.
+    }
+  }
   writeWork({
     text: app.editor.getText(),
     fileName: app.program.name,
     savedText: app.program.savedText,
-    room: !app.session || app.runner?.active ? undefined : app.session.saveRoom('autosave.zmm'),
+    room: app.lastRoom,
+    direction: app.session?.robot().direction,
     roomName: app.roomFile.name,
   });
 }
@@ -560,7 +573,8 @@ function wireUi() {
 
   window.addEventListener('beforeunload', (e) => {
     saveWork();
-    if (app.editor && isModified()) {
+    // Unsaved text, or a program still running: the browser asks before leaving.
+    if (app.editor && (isModified() || app.running)) {
       e.preventDefault();
       e.returnValue = '';
     }
@@ -605,14 +619,15 @@ function wireSplitter(el, axis) {
 async function start() {
   wireUi();
   const work = readWork();
-  const [viewModule, templatesBytes, pictures, session] = await Promise.all([
+  // The editor comes first; the room and the run controls follow when the core is in.
+  const picturesLoaded = loadPictures('imgs/');
+  const coreLoaded = loadCore().catch((e) => {
+    console.error(e);
+    return null;
+  });
+  const [viewModule, templatesBytes] = await Promise.all([
     loadViewModule('zubal-view.wasm'),
     fetchBytes('zubalpp.dci').catch(() => new Uint8Array()),
-    loadPictures('imgs/'),
-    loadCore().catch((e) => {
-      console.error(e);
-      return null;
-    }),
   ]);
   const text = work ? work.text : DefaultProgram;
   app.program = work ? { name: work.fileName || '', handle: null, savedText: work.savedText ?? '' } : { name: '', handle: null, savedText: text };
@@ -626,14 +641,23 @@ async function start() {
     },
   });
   showFileName();
-  app.canvas = new RoomCanvas($('room'), pictures, viewModule);
-  app.session = session;
   $('app').classList.remove('loading');
+  setRunState('Načítava sa…', '');
+  app.editor.focus();
+  document.body.dataset.editorReady = 'true';
+
+  const [pictures, session] = await Promise.all([picturesLoaded, coreLoaded]);
+  app.canvas = new RoomCanvas($('room'), pictures, viewModule);
+  // The dialogs show the robot without its background, as the room does.
+  for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
+  app.session = session;
   if (session) {
     session.setDelay(app.settings.delay);
     if (work?.room) {
       try {
         session.loadRoom(work.room, 'autosave.zmm');
+        // A room file does not hold the robot's facing; turn it back as it was.
+        for (let i = 0; i < 3 && session.robot().direction !== (work.direction ?? 0); ++i) session.key('ArrowLeft');
       } catch {
         // A stored room the core no longer reads: start from the default room.
       }
