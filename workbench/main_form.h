@@ -65,6 +65,9 @@ class TFormMessageSink : public TZubal_Message_Sink {
 // caller stops).
 enum class TSaveResult { Saved, Abandoned, Failed };
 
+// The status line's answer to New room while a program runs.
+QString NewRoomRefusedText();
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -124,7 +127,7 @@ class TForm1 : public QMainWindow {
   // Where the room was last saved with Save as; empty at start.
   QString RoomFileName;
   int Delay = 0;  // milliseconds between program steps
-  int LastTip = 1;
+  int LastTip = 0;
   QString ShowTips = "TRUE";
   bool FirstShow = true;
   bool SearchFromCaret = false;
@@ -313,6 +316,10 @@ class TForm1 : public QMainWindow {
   void ApplyScroll();
   // Starts a run in mode (1 run, 2 fast, 3 step) and returns when it has ended.
   void StartRun(int mode);
+  // For a command that replaces the program: runs the action now when no run is
+  // active; otherwise stops the run and runs the action once it has ended.
+  void WhenRunEnded(std::function<void()> action);
+  void RunAfterRun();
   // A robot action from a key or a button: the action, Redraw, and the position
   // when it moves the robot.
   void RobotAction(const std::function<void(TZubal&)>& action, bool showPosition);
@@ -328,6 +335,7 @@ class TForm1 : public QMainWindow {
   bool AskToSaveChanges(const QString& question);
 
   std::unique_ptr<TDialogs> DialogsImpl;
+  std::function<void()> AfterRun;  // waits for the active run to end
   // The aids' error box before this window took it over; given back on destruction.
   EditorAidsPlatform::TShowError PreviousShowError;
   TEditorBookmarks* BookmarksImpl = nullptr;

@@ -204,7 +204,7 @@ TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
       .Until([&] { return PausedOn(4); })
       .Do([&] {
         seen.push_back({ArrowLine(), Robot().Y});
-        EXPECT_FALSE(Form->Editor->isEnabled());
+        EXPECT_TRUE(Form->Editor->isReadOnly());
         // Step is only for a paused program; Run then continues to the end.
         Form->SpeedButton4Click();
       });
