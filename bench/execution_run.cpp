@@ -60,4 +60,15 @@ void BM_CallsAndConditions(benchmark::State& state) {
 }
 BENCHMARK(BM_CallsAndConditions)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Many definitions, each called once: the look-up of a name must not grow with the number
+// of definitions in scope. Items are calls.
+void BM_ManyDefinitionsCalled(benchmark::State& state) {
+  const auto count = state.range(0);
+  std::string program = "RYCHLO\r\n";
+  for (std::int64_t i = 0; i < count; ++i) program += "PRIKAZ P" + std::to_string(i) + " *\r\n";
+  for (std::int64_t i = count - 1; i >= 0; --i) program += "P" + std::to_string(i) + "\r\n";
+  RunProgram(state, program, 2);
+}
+BENCHMARK(BM_ManyDefinitionsCalled)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -329,9 +329,7 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
 TZubal_Program_Top* TZubal_Interpreter::FindCommand(const std::string& name,
                                                     TZubal_Program_Top* scope) const {
   for (TZubal_Program_Top* c = scope; c != nullptr; c = c->Parent) {
-    for (TZubal_Program_Top* d : c->Definitions) {
-      if (d->Param == name) return d;
-    }
+    if (TZubal_Program_Top* d = c->FindDefinition(name)) return d;
   }
   return nullptr;
 }
@@ -376,12 +374,10 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
       break;
     case Sensor::None: {
       for (TZubal_Program_Top* c = scope; c != nullptr; c = c->Parent) {
-        for (TZubal_Program_Top* d : c->Definitions) {
-          // A PRIKAZ of the same name is passed over.
-          if (d->Kind == TZubal_Kind::Podmienka && d->Param == name) {
-            def = static_cast<TZubal_Program_Bool*>(d);
-            return false;
-          }
+        // A PRIKAZ of the same name is passed over.
+        if (TZubal_Program_Bool* d = c->FindCondition(name)) {
+          def = d;
+          return false;
         }
       }
       Report(kZubalMsgUnknownCondition, line);

@@ -109,6 +109,28 @@ void TZubal_Program::ReleaseLinks(std::vector<std::unique_ptr<TZubal_Program>>& 
   if (Body) out.push_back(std::move(Body));
 }
 
+void TZubal_Program_Top::AddDefinition(TZubal_Program_Top* definition) {
+  Definitions.push_back(definition);
+  if (!index_) index_ = std::make_unique<std::unordered_map<std::string, FirstOfName>>();
+  FirstOfName& first = (*index_)[definition->Param];  // the earlier definition wins
+  if (first.Any == nullptr) first.Any = definition;
+  if (first.Condition == nullptr && definition->Kind == TZubal_Kind::Podmienka) {
+    first.Condition = static_cast<TZubal_Program_Bool*>(definition);
+  }
+}
+
+TZubal_Program_Top* TZubal_Program_Top::FindDefinition(const std::string& name) const {
+  if (!index_) return nullptr;
+  const auto found = index_->find(name);
+  return found == index_->end() ? nullptr : found->second.Any;
+}
+
+TZubal_Program_Bool* TZubal_Program_Top::FindCondition(const std::string& name) const {
+  if (!index_) return nullptr;
+  const auto found = index_->find(name);
+  return found == index_->end() ? nullptr : found->second.Condition;
+}
+
 TZubal_Program_Ak::~TZubal_Program_Ak() {
   // The base destructor runs after this one and no longer sees ElseBody as part of an Ak.
   if (ElseBody) ZubalDestroyTree(std::move(ElseBody));

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "language/runtime.h"
@@ -96,13 +97,34 @@ class TZubal_Program {
   friend void ZubalDestroyTree(std::unique_ptr<TZubal_Program> node);
 };
 
+class TZubal_Program_Bool;
+
 // A scope: the root ("PROGRAM") and every PRIKAZ definition.
 class TZubal_Program_Top : public TZubal_Program {
  public:
   // The definitions whose nearest enclosing scope is this one, in text order; not owned (they
-  // are owned through the Next/Body chains of the same tree).
+  // are owned through the Next/Body chains of the same tree). Append through AddDefinition,
+  // so that the look-ups below see them.
   std::vector<TZubal_Program_Top*> Definitions;
   TZubal_Program_Top* Parent = nullptr;  // not owned; nil for the root
+
+  // Appends `definition` (its Param and Kind already set) to Definitions and to the index.
+  void AddDefinition(TZubal_Program_Top* definition);
+  // The first of Definitions whose Param is `name`, of either kind; nil when none. Constant
+  // time however many definitions the scope holds.
+  TZubal_Program_Top* FindDefinition(const std::string& name) const;
+  // The first PODMIENKA of Definitions whose Param is `name` (a PRIKAZ of that name is
+  // passed over); nil when none.
+  TZubal_Program_Bool* FindCondition(const std::string& name) const;
+
+ private:
+  struct FirstOfName {
+    TZubal_Program_Top* Any = nullptr;
+    TZubal_Program_Bool* Condition = nullptr;
+  };
+  // Made with the first definition: most scopes hold none, and a call of an undefined name
+  // must not cost a search through every definition of every enclosing scope.
+  std::unique_ptr<std::unordered_map<std::string, FirstOfName>> index_;
 };
 
 // A PODMIENKA definition.

@@ -342,7 +342,7 @@ void BlockCompiler::Definition(std::size_t& pos, List& list, bool& elseFlag, int
   ++pos;
   auto* node = list.Append(Make<T>(command, kind, std::move(name)));
   node->Parent = owner;
-  owner->Definitions.push_back(node);
+  owner->AddDefinition(node);
   node->Body = Block(pos, command, node, elseFlag, depth + 1);
 }
 

@@ -6,10 +6,17 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqscintilla2-qt6-dev libgl-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core
+  chromium emscripten
 )
+# The web edition's bundler and browser tests need node and npm; a newer node already on
+# the machine is used as it is.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

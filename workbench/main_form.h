@@ -173,7 +173,7 @@ class TForm1 : public QMainWindow {
   void RefreshBrowser();
 
   // --- Program files -------------------------------------------------------------------
-  // Loads the program at path into the editor. On failure shows "Cannot open file"
+  // Loads the program at path into the editor. On failure shows CannotOpenFileText
   // and keeps the editor, its modified flag and ProgramFileName as they were.
   bool LoadProgram(const QString& path);
   // LoadProgram, then the room file of the same name with ".zmm" when there is one

@@ -10,6 +10,7 @@
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "world/engine.h"
+#include "world/file_messages.h"
 #include "world/zubal_3d.h"
 
 namespace {
@@ -44,7 +45,7 @@ bool TForm1::LoadProgram(const QString& path) {
   }
   if (!ok) {
     // Nothing changes, so ProgramFileName never names a file the editor does not hold.
-    Dialogs().Error(this, "Cannot open file " + path);
+    Dialogs().Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }
   Editor->setText(DecodeProgramFile(bytes).join('\n'));
@@ -62,7 +63,7 @@ bool TForm1::WriteProgramFile(const QString& path) {
   const QByteArray bytes = EncodeProgramFile(EditorLines(Editor->text()));
   const bool ok =
       file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-  if (!ok) Dialogs().Error(this, "Cannot create file " + path);
+  if (!ok) Dialogs().Error(this, QString::fromStdString(CannotCreateFileText(path.toStdString())));
   return ok;
 }
 

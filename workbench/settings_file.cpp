@@ -49,7 +49,7 @@ TZubalSettings ReadSettings(const QString& path) {
 }
 
 void ShowStandardErrorBox(const QString& text) {
-  QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
+  QMessageBox::critical(nullptr, QStringLiteral("Chyba"), text);
 }
 
 bool WriteSettings(const QString& path, const TZubalSettings& settings, const TErrorBox& errorBox) {
@@ -65,6 +65,6 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, const TE
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
   if (ini.Save(path)) return true;
   if (errorBox)
-    errorBox(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    errorBox(QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));
   return false;
 }

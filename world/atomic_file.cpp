@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "world/file_error.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::FILE* CreateTemporaryBeside(const std::filesystem::path& target,
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& fileName, std::string_view bytes) {
-  const TFileError failure("Cannot create file " + fileName.string());
+  const TFileError failure(CannotCreateFileText(fileName.string()));
   std::filesystem::path temporary;
   std::FILE* raw = CreateTemporaryBeside(fileName, temporary);
   if (!raw) throw failure;

@@ -207,6 +207,25 @@ TEST(Compiler, TwoDefinitionsOfOneNameInTextOrder) {
   EXPECT_EQ(root->Definitions[1]->Body->Command, "VLAVO");
 }
 
+// The interpreter finds names through this index: the first definition of a name wins,
+// whatever its kind, and a condition look-up passes over a PRIKAZ of the same name.
+TEST(Compiler, DefinitionsIndexedByNameFirstWins) {
+  TZubal_Parser parser;
+  auto root = parser.CompileForBrowser(
+      Lines({"PODMIENKA A PRAVDA *", "PRIKAZ B KROK *", "PRIKAZ A VLAVO *", "PODMIENKA B *",
+             "PODMIENKA B NEPRAVDA *", "PRIKAZ C PRIKAZ D * *"}));
+  ASSERT_EQ(root->Definitions.size(), 6u);
+  const auto& d = root->Definitions;
+  EXPECT_EQ(root->FindDefinition("A"), d[0]);
+  EXPECT_EQ(root->FindCondition("A"), d[0]);
+  EXPECT_EQ(root->FindDefinition("B"), d[1]);
+  EXPECT_EQ(root->FindCondition("B"), d[3]);
+  EXPECT_EQ(root->FindCondition("C"), nullptr);
+  EXPECT_EQ(root->FindDefinition("D"), nullptr);  // it belongs to C's scope
+  EXPECT_EQ(d[5]->FindDefinition("D"), d[5]->Definitions[0]);
+  EXPECT_EQ(d[0]->FindDefinition("A"), nullptr);  // a scope without definitions
+}
+
 TEST(Compiler, NestedScopes) {
   TZubal_Parser parser;
   auto root = parser.CompileForBrowser(

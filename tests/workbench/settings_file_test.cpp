@@ -167,13 +167,14 @@ TEST_F(SettingsFileTest, UnwritableFileShowsTheErrorAndKeepsWhatWasThere) {
   ASSERT_TRUE(QDir(AppDir.path()).mkdir(SettingsFileName));  // a folder where the file goes
   EXPECT_FALSE(Write(TZubalSettings{}));
   ASSERT_EQ(Errors.size(), 1);
-  EXPECT_EQ(Errors[0], "Unable to write to " + QDir::toNativeSeparators(Path()));
+  EXPECT_EQ(Errors[0], "Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(Path()));
   EXPECT_TRUE(QFileInfo(Path()).isDir());
 
   Errors.clear();
   const QString missing = AppDir.filePath("gone/zubal.ini");
   EXPECT_FALSE(WriteSettings(missing, TZubalSettings{}, [&](const QString& t) { Errors << t; }));
-  EXPECT_EQ(Errors, QStringList{"Unable to write to " + QDir::toNativeSeparators(missing)});
+  EXPECT_EQ(Errors,
+            QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(missing)});
 }
 
 }  // namespace
