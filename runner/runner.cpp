@@ -13,6 +13,7 @@
 #include "language/parser_error.h"
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "runner/task_mode.h"
 #if __has_include("view/room_renderer.h")
 #include "view/room_renderer.h"
 #define ZUBAL_RUN_CAN_RENDER 1
@@ -22,6 +23,8 @@ namespace {
 
 const char* const kUsage =
     "Použitie: zubal-run [voľby] PROGRAM.zpp\n"
+    "          zubal-run --task ULOHA.zul [--report F.html] [--csv F.csv] [--threads N] "
+    "PROGRAM.zpp...\n"
     "  --room FILE.zmm       začať v tejto miestnosti (inak 5 x 10 x 6, Zubal na (1, 1) smerom "
     "JUH)\n"
     "  --save-room FILE.zmm  po behu uložiť miestnosť\n"
@@ -230,6 +233,7 @@ std::string ZubalPoseLine(const TMiestnost& room) {
 
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir) {
+  if (ZubalIsTaskCommand(args)) return ZubalRunTaskMain(args, out, err, appDir);
   Options o;
   if (const std::string problem = Parse(args, o); !problem.empty()) {
     err << "zubal-run: " << problem << "\n" << kUsage;

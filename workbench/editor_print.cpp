@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <set>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ bool TEditorPrint::PaintPages(QPrinter* printer) {
   return true;
 }
 
-bool TEditorPrint::Print(QWidget* parent) {
+bool TEditorPrint::Print(TDialogs& dialogs, QWidget* parent) {
   QsciPrinter& printer = *PrinterObj;
   QString why;
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
@@ -126,7 +126,7 @@ bool TEditorPrint::Print(QWidget* parent) {
   // A print that could not begin leaves Qt's printer active for good, refusing every
   // later choice of the set-up; a fresh one with the same choices takes its place.
   RenewPrinter();
-  EditorAidsPlatform::ShowError(parent, why);
+  dialogs.Error(parent, why);
   return false;
 }
 
@@ -146,7 +146,7 @@ void TEditorPrint::RenewPrinter() {
   PrinterObj = std::move(fresh);
 }
 
-bool TEditorPrint::PrinterSetup(QWidget* parent) {
+bool TEditorPrint::PrinterSetup(TDialogs& dialogs, QWidget* parent) {
   QPrintDialog dialog(PrinterObj.get(), parent);
   // Only the printer and its properties are chosen here: printing starts elsewhere.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
@@ -154,5 +154,5 @@ bool TEditorPrint::PrinterSetup(QWidget* parent) {
   if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
     if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   }
-  return EditorAidsPlatform::ExecDialog(dialog) == QDialog::Accepted;
+  return dialogs.Exec(dialog) == QDialog::Accepted;
 }

@@ -12,7 +12,6 @@
 #include "language/parser_error.h"
 #include "view/scroll_view.h"
 #include "workbench/dialogs.h"
-#include "workbench/editor_aids_platform.h"
 #include "workbench/editor_print.h"
 
 class QAction;
@@ -20,6 +19,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QMenuBar;
 class QScrollBar;
@@ -72,7 +72,8 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // dialogs answers every message box and file dialog; null means the real ones.
+  // dialogs answers every message box, file dialog and modal dialog of the window and of
+  // the dialogs and aids it makes; null means the real ones.
   explicit TForm1(std::unique_ptr<TDialogs> dialogs = nullptr, QWidget* parent = nullptr);
   // appDir replaces the executable's folder (tests keep their settings file apart);
   // it must hold the resources (imgs/, pip.wav).
@@ -269,13 +270,15 @@ class TForm1 : public QMainWindow {
   void SpeedButton5Click();   // Pause
   void SpeedButton11Click();  // Stop
   // Settings and help.
-  void Editor2Click();         // Nothing is attached
+  void Editor2Click();         // Editor settings: the size of the letters
   void Prostredie1Click();     // Settings dialog
   void Otvorinpovedu1Click();  // Help
   void Oprograme1Click();      // About box
   // Browser and message list.
   void SpeedButton8Click();    // Refresh the browser
   void Vyistihlsenia1Click();  // Clear the messages
+  // A double-click on a message selects the line it names.
+  void ListBox1DblClick(QListWidgetItem* item);
 
   // Events of the editor and the room view.
   void EditorGutterClick(int margin, int line, Qt::KeyboardModifiers state);
@@ -290,12 +293,6 @@ class TForm1 : public QMainWindow {
   // Whether a program run is active (until CompileAndRun returns); the close question
   // refuses while it is.
   virtual bool ProgramRunning() const;
-  // The modal dialogs, overridable so tests answer them without a modal loop.
-  virtual bool ExecuteNewRoomDlg(int& width, int& length, int& height);
-  virtual bool ExecuteSettingsDlg(int& delay);
-  // The tips dialog, shown modally once the window is first on screen when ShowTips
-  // is "TRUE"; it updates LastTip and ShowTips.
-  virtual void ShowTipsAtStart();
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);
 
@@ -336,8 +333,6 @@ class TForm1 : public QMainWindow {
 
   std::unique_ptr<TDialogs> DialogsImpl;
   std::function<void()> AfterRun;  // waits for the active run to end
-  // The aids' error box before this window took it over; given back on destruction.
-  EditorAidsPlatform::TShowError PreviousShowError;
   TEditorBookmarks* BookmarksImpl = nullptr;
   int ExecutionLineValue = -1;
   int WantedEditorWidth = 450;

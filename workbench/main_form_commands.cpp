@@ -8,18 +8,18 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QToolButton>
 #include <map>
 
 #include "workbench/command_table.h"
 #include "workbench/dlgAbout.h"
+#include "workbench/dlgEditorSettings.h"
 #include "workbench/dlgGotoLine.h"
-#include "workbench/editor_aids_platform.h"
 #include "workbench/editor_search.h"
 #include "workbench/editor_setup.h"
 #include "workbench/main_form.h"
 #include "workbench/print_preview.h"
+#include "workbench/product_page.h"
 
 namespace {
 
@@ -37,9 +37,6 @@ QFrame* MakeDivider() {
 }  // namespace
 
 void TForm1::BuildCommands() {
-  const auto run = [this](const char* handler) {
-    return [this, handler] { QMetaObject::invokeMethod(this, handler, Qt::DirectConnection); };
-  };
   const std::map<TToolBarKind, QFrame*> bars = {{TToolBarKind::Program, PanelProgramNavigator},
                                                 {TToolBarKind::Room, PanelZubal3dNavigator},
                                                 {TToolBarKind::Browser, Panel2}};
@@ -57,8 +54,7 @@ void TForm1::BuildCommands() {
         action->setShortcut(QKeySequence(row.Key));
         menuKeys << action->shortcut();
       }
-      action->setEnabled(row.Available);
-      connect(action, &QAction::triggered, this, run(row.MenuHandler));
+      connect(action, &QAction::triggered, this, row.MenuHandler);
       if (row.SeparatorAfter) menu->addSeparator();
     }
     if (row.Bar != TToolBarKind::None) {
@@ -78,8 +74,7 @@ void TForm1::BuildCommands() {
       } else {
         button->setIcon(MakeToolIcon(row.Icon, style()));
       }
-      button->setEnabled(row.Available);
-      connect(button, &QToolButton::clicked, this, run(row.ButtonHandler));
+      connect(button, &QToolButton::clicked, this, row.ButtonHandler);
       // Buttons go left of the bar's stretch and caption, in table order.
       QFrame* bar = bars.at(row.Bar);
       auto* layout = static_cast<QHBoxLayout*>(bar->layout());
@@ -119,16 +114,16 @@ void TForm1::Oznaivetko1Click() {
 }
 
 void TForm1::Njs1Click() {
-  ShowSearchReplace(Editor, SearchFromCaret, false, this);
+  ShowSearchReplace(Editor, SearchFromCaret, false, Dialogs(), this);
 }
 void TForm1::Nahradi1Click() {
-  ShowSearchReplace(Editor, SearchFromCaret, true, this);
+  ShowSearchReplace(Editor, SearchFromCaret, true, Dialogs(), this);
 }
 void TForm1::al1Click() {
-  SearchNext(Editor, SearchFromCaret);
+  SearchNext(Editor, SearchFromCaret, Dialogs());
 }
 void TForm1::Prejsna1Click() {
-  GotoLine(Editor, dlgGoto);
+  GotoLine(Editor, dlgGoto, Dialogs());
 }
 
 // --- Printing ---------------------------------------------------------------------------
@@ -136,14 +131,14 @@ void TForm1::Prejsna1Click() {
 
 void TForm1::Tlai1Click() {
   SynEditPrint1.SetEditor(Editor);
-  SynEditPrint1.Print(this);
+  SynEditPrint1.Print(Dialogs(), this);
 }
 void TForm1::had1Click() {
   SynEditPrint1.SetEditor(Editor);
   PreviewForm->Execute(SynEditPrint1);
 }
 void TForm1::Vzhadstrnky1Click() {
-  SynEditPrint1.PrinterSetup(this);
+  SynEditPrint1.PrinterSetup(Dialogs(), this);
 }
 
 void TForm1::Koniec1Click() {
@@ -154,9 +149,13 @@ void TForm1::Koniec1Click() {
 
 // --- Settings, help, browser, messages --------------------------------------------------
 
-void TForm1::Editor2Click() {}  // No behaviour is attached.
+void TForm1::Editor2Click() {
+  int pixels = EditorFontPixels(Editor);
+  TEditorSettingsDlg dialog(Dialogs(), this);
+  if (dialog.Execute(pixels)) SetEditorFontPixels(Editor, pixels);
+}
 void TForm1::Otvorinpovedu1Click() {
-  OpenProductPage(AppDir, this);
+  OpenProductPage(AppDir, Dialogs(), this);
 }
 void TForm1::Oprograme1Click() {
   About_Box->Execute();

@@ -157,10 +157,6 @@ void TForm1::ImgPanelResize() {
 // --- Room commands -----------------------------------------------------------------
 // The menu items do what their buttons do.
 
-bool TForm1::ExecuteNewRoomDlg(int& width, int& length, int& height) {
-  return NewRoomDlg->Execute(width, length, height);
-}
-
 void TForm1::SpeedButton17Click() {
   // Replacing the room under a running program would free what it runs on; the pupil
   // is told why nothing happens.
@@ -169,7 +165,7 @@ void TForm1::SpeedButton17Click() {
     return;
   }
   int width = Room->SizeX, length = Room->SizeY, height = Room->SizeZ;
-  if (ExecuteNewRoomDlg(width, length, height) && !ProgramRunning())
+  if (NewRoomDlg->Execute(width, length, height) && !ProgramRunning())
     ReplaceRoom(width, length, height);
   CenterImage();
 }

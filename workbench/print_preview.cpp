@@ -11,7 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 #include "workbench/editor_print.h"
 
 namespace {
@@ -24,7 +24,7 @@ QIcon PreviewIcon(const char* name) {
 
 }  // namespace
 
-TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
+TPreviewForm::TPreviewForm(TDialogs& dialogs, QWidget* parent) : QDialog(parent), Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Náhľad pred tlačou"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -98,9 +98,9 @@ int TPreviewForm::Execute(TEditorPrint& print) {
           parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
     setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
-  const int result = EditorAidsPlatform::ExecDialog(*this);
+  const int result = Dialogs.Exec(*this);
   delete Preview;
   Preview = nullptr;
-  if (PrintAsked) print.Print(parentWidget());
+  if (PrintAsked) print.Print(Dialogs, parentWidget());
   return result;
 }

@@ -10,13 +10,15 @@ class QLabel;
 class QPrintPreviewWidget;
 class QToolBar;
 class QVBoxLayout;
+class TDialogs;
 class TEditorPrint;
 
 class TPreviewForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPreviewForm(QWidget* parent = nullptr);
+  // dialogs shows it; it must outlive the window.
+  explicit TPreviewForm(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // Shows the pages of `print` (which has been given the editor's lines) modally; its
   // "Tlačiť" closes the preview and prints.
@@ -32,6 +34,7 @@ class TPreviewForm : public QDialog {
  private:
   void ShowPageNumber();
 
+  TDialogs& Dialogs;
   QVBoxLayout* Layout;
   bool PrintAsked = false;
 };

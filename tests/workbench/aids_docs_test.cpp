@@ -47,10 +47,10 @@ TEST_F(DocsPictures, SearchDialog) {
 }
 
 TEST_F(DocsPictures, TipsDialog) {
-  TTipsForm form(AppDir());
+  TTipsForm form(Dialogs, AppDir());
   int lastTip = 4;
   QString showTips = "TRUE";
-  Answer = [&](QDialog& d) {
+  Dialogs.Answer = [&](QDialog& d) {
     Grab(d, "tips-dialog.png");
     return static_cast<int>(QDialog::Accepted);
   };
@@ -59,8 +59,8 @@ TEST_F(DocsPictures, TipsDialog) {
 }
 
 TEST_F(DocsPictures, AboutBox) {
-  TAbout_Box box(AppDir());
-  Answer = [&](QDialog& d) {
+  TAbout_Box box(Dialogs, AppDir());
+  Dialogs.Answer = [&](QDialog& d) {
     Grab(d, "about-box.png");
     return static_cast<int>(QDialog::Accepted);
   };
@@ -99,7 +99,7 @@ TEST_F(DocsPictures, PrintedProgram) {
   print.Printer().setOutputFormat(QPrinter::PdfFormat);
   print.Printer().setOutputFileName(Folder + "/print.pdf");
   print.SetEditor(&editor);
-  EXPECT_TRUE(print.Print());
+  EXPECT_TRUE(print.Print(Dialogs));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include "language/parser.h"
+#include "workbench/dialogs.h"
 #include "workbench/dlgNewRoom.h"
 #include "workbench/dlgSettings.h"
 #include "workbench/program_browser.h"
@@ -28,19 +29,21 @@ void Save(QWidget& widget, const QString& name) {
   ASSERT_TRUE(widget.grab().save(path)) << path.toStdString();
 }
 
+TQtDialogs Desktop;
+
 #define SKIP_WITHOUT_SCREENSHOT_DIR() \
   if (ScreenshotDir().isEmpty()) GTEST_SKIP() << "ZUBAL_SCREENSHOT_DIR is not set"
 
 TEST(Screenshot, SettingsDialog) {
   SKIP_WITHOUT_SCREENSHOT_DIR();
-  TSettingsDlg dlg;
+  TSettingsDlg dlg(Desktop);
   dlg.Fill(1200);
   Save(dlg, "settings-dialog.png");
 }
 
 TEST(Screenshot, NewRoomDialog) {
   SKIP_WITHOUT_SCREENSHOT_DIR();
-  TNewRoomDlg dlg;
+  TNewRoomDlg dlg(Desktop);
   dlg.Fill(5, 10, 6);
   Save(dlg, "new-room-dialog.png");
 }

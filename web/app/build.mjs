@@ -1,6 +1,6 @@
 // Builds the web workbench into one folder of static files:
 //   node app/build.mjs [--out DIR] [--core DIR]
-// The page is bundled by esbuild; the highlighter scanner is compiled by em++; the
+// The page is bundled by esbuild; the view module (scanner, scene walk) by em++; the
 // core (scripts/build-web-core.sh) is copied from --core (default build-wasm/web).
 import { build } from 'esbuild';
 import { execFileSync } from 'node:child_process';
@@ -43,19 +43,24 @@ for (const f of ['index.html', 'app.css', 'icon.svg', 'manifest.webmanifest']) c
 const resources = path.join(root, 'resources');
 for (const f of ['imgs', 'help', 'tips.txt', 'licence.txt', 'zubalpp.dci', 'pip.wav']) copy(path.join(resources, f), f);
 
-// The desktop's highlighter scanner, rebuilt only when its sources changed.
-const scannerSources = [path.join(web, 'bindings', 'highlight_binding.cpp'), path.join(root, 'workbench', 'zubal_highlighter.cpp'),
-  path.join(root, 'workbench', 'zubal_highlighter.h')];
-const scanner = path.join(work, 'zubal-highlight.wasm');
-const newest = Math.max(...scannerSources.map((f) => fs.statSync(f).mtimeMs));
-if (!fs.existsSync(scanner) || fs.statSync(scanner).mtimeMs < newest) {
-  execFileSync('em++', ['-std=c++20', '-O2', '-Wall', '-Wextra', '-fno-exceptions', `-I${root}`, scannerSources[0], scannerSources[1],
-    '-o', scanner, '--no-entry', '-sSTANDALONE_WASM'], {
+// The view module: the desktop's highlighter scanner and scene walk (with the room
+// model they walk), rebuilt only when a source changed.
+const layerFiles = (layer, ext) => fs.readdirSync(path.join(root, layer)).filter((f) => f.endsWith(ext)).map((f) => path.join(root, layer, f));
+const viewSources = [
+  ...['web/bindings/highlight_binding.cpp', 'web/bindings/scene_binding.cpp', 'workbench/zubal_highlighter.cpp'].map((f) => path.join(root, f)),
+  ...layerFiles('scene', '.cpp'), ...layerFiles('world', '.cpp'),
+];
+const viewHeaders = [path.join(root, 'workbench/zubal_highlighter.h'), ...layerFiles('scene', '.h'), ...layerFiles('world', '.h')];
+const viewModule = path.join(work, 'zubal-view.wasm');
+const newest = Math.max(...[...viewSources, ...viewHeaders].map((f) => fs.statSync(f).mtimeMs));
+if (!fs.existsSync(viewModule) || fs.statSync(viewModule).mtimeMs < newest) {
+  execFileSync('em++', ['-std=c++20', '-O2', '-Wall', '-Wextra', '-fwasm-exceptions', `-I${root}`, ...viewSources,
+    '-o', viewModule, '--no-entry', '-sSTANDALONE_WASM'], {
     stdio: 'inherit',
     env: { ...process.env, NODE_PATH: process.env.NODE_PATH || '/usr/share/nodejs' },
   });
 }
-copy(scanner, 'zubal-highlight.wasm');
+copy(viewModule, 'zubal-view.wasm');
 
 if (fs.existsSync(path.join(coreDir, 'zubal-core.mjs'))) {
   for (const f of fs.readdirSync(coreDir)) if (/\.(mjs|js|wasm)$/.test(f)) copy(path.join(coreDir, f), path.join('core', f));

@@ -18,18 +18,8 @@ const marks = Object.fromEntries(
   Object.entries(kindClass).map(([k, cls]) => [k, Decoration.mark({ class: cls })]),
 );
 
-export async function loadScanner(url) {
-  const imports = {
-    wasi_snapshot_preview1: {
-      proc_exit(code) {
-        throw new Error(`scanner stopped (${code})`);
-      },
-    },
-  };
-  const response = await fetch(url);
-  const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), imports);
-  const e = instance.exports;
-  e._initialize();
+// e: the view module's exports.
+export function makeScanner(e) {
   return {
     // [{from, length, kind}] of the lines that begin in [from, to).
     scan(text, from, to) {

@@ -2,7 +2,8 @@
 // panels to the core (the same C++ language, room and interpreter as the desktop,
 // compiled to WebAssembly).
 import { createEditor } from './editor.js';
-import { loadScanner } from './highlight.js';
+import { makeScanner } from './highlight.js';
+import { loadViewModule } from './view_module.js';
 import { parseTemplates } from './templates.js';
 import { loadPictures } from './pictures.js';
 import { RoomCanvas } from './room_canvas.js';
@@ -454,6 +455,15 @@ function onKeyDown(e) {
     runCommand(name);
     return;
   }
+  if (e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey) {
+    // F10 opens the menu bar from the keyboard, as desktop programs do.
+    e.preventDefault();
+    const first = document.querySelector('.menu');
+    closeMenus();
+    first.classList.add('open');
+    first.querySelector('.menu-items button').focus();
+    return;
+  }
   if (e.key === 'Escape') closeMenus();
 }
 
@@ -499,6 +509,15 @@ function wireUi() {
       if (e.key === 'ArrowDown') { e.preventDefault(); items[(i + 1) % items.length].focus(); }
       if (e.key === 'ArrowUp') { e.preventDefault(); items[(i - 1 + items.length) % items.length].focus(); }
       if (e.key === 'Escape') { closeMenus(); app.editor.focus(); }
+      // Left and Right move to the neighbouring menu.
+      if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+        e.preventDefault();
+        const menus = [...document.querySelectorAll('.menu')];
+        const next = menus[(menus.indexOf(m) + (e.key === 'ArrowRight' ? 1 : menus.length - 1)) % menus.length];
+        closeMenus();
+        next.classList.add('open');
+        next.querySelector('.menu-items button').focus();
+      }
     });
   }
 
@@ -541,7 +560,8 @@ function wireUi() {
 
   window.addEventListener('beforeunload', (e) => {
     saveWork();
-    if (app.editor && isModified()) {
+    // Unsaved text, or a program still running: the browser asks before leaving.
+    if (app.editor && (isModified() || app.running)) {
       e.preventDefault();
       e.returnValue = '';
     }
@@ -586,8 +606,8 @@ function wireSplitter(el, axis) {
 async function start() {
   wireUi();
   const work = readWork();
-  const [scanner, templatesBytes, pictures, session] = await Promise.all([
-    loadScanner('zubal-highlight.wasm'),
+  const [viewModule, templatesBytes, pictures, session] = await Promise.all([
+    loadViewModule('zubal-view.wasm'),
     fetchBytes('zubalpp.dci').catch(() => new Uint8Array()),
     loadPictures('imgs/'),
     loadCore().catch((e) => {
@@ -598,7 +618,7 @@ async function start() {
   const text = work ? work.text : DefaultProgram;
   app.program = work ? { name: work.fileName || '', handle: null, savedText: work.savedText ?? '' } : { name: '', handle: null, savedText: text };
   app.editor = createEditor($('editor'), {
-    scanner,
+    scanner: makeScanner(viewModule),
     templates: parseTemplates(decode1250(templatesBytes)),
     text,
     onChange: () => {
@@ -607,7 +627,9 @@ async function start() {
     },
   });
   showFileName();
-  app.canvas = new RoomCanvas($('room'), pictures);
+  app.canvas = new RoomCanvas($('room'), pictures, viewModule);
+  // The dialogs show the robot without its background, as the room does.
+  for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
   app.session = session;
   $('app').classList.remove('loading');
   if (session) {

@@ -1,5 +1,7 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
 import { renderCase } from './render_case.mjs';
+import { serve } from '../tools/serve.mjs';
+import { dist } from './browser.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -65,6 +67,7 @@ export const withoutCore = new Set([
   'open and save a program in code page 1250 with CR LF',
   'reload restores the program and asks before leaving unsaved work',
   'tips at the first visit only, manual and about box',
+  'works offline after the first visit',
 ]);
 
 export const cases = {
@@ -272,6 +275,10 @@ export const cases = {
     const page = await open({ page: await newPage() });
     await page.click('.toolbar [data-cmd=newRoom]');
     await page.waitForSelector('#newRoomDlg[open]');
+    await page.click('#newRoomDlg input[name=width]', { clickCount: 3 });
+    await page.keyboard.type('101');
+    await page.click('#newRoomDlg .default');
+    assert.ok(await page.$('#newRoomDlg[open]'), 'a width beyond 100 is refused');
     for (const [name, value] of [['width', '7'], ['length', '3'], ['height', '2']]) {
       await page.click(`#newRoomDlg input[name=${name}]`, { clickCount: 3 });
       await page.keyboard.type(value);
@@ -291,4 +298,45 @@ export const cases = {
   },
 
   'the canvas draws the same picture as the desktop renderer': renderCase,
+
+  async 'works offline after the first visit'({ newPage, assert }) {
+    // A server of its own, to be shut down under the page.
+    const server = await serve(dist, 0);
+    const url = `http://127.0.0.1:${server.address().port}/?notips`;
+    const page = await newPage();
+    page.on('dialog', (d) => d.accept());
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready]');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    await page.evaluate(() => window.zubal.editor.setText('KROK // offline'));
+    await sleep(500);
+    const closed = new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();
+    await closed;
+    await page.reload();
+    await page.waitForSelector('body[data-ready]', { timeout: 10000 });
+    assert.equal(await programText(page), 'KROK // offline');
+    assert.equal(await page.evaluate(() => !!document.querySelector('.cm-content .zc-ident')), true, 'the scanner came from the cache');
+  },
+
+  async 'a library from the shelf is found by name in any case'({ newPage, open, assert }) {
+    const page = await newPage();
+    await fakeFilePickers(page);
+    await open({ page });
+    const library = [...Buffer.from('PRIKAZ DVA\r\n  KROK\r\n  KROK\r\n*PRIKAZ\r\n', 'latin1')];
+    await page.evaluate((b) => { window.fakeDisk.toOpen = [{ name: 'Kroky.zpp', bytes: b }]; }, library);
+    await page.evaluate(() => document.querySelector('[data-cmd=libraryShelf]').click());
+    await page.waitForSelector('#shelfDlg[open]');
+    await page.click('#shelfAdd');
+    await page.waitForFunction(() => document.querySelector('#shelfList li')?.textContent.startsWith('Kroky'));
+    await page.click('#shelfDlg .default');
+    await setDelay(page, 0);
+    await setProgram(page, 'POUZI KROKY *\nDVA\n');
+    await page.click('.cm-content');
+    await press(page, 'F9');
+    await waitIdle(page);
+    assert.equal(await page.$$eval('#messages li', (l) => l.length), 0);
+    assert.deepEqual(await position(page), ['1', '3', 'smer JUH']);
+  },
 };

@@ -12,11 +12,15 @@ const examples = path.join(root, 'examples');
 const zubalRun = process.env.ZUBAL_RUN || path.join(root, 'build', 'bin', 'zubal-run');
 
 // Pixels that may differ: only the thin floor and wall lines are drawn by each side's
-// own line rasteriser (Qt's against the page's), which may step a diagonal line one
-// pixel differently; pictures are copied pixel for pixel, so they must agree. One
-// percent of the line pixels is far more than a rounding step and far less than a
-// misplaced line or picture.
-const LineTolerance = 0.01;
+// own rasteriser (Qt's against the page's), which step the diagonal lines differently:
+// where the ideal line passes half-way between two pixels, and along the dash-dot of
+// the diagonal wall edge, one pixel in about four lies one place aside (measured: 16 %
+// of the line pixels of the start room, 32 % in a flat room of mostly diagonals; none
+// off the diagonals). So every differing pixel must be a line pixel with a line pixel
+// of the other picture next to it (a missing or misplaced line fails this), and at most
+// a third of the line pixels may differ; pictures are copied pixel for pixel and must
+// agree exactly.
+const LineTolerance = 1 / 3;
 
 const rooms = [
   ...['01_prvy_krok', '02_opakuj_stvorec', '03_kym_stena', '04_ak_tehly', '05_vlastna_podmienka', '06_kniznica']
@@ -40,8 +44,10 @@ export async function renderCase({ newPage, open, assert }) {
     const roomBytes = entry.room ? [...fs.readFileSync(path.join(examples, entry.room))] : null;
     const startRoom = await page.evaluate(async (bytes, size) => {
       const s = window.zubal.session;
+      // A room file does not hold the robot's facing: start each room facing JUH, as
+      // zubal-run does.
+      s.newRoom(...(size ?? [5, 10, 6]));
       if (bytes) s.loadRoom(Uint8Array.from(bytes), 'start.zmm');
-      else s.newRoom(...size);
       return [...s.saveRoom('start.zmm')];
     }, roomBytes, entry.size ?? null);
     fs.writeFileSync(path.join(tmp, 'start.zmm'), Buffer.from(startRoom));
@@ -72,29 +78,43 @@ export async function renderCase({ newPage, open, assert }) {
       const a = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       const b = octx.getImageData(0, 0, img.width, img.height).data;
       let differ = 0, linePixels = 0, otherDiffer = 0;
-      for (let i = 0; i < a.length; i += 4) {
-        const blueA = a[i] === 0 && a[i + 1] === 0 && a[i + 2] === 255;
-        const blueB = b[i] === 0 && b[i + 1] === 0 && b[i + 2] === 255;
-        if (blueA || blueB) ++linePixels;
-        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
-          ++differ;
-          // A difference that is not a line pixel on either side is a picture's.
-          const white = (p, j) => p[j] === 255 && p[j + 1] === 255 && p[j + 2] === 255;
-          if (!((blueA || white(a, i)) && (blueB || white(b, i)))) ++otherDiffer;
+      const w = canvas.width, h = canvas.height;
+      const blue = (p, j) => p[j] === 0 && p[j + 1] === 0 && p[j + 2] === 255;
+      const white = (p, j) => p[j] === 255 && p[j + 1] === 255 && p[j + 2] === 255;
+      const blueNear = (p, x, y) => {
+        for (let v = Math.max(0, y - 1); v <= Math.min(h - 1, y + 1); ++v) {
+          for (let u = Math.max(0, x - 1); u <= Math.min(w - 1, x + 1); ++u) if (blue(p, 4 * (v * w + u))) return true;
         }
+        return false;
+      };
+      for (let i = 0; i < a.length; i += 4) {
+        if (blue(a, i) || blue(b, i)) ++linePixels;
+        if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) continue;
+        ++differ;
+        const x = (i / 4) % w, y = Math.floor(i / 4 / w);
+        // A line pixel one place aside: blue on one side, white on the other, and the
+        // other side has its line pixel next to it.
+        const aside = (blue(a, i) && white(b, i) && blueNear(b, x, y)) || (blue(b, i) && white(a, i) && blueNear(a, x, y));
+        if (!aside) ++otherDiffer;
       }
-      return { differ, linePixels, otherDiffer, pixels: a.length / 4, messages: z.session.messages() };
+      return { differ, linePixels, otherDiffer, pixels: a.length / 4, messages: z.session.messages(), png: canvas.toDataURL() };
     }, cp1250.decode(text).replace(/\r\n/g, '\n'), png);
+    if (process.env.ZUBAL_RENDER_DUMP && result.png) {
+      // Both pictures side by side, to look at.
+      fs.copyFileSync(path.join(tmp, 'desktop.png'), path.join(process.env.ZUBAL_RENDER_DUMP, `${entry.name}-desktop.png`));
+      fs.writeFileSync(path.join(process.env.ZUBAL_RENDER_DUMP, `${entry.name}-web.png`), Buffer.from(result.png.split(',')[1], 'base64'));
+    }
+    delete result.png;
     report.push({ name: entry.name, ...result });
   }
   fs.rmSync(tmp, { recursive: true, force: true });
   for (const r of report) {
-    console.log(`     ${r.name}: ${r.differ ?? '-'} of ${r.pixels ?? '-'} pixels differ (line pixels ${r.linePixels ?? '-'}, elsewhere ${r.otherDiffer ?? '-'})`);
+    console.log(`     ${r.name}: ${r.differ ?? '-'} of ${r.pixels ?? '-'} pixels differ (of ${r.linePixels ?? "-"} line pixels; not a line pixel one place aside: ${r.otherDiffer ?? "-"})`);
   }
   for (const r of report) {
     assert.ok(!r.size, `${r.name}: image size ${r.size}`);
     assert.deepEqual(r.messages, [], `${r.name}: the program ran without messages`);
-    assert.equal(r.otherDiffer, 0, `${r.name}: pictures differ`);
+    assert.equal(r.otherDiffer, 0, `${r.name}: differences beyond a line pixel one place aside`);
     assert.ok(r.differ <= LineTolerance * r.linePixels, `${r.name}: ${r.differ} line pixels differ`);
   }
 }
