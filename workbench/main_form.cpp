@@ -40,6 +40,7 @@
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/settings_file.h"
+#include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
@@ -108,6 +109,7 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   BuildCommands();
   Startup();
   CreateDialogs();
+  TaskController = new TTaskController(*this);
   ShowPosition(0, 0);
 }
 

@@ -47,6 +47,7 @@ class TTipsForm;
 class TAutoComplete;
 class TCompletionProposal;
 class TForm1;
+class TTaskController;
 
 // ErrorList's list: the window's message list. The collector hands lines in code page
 // 1250; the list shows them as Unicode.
@@ -148,6 +149,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TProgramBrowser> Browser;
   // The template expander on Shift+Space, with the templates of "zubalpp.dci".
   TAutoComplete* AutoComplete = nullptr;
+  // The task menu, the task header above the room and the task check; a child of the window.
+  TTaskController* TaskController = nullptr;
 
   // --- Dialogs, made once after the window and reused; children of the window ---------
   TPreviewForm* PreviewForm = nullptr;

@@ -15,14 +15,18 @@
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "workbench/task_controller.h"
 #include "world/engine.h"
 
 bool TForm1::ProgramRunning() const {
-  // RunActive also covers the time between Stop and the end of CompileAndRun.
-  return RunParser && (RunParser->RunActive || RunParser->RunMode != 0);
+  // RunActive also covers the time between Stop and the end of CompileAndRun; a task check
+  // runs the same way, nested event processing included.
+  return (RunParser && (RunParser->RunActive || RunParser->RunMode != 0)) ||
+         (TaskController && TaskController->Checking());
 }
 
 void TForm1::StartRun(int mode) {
+  if (TaskController && TaskController->Checking()) return;  // one thing at a time
   // The editor takes no input during the run, yet it keeps the keyboard focus and its
   // colours: a disabled editor would hand the focus elsewhere and never get it back, so
   // keys typed after the run, and F7 while stepping, would go astray.
@@ -82,6 +86,7 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::SpeedButton11Click() {
+  if (TaskController) TaskController->Stop();
   if (!ProgramRunning() || RunParser->RunMode == 0) return;
   Interpreter->Stop();  // Stopped, the mark removed, RunMode 0, the room's Fast cleared
   Room->Fast = false;

@@ -43,6 +43,7 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
       {"Sp&ustiť",
        {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Pauza\tF2", "-",
         "Zastaviť\tCtrl+F2"}},
+      {"Úloha", {"Otvoriť úlohu…\t", "Skontrolovať\tF10", "Zavrieť úlohu\t"}},
       {"Nastavenia", {"Editor\t", "Prostredie\t"}},
       {"&Nápoveda", {"Otvoriť nápovedu\tF1", "-", "O programe\t"}},
   };
