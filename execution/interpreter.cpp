@@ -88,16 +88,19 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   StatementsBegun = 0;
   checkpoint_ = StatementLimit;
   frames_.clear();
+  pendingDelay_ = false;
 }
 
 void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
   if (parser.Room == nullptr || parser.Root == nullptr) return;  // nothing to act on
   Executed = true;
   try {
-    ExecuteBlock(parser.Root->Body.get(), parser.Root.get());
+    const std::size_t base = frames_.size();
+    if (Push(parser.Root->Body.get(), parser.Root.get(), 0)) RunFrames(base);
   } catch (...) {
     // The tree is freed by the caller; the mark must not point into a program that is gone.
     frames_.clear();
+    pendingDelay_ = false;
     try {
       host_.MarkLine(-1);
     } catch (...) {
@@ -105,6 +108,8 @@ void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
     throw;
   }
   ShowEnd();
+  // The last statement's delay, with the mark already gone and the final position shown.
+  AwaitLastDelay();
 }
 
 void TZubal_Interpreter::EndRun(TZubal_Parser&) {
@@ -130,6 +135,7 @@ bool TZubal_Interpreter::StartSliced(const std::string& text, const std::string&
   }
   Executed = true;
   sliced_ = true;
+  endShown_ = false;
   Push(parser_.Root->Body.get(), parser_.Root.get(), 0);
   return true;
 }
@@ -143,15 +149,21 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
   yieldAt_ = maxMs > 0 ? std::min(budgetEnd_, StatementsBegun + kClockEvery) : budgetEnd_;
   try {
     checkpoint_ = std::min(StatementLimit, yieldAt_);
-    const bool ended = RunFrames(0);
+    const bool ended = endShown_ || RunFrames(0);
     yieldAt_ = kNever;
     checkpoint_ = StatementLimit;
     if (!ended) return slice_;
-    ShowEnd();
+    if (!endShown_) {
+      ShowEnd();
+      endShown_ = true;
+    }
+    if (!AwaitLastDelay()) return slice_;
   } catch (...) {
     yieldAt_ = kNever;
     checkpoint_ = StatementLimit;
     sliced_ = false;
+    endShown_ = false;
+    pendingDelay_ = false;
     frames_.clear();
     try {
       host_.MarkLine(-1);
@@ -166,6 +178,7 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
 
 void TZubal_Interpreter::EndSliced() {
   sliced_ = false;
+  endShown_ = false;
   parser_.FinishRun();
 }
 
@@ -195,6 +208,18 @@ bool TZubal_Interpreter::WaitUntil(std::uint64_t deadline, TZubal_Slice_End why)
 void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope) {
   const std::size_t base = frames_.size();
   if (Push(first, scope, 0)) RunFrames(base);
+  if (base == 0) AwaitLastDelay();
+}
+
+bool TZubal_Interpreter::AwaitLastDelay() {
+  while (pendingDelay_) {
+    if (host_.NowMs() >= pendingDeadline_) {
+      pendingDelay_ = false;
+    } else if (!WaitUntil(pendingDeadline_, TZubal_Slice_End::Wait)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 [[gnu::always_inline]] inline bool TZubal_Interpreter::Push(TZubal_Program* first,
@@ -222,6 +247,9 @@ bool TZubal_Interpreter::RunFrames(std::size_t base) {
       case Phase::Start:
         goOn = BeginStatement(f);
         break;
+      case Phase::Pending:
+        goOn = AwaitPendingDelay(f);
+        break;
       case Phase::Paused:
         goOn = AwaitPauseEnd(f);
         break;
@@ -243,9 +271,6 @@ bool TZubal_Interpreter::RunFrames(std::size_t base) {
       case Phase::Finish:
         FinishStatement(f);
         break;
-      case Phase::Delay:
-        goOn = AwaitDelay(f);
-        break;
     }
     if (!goOn) return false;
   }
@@ -265,7 +290,13 @@ bool TZubal_Interpreter::CountEmptyRepetition() {
   return true;
 }
 
-// The cycle's beginning: the delay's start, the line report, the pause.
+inline void TZubal_Interpreter::ReportLine(const TZubal_Program& s) {
+  host_.MarkLine(s.Line);
+  host_.ShowPosition(parser_, Robot().X, Robot().Y);
+}
+
+// The cycle's beginning: the line report, the delay of the statement before, the delay's
+// start, the pause.
 inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
   if (f.S == nullptr || parser_.Stopped) {
     frames_.pop_back();
@@ -278,17 +309,37 @@ inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
     }
     if (!CheckSlice()) return false;
   }
+  f.reported = f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
+  if (f.reported) ReportLine(*f.S);
+  if (pendingDelay_) {
+    f.phase = Phase::Pending;
+    return AwaitPendingDelay(f);
+  }
   ++StatementsBegun;
   TZubal_Parser& p = parser_;
   // The delay counts from here, so a new Delay applies from the next statement.
   f.delay = p.Delay;
   if (f.delay > 0) f.t0 = host_.NowMs();
-  if (f.S->Line != 0 && p.RunMode != TZubal_RunMode::Fast) {
-    host_.MarkLine(f.S->Line);
-    host_.ShowPosition(p, Robot().X, Robot().Y);
-  }
   // A Step given before this point (during the last statement) is discarded.
   p.StepRequested = false;
+  f.phase = Phase::Paused;
+  return AwaitPauseEnd(f);
+}
+
+// The delay of the statement before, with this one marked; a Stop given meanwhile ends the
+// run before this statement, and a Run after a fast run brings the mark back for it.
+bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
+  if (host_.NowMs() < pendingDeadline_) return WaitUntil(pendingDeadline_, TZubal_Slice_End::Wait);
+  pendingDelay_ = false;
+  if (parser_.Stopped) {
+    frames_.pop_back();
+    return true;
+  }
+  if (!f.reported && f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast) ReportLine(*f.S);
+  ++StatementsBegun;
+  f.delay = parser_.Delay;
+  if (f.delay > 0) f.t0 = host_.NowMs();
+  parser_.StepRequested = false;
   f.phase = Phase::Paused;
   return AwaitPauseEnd(f);
 }
@@ -310,20 +361,16 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
   // accumulate as in fast mode, and whoever draws later draws them all.
   if (room.View() != nullptr) room.Redraw();
   host_.ProcessMessages();
+  // The delay is waited out once the next statement is marked (or the run has ended), so
+  // that while the pupil watches, the arrow marks the statement that runs next and the
+  // position boxes show the square of the picture, not those of the statement just done.
   if (f.delay > 0) {
-    f.phase = Phase::Delay;
-  } else {
-    f.S = f.S->Next.get();
-    f.phase = Phase::Start;
+    const std::uint64_t deadline = f.t0 + static_cast<std::uint64_t>(f.delay);
+    pendingDeadline_ = pendingDelay_ ? std::max(pendingDeadline_, deadline) : deadline;
+    pendingDelay_ = true;
   }
-}
-
-inline bool TZubal_Interpreter::AwaitDelay(Frame& f) {
-  const std::uint64_t deadline = f.t0 + static_cast<std::uint64_t>(f.delay);
-  if (host_.NowMs() < deadline) return WaitUntil(deadline, TZubal_Slice_End::Wait);
   f.S = f.S->Next.get();
   f.phase = Phase::Start;
-  return true;
 }
 
 // Inlined by force: it is the body of every statement's cycle.

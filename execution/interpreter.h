@@ -81,7 +81,9 @@ class TZubal_Interpreter : public TZubal_Runtime {
 
   // Runs the statement list from `first` with `scope` as the scope for calls and conditions,
   // every statement through the full cycle (line report, pause, the statement, redraw,
-  // messages, delay). Returns when the list ends or the run is stopped.
+  // messages, delay). A statement's delay is waited out after the next statement's line
+  // report, so the mark always shows the statement that runs next. Returns when the list
+  // ends (and the last delay has run out) or the run is stopped.
   void ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope);
   // A condition as AK and KYM test it: a sensor of the robot or a PODMIENKA visible from
   // `scope` (whose body is run); "NIE JE" negates. Unknown names report message 11 at
@@ -134,14 +136,14 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // Where a frame's current statement S stands in its cycle.
   enum class Phase : std::uint8_t {
     Start,    // about to begin
-    Paused,   // its line reported, held by the pause
+    Pending,  // its line reported, waiting out the delay of the statement before
+    Paused,   // held by the pause
     Loop,     // OPAKUJ: before the next repetition
     KymTest,  // KYM: before the next test of the condition
     KymCond,  // KYM: the user condition's body has run
     AkCond,   // AK: the user condition's body has run
     Cakaj,    // CAKAJ: waiting until wakeAt
     Finish,   // carried out (a nested list has ended): redraw and messages
-    Delay,    // the rest of the step delay
   };
   // One statement list being run: its current statement and what that statement waits for.
   // Only S, C and phase are set on a push (this is the hot path of every call and loop
@@ -158,7 +160,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
     std::int32_t delay;  // Delay when S began
     std::int32_t count;  // Loop: repetitions still to run
     Phase phase;
-    bool negate;  // AkCond/KymCond: the sense was NIE JE
+    bool negate;    // AkCond/KymCond: the sense was NIE JE
+    bool reported;  // Pending: its line was reported before the wait
   };
 
   // Runs frames until the stack is back to `base` entries (true), or until a sliced run
@@ -166,9 +169,12 @@ class TZubal_Interpreter : public TZubal_Runtime {
   bool RunFrames(std::size_t base);
   // The per-statement cycle, shared by every kind of statement.
   bool BeginStatement(Frame& f);
+  bool AwaitPendingDelay(Frame& f);
   bool AwaitPauseEnd(Frame& f);
   void FinishStatement(Frame& f);
-  bool AwaitDelay(Frame& f);
+  // The delay still owed when the program has ended; false when a slice must wait for it.
+  bool AwaitLastDelay();
+  void ReportLine(const TZubal_Program& s);
   // Carries out S and sets the phase that follows: true when S is done (Finish), false when
   // it runs a nested list or waits (the frame may have moved).
   bool Perform(Frame& f);
@@ -222,4 +228,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t budgetEnd_ = 0;
   std::uint64_t timeEnd_ = 0;
   TZubal_Slice slice_;
+  bool endShown_ = false;  // sliced: the end was shown, the last delay may still be owed
+  // A delay still to be waited out: until pendingDeadline_ (see FinishStatement).
+  bool pendingDelay_ = false;
+  std::uint64_t pendingDeadline_ = 0;
 };
