@@ -450,7 +450,7 @@ TEST_F(RunTest, OpenAndNewDuringARunStopItFirst) {
   ASSERT_TRUE(renew.Play(*Form));
   EXPECT_EQ(Form->Editor->text(), "");
   EXPECT_EQ(Robot().Y, 3);  // the step that waited in the pause, and no more
-  EXPECT_EQ(Form->RunParser->RunMode, 0);
+  EXPECT_EQ(Form->RunParser->RunMode, TZubal_RunMode::Idle);
 }
 
 // The position boxes always show the robot's square.
