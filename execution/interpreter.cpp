@@ -10,13 +10,7 @@
 
 namespace {
 
-// Code page 1250: 0xED i acute, 0x9A s caron, 0xBE l caron, 0xFD y acute, 0xE8 c caron,
-// 0xE1 a acute.
-const std::string kRunTooDeepText =
-    "Pr\xEDli\x9A ve\xBE"
-    "a vnoren\xFD"
-    "ch volan\xED pr\xEDkazov a podmienok (nekone\xE8n\xE1 rekurzia?). Program bol "
-    "zastaven\xFD.";
+const std::string& kRunTooDeepText = ZubalMessageText(kZubalMsgRunTooDeep);
 
 enum class Sensor : std::uint8_t { None, Stena, Volno, Tehla, Znacka, Sever, Vychod, Juh, Zapad };
 
@@ -71,6 +65,8 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser& parser) {
   if (parser.Room != nullptr) parser.Room->Fast = false;
   Executed = false;
   LimitReached = false;
+  TimeLimitReached = false;
+  NestingLimitReached = false;
   StatementsBegun = 0;
   frames_.clear();
 }
@@ -110,6 +106,7 @@ void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top*
 bool TZubal_Interpreter::Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line) {
   if (first == nullptr || parser_.Stopped) return false;  // such a list ends at once
   if (frames_.size() >= MaxNesting) {
+    NestingLimitReached = true;
     parser_.LastMessage = kRunTooDeepText;
     if (parser_.OnError) parser_.OnError(kZubalMsgRunTooDeep, line, kRunTooDeepText);
     StopRun();
@@ -125,10 +122,20 @@ void TZubal_Interpreter::FinishStatement(Frame& f) {
   // accumulate as in fast mode, and whoever draws later draws them all.
   if (room.View() != nullptr) room.Redraw();
   host_.ProcessMessages();
-  if (f.delay > 0) {
-    const std::uint64_t deadline = f.t0 + static_cast<std::uint64_t>(f.delay);
-    while (host_.NowMs() < deadline) host_.Wait(deadline);
-  }
+  if (f.delay > 0) WaitUntil(f.t0 + static_cast<std::uint64_t>(f.delay));
+}
+
+bool TZubal_Interpreter::DeadlinePassed() {
+  if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
+  TimeLimitReached = true;
+  StopRun();
+  return true;
+}
+
+void TZubal_Interpreter::WaitUntil(std::uint64_t until) {
+  const std::uint64_t end = std::min(until, Deadline);
+  while (host_.NowMs() < end) host_.Wait(end);
+  if (end < until) DeadlinePassed();
 }
 
 // Runs frames until the stack is back to `base` entries. A frame is one statement list; a
@@ -151,6 +158,10 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
         if (StatementsBegun == StatementLimit) {
           LimitReached = true;
           StopRun();
+          frames_.pop_back();
+          continue;
+        }
+        if (DeadlinePassed()) {
           frames_.pop_back();
           continue;
         }
@@ -208,11 +219,10 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
             host_.PlaySound();
             break;
           case TZubal_Kind::Cakaj: {
-            // Not shortened by Stop or Pause; a negative time waits nothing.
+            // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
             const std::int32_t ms = ZubalStrToIntDef(s->Param, 1000);
             if (ms > 0 && CakajWaits) {
-              const std::uint64_t deadline = host_.NowMs() + static_cast<std::uint64_t>(ms);
-              while (host_.NowMs() < deadline) host_.Wait(deadline);
+              WaitUntil(host_.NowMs() + static_cast<std::uint64_t>(ms));
             }
             break;
           }
@@ -415,6 +425,7 @@ bool TZubal_Interpreter::CountIdleRepetition() {
     StopRun();
     return false;
   }
+  if (DeadlinePassed()) return false;
   ++StatementsBegun;
   return true;
 }
