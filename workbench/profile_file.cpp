@@ -1,7 +1,8 @@
 #include "workbench/profile_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "workbench/file_replace.h"
 
 namespace {
 
@@ -43,14 +44,28 @@ void TProfileFile::Load(const QString& path) {
 
 void TProfileFile::SetText(const QByteArray& text) {
   Lines.clear();
+  LineEnds.clear();
   LineEnd = text.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-  if (text.isEmpty()) return;
-  QByteArray body = text;
-  if (body.endsWith('\n')) body.chop(1);
-  for (QByteArray& line : body.split('\n')) {
-    if (line.endsWith('\r')) line.chop(1);
-    Lines.append(line);
+  // Each line keeps its own end, so a file that mixes them is written back as it was.
+  qsizetype start = 0;
+  while (start < text.size()) {
+    const qsizetype newline = text.indexOf('\n', start);
+    if (newline < 0) {
+      Lines.append(text.mid(start));
+      LineEnds.append(QByteArray());
+      break;
+    }
+    const bool crlf = newline > start && text[newline - 1] == '\r';
+    Lines.append(text.mid(start, newline - start - (crlf ? 1 : 0)));
+    LineEnds.append(crlf ? QByteArray("\r\n") : QByteArray("\n"));
+    start = newline + 1;
   }
+}
+
+void TProfileFile::AppendLine(const QByteArray& line) {
+  if (!LineEnds.isEmpty() && LineEnds.back().isEmpty()) LineEnds.back() = LineEnd;
+  Lines.append(line);
+  LineEnds.append(LineEnd);
 }
 
 qsizetype TProfileFile::FindSection(const QByteArray& section) const {
@@ -95,14 +110,17 @@ void TProfileFile::WriteString(const QByteArray& section, const QByteArray& key,
   const qsizetype s = FindSection(section);
   if (s < 0) {
     // A new section is set off from the one before it by a blank line.
-    if (!Lines.isEmpty() && !Lines.back().trimmed().isEmpty()) Lines.append(QByteArray());
-    Lines.append('[' + section + ']');
-    Lines.append(line);
+    if (!Lines.isEmpty() && !Lines.back().trimmed().isEmpty()) AppendLine(QByteArray());
+    AppendLine('[' + section + ']');
+    AppendLine(line);
     return;
   }
   qsizetype end = 0;
   const qsizetype k = FindKey(s, key, &end);
   if (k >= 0) {
+    // A value that already reads as written keeps its line, so saving unchanged settings
+    // leaves the file as it was.
+    if (ReadString(section, key, QByteArray()) == value && value.size() < MaxValueLength) return;
     Lines[k] = line;
     return;
   }
@@ -110,22 +128,20 @@ void TProfileFile::WriteString(const QByteArray& section, const QByteArray& key,
   // section stays where it is.
   qsizetype at = end;
   while (at > s + 1 && Lines[at - 1].trimmed().isEmpty()) --at;
-  Lines.insert(at, line);
+  if (at == Lines.size()) {
+    AppendLine(line);
+  } else {
+    Lines.insert(at, line);
+    LineEnds.insert(at, LineEnd);
+  }
 }
 
 QByteArray TProfileFile::Text() const {
   QByteArray text;
-  for (const QByteArray& line : Lines) text += line + LineEnd;
+  for (qsizetype i = 0; i < Lines.size(); ++i) text += Lines[i] + LineEnds[i];
   return text;
 }
 
 bool TProfileFile::Save(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray text = Text();
-  if (file.write(text) != text.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return ReplaceFileContents(path, Text());
 }

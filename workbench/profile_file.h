@@ -26,14 +26,14 @@ class TProfileFile {
   QByteArray ReadString(const QByteArray& section, const QByteArray& key,
                         const QByteArray& fallback) const;
 
-  // Replaces the first line of key in section, or appends the key at the end of the
-  // section, creating the section at the end of the text when it is missing.
+  // Replaces the first line of key in section (left as it is when it already reads as
+  // value), or appends the key at the end of the section, creating the section at the end
+  // of the text when it is missing.
   void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
   QByteArray Text() const;
 
-  // Writes the whole text to path through a temporary file that is renamed over the
-  // target only after a complete write, so a failure never damages the previous file.
+  // Writes the whole text to path as ReplaceFileContents does (file_replace.h).
   bool Save(const QString& path) const;
 
  private:
@@ -43,6 +43,10 @@ class TProfileFile {
   // end receives the index just past the section's last line.
   qsizetype FindKey(qsizetype sectionLine, const QByteArray& key, qsizetype* end) const;
 
-  QList<QByteArray> Lines;    // without their line ends
-  QByteArray LineEnd = "\n";  // the file's own, so a file from Windows keeps CR LF
+  // Appends a line, first ending the last line when the text did not end it.
+  void AppendLine(const QByteArray& line);
+
+  QList<QByteArray> Lines;     // without their line ends
+  QList<QByteArray> LineEnds;  // each line's own: "\r\n", "\n", or empty for a last line without
+  QByteArray LineEnd = "\n";   // for new lines: the file's own, so a file from Windows keeps CR LF
 };
