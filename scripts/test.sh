@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a normal
 # build (all layers, the workbench offscreen) and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (the headless layers).
+# UndefinedBehaviorSanitizer (the headless layers); then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +18,6 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZUBAL_SANITIZE=ON \
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The fuzz targets on their seeds, about 30 s each: a new crash on a known input shows here.
+bash scripts/fuzz.sh 30
