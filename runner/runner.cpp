@@ -12,8 +12,10 @@
 #include "language/cp1250.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "runner/task_mode.h"
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/file_messages.h"
 #if __has_include("view/room_renderer.h")
 #include "view/room_renderer.h"
 #define ZUBAL_RUN_CAN_RENDER 1
@@ -23,6 +25,8 @@ namespace {
 
 const char* const kUsage =
     "Použitie: zubal-run [voľby] PROGRAM.zpp\n"
+    "          zubal-run --task ULOHA.zul [--report F.html] [--csv F.csv] [--threads N] "
+    "PROGRAM.zpp...\n"
     "  --room FILE.zmm       začať v tejto miestnosti (inak 5 x 10 x 6, Zubal na (1, 1) smerom "
     "JUH)\n"
     "  --save-room FILE.zmm  po behu uložiť miestnosť\n"
@@ -265,6 +269,7 @@ std::string ZubalPoseLine(const TMiestnost& room) {
 
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir) {
+  if (ZubalIsTaskCommand(args)) return ZubalRunTaskMain(args, out, err, appDir);
   Options o;
   if (const std::string problem = Parse(args, o); !problem.empty()) {
     err << "zubal-run: " << problem << "\n" << kUsage;
@@ -330,8 +335,8 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
         fileProblem(e);
       } catch (const std::range_error&) {
         // The picture's coordinates would not fit in 32 bits: no picture can be made.
-        fileProblem(TFileError("Cannot create file " + *o.render +
-                               ": the room is too large for a picture"));
+        fileProblem(
+            TFileError(CannotCreateFileText(*o.render) + ": miestnosť je na obrázok príliš veľká"));
       }
 #else
       (void)appDir;

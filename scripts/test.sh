@@ -19,5 +19,8 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+# The web workbench in headless chromium (needs build/bin/zubal-run from above).
+bash scripts/test-web.sh
+
 # The fuzz targets on their seeds, about 30 s each: a new crash on a known input shows here.
 bash scripts/fuzz.sh 30

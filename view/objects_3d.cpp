@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "world/file_error.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -14,13 +15,14 @@ constexpr QRgb RgbMask = 0x00FFFFFF;
 
 TPicture::TPicture(const std::string& fileName) {
   const QString path = QString::fromStdString(fileName);
-  if (!QFileInfo(path).isFile()) throw TFileError("Cannot open file " + fileName);
+  if (!QFileInfo(path).isFile()) throw TFileError(CannotOpenFileText(fileName));
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   // Qt would otherwise rotate pictures that carry an orientation tag.
   reader.setAutoTransform(false);
   if (!reader.read(&bitmap_) || bitmap_.isNull()) {
-    throw TFileError("Cannot read picture " + fileName + ": " + reader.errorString().toStdString());
+    throw TFileError("Nedá sa prečítať obrázok " + fileName + ": " +
+                     reader.errorString().toStdString());
   }
   MakeTransparent();
 }

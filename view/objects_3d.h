@@ -10,8 +10,8 @@
 class TPicture {
  public:
   TPicture() = default;
-  // Loads the file. Throws TFileError ("Cannot open file <path>" when it is missing,
-  // "Cannot read picture <path>: <reason>" when it is not a readable bitmap).
+  // Loads the file. Throws TFileError (CannotOpenFileText when it is missing,
+  // "Nedá sa prečítať obrázok <path>: <reason>" when it is not a readable bitmap).
   explicit TPicture(const std::string& fileName);
   // A picture made from an image already in memory (same transparency rule).
   explicit TPicture(QImage bitmap);

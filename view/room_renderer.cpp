@@ -3,13 +3,11 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <stdexcept>
 #include <utility>
 
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -21,115 +19,61 @@ const QList<qreal> DashDotPattern{9, 6, 3, 6};
 constexpr int64_t MaxImageSide = 32767;
 constexpr int64_t MaxImagePixels = int64_t{1} << 26;
 
-int32_t RoundToInt32(double value) {
-  // Ties to even, whatever the floating-point rounding mode.
-  double whole = std::floor(value);
-  const double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  if (!(whole >= std::numeric_limits<int32_t>::min() &&
-        whole <= std::numeric_limits<int32_t>::max())) {
-    throw std::range_error("screen coordinate out of the 32-bit range");
-  }
-  return static_cast<int32_t>(whole);
-}
-
-int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
-int32_t ClampToInt32(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                                 std::numeric_limits<int32_t>::max()));
-}
-
-// Does the box [left, right] x [top, bottom] meet the region? Strictly: one of its
-// vertical edges and one of its horizontal edges must lie inside the region, so a box
-// that overhangs the region on both sides in one direction does not count.
-bool MeetsRegion(int64_t left, int64_t right, int64_t top, int64_t bottom, int32_t x1, int32_t y1,
-                 int32_t x2, int32_t y2) {
-  const bool acrossX = (x1 < left && left < x2) || (x1 < right && right < x2);
-  const bool acrossY = (y1 < top && top < y2) || (y1 < bottom && bottom < y2);
-  return acrossX && acrossY;
-}
-
-void DrawLineWithoutEnd(QPainter& painter, TScreenPoint from, TScreenPoint to) {
-  // A flat-capped thin line leaves its end pixel unset, as move-to/line-to does.
-  painter.drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
-}
-
 }  // namespace
 
-TRoomRenderer::TRoomRenderer(std::string appDir) : appDir_(std::move(appDir)) {
-  ComputeAxes();
-  ResetChangedBox();
-}
-
-void TRoomRenderer::ComputeAxes() {
-  AxisX = {BaseX.X * ScaleFactors.X, BaseX.Y * ScaleFactors.X};
-  AxisY = {BaseY.X * ScaleFactors.Y, BaseY.Y * ScaleFactors.Y};
-  AxisZ = {BaseZ.X * ScaleZ, BaseZ.Y * ScaleZ};
-}
+TRoomRenderer::TRoomRenderer(std::string appDir) : appDir_(std::move(appDir)) {}
 
 void TRoomRenderer::Create(TMiestnost& room) {
   room_ = &room;
-  ComputeAxes();
-  OriginX = 0;
-  OriginY = 0;
-  ResetChangedBox();
+  changed_ = TChangedBox();
   LayoutScene();
   Sprites = std::make_unique<TObjekty>(appDir_);
   VozadPictures = std::make_unique<TVozadPictures>(appDir_);
+  SetPictureSizes();
   Background = QImage(image_.size(), QImage::Format_RGB32);
   DrawBackground(Background);
 }
 
 void TRoomRenderer::Reload(TMiestnost& room) {
   room_ = &room;
-  ResetChangedBox();
+  changed_ = TChangedBox();
   LayoutScene();
   Background = QImage(image_.size(), QImage::Format_RGB32);
   DrawBackground(Background);
   RenderRegion(0, 0, image_.width() - 1, image_.height() - 1);
 }
 
-TScreenPoint TRoomRenderer::ToScreen(double x, double y, double z) const {
-  // Summed in this order, origin included, before rounding: the half-pixel ties
-  // depend on it.
-  const double sx = x * AxisX.X + OriginX + y * AxisY.X + z * AxisZ.X;
-  const double sy = x * AxisX.Y + OriginY + y * AxisY.Y + z * AxisZ.Y;
-  return {RoundToInt32(sx), RoundToInt32(sy)};
+void TRoomRenderer::SetPictureSizes() {
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    const TPicture& picture = PictureOf(static_cast<TScenePicture>(i));
+    Scene.Pictures[i] = {picture.Width(), picture.Height()};
+  }
+}
+
+const TPicture& TRoomRenderer::PictureOf(TScenePicture picture) const {
+  switch (picture) {
+    case TScenePicture::Brick:
+      return Sprites->BrickPicture;
+    case TScenePicture::Mark:
+      return Sprites->MarkPicture;
+    default:
+      return VozadPictures
+          ->Pictures[static_cast<int>(picture) - static_cast<int>(TScenePicture::Vozad0)];
+  }
 }
 
 void TRoomRenderer::LayoutScene() {
-  OriginX = 0;
-  OriginY = 0;
-  int64_t minX = std::numeric_limits<int64_t>::max(), maxX = std::numeric_limits<int64_t>::min();
-  int64_t minY = minX, maxY = maxX;
-  for (const int32_t cx : {0, room_->SizeX}) {
-    for (const int32_t cy : {0, room_->SizeY}) {
-      for (const int32_t cz : {0, room_->SizeZ}) {
-        const TScreenPoint p = ToScreen(cx, cy, cz);
-        minX = std::min<int64_t>(minX, p.X);
-        maxX = std::max<int64_t>(maxX, p.X);
-        minY = std::min<int64_t>(minY, p.Y);
-        maxY = std::max<int64_t>(maxY, p.Y);
-      }
-    }
-  }
-  const int64_t width = maxX - minX + 1;
-  const int64_t height = maxY - minY + 1 + SpareRowsAbove;
-  OriginX = static_cast<double>(-minX);
-  OriginY = static_cast<double>(-minY + SpareRowsAbove);
-  if (width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels) {
+  const TSceneSize size = Scene.Layout(*room_);
+  if (size.Width > MaxImageSide || size.Height > MaxImageSide ||
+      size.Width * size.Height > MaxImagePixels) {
     image_ = QImage();
     Background = QImage();
     NotifyChanged(QRect());
-    throw TFileError("The room is too large to draw (" + std::to_string(width) + " x " +
-                     std::to_string(height) + " pixels)");
+    throw TFileError("Miestnosť je príliš veľká na zobrazenie (" + std::to_string(size.Width) +
+                     " x " + std::to_string(size.Height) + " bodov)");
   }
-  image_ = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  image_ =
+      QImage(static_cast<int>(size.Width), static_cast<int>(size.Height), QImage::Format_RGB32);
   image_.fill(White);
   NotifyChanged(image_.rect());
 }
@@ -137,33 +81,23 @@ void TRoomRenderer::LayoutScene() {
 void TRoomRenderer::DrawBackground(QImage& bitmap) const {
   if (bitmap.isNull()) return;
   bitmap.fill(White);
+  std::vector<TSceneLine> lines;
+  Scene.BackgroundLines(*room_, lines);
+
   QPainter painter(&bitmap);
-  QPen pen{QColor::fromRgb(Blue)};
-  pen.setWidth(0);
-  pen.setCapStyle(Qt::FlatCap);
-  painter.setPen(pen);
-
-  const int32_t sizeX = room_->SizeX, sizeY = room_->SizeY, sizeZ = room_->SizeZ;
-  for (int32_t y = 0; y <= sizeY; ++y) {
-    DrawLineWithoutEnd(painter, ToScreen(0, y, 0), ToScreen(sizeX, y, 0));
-  }
-  for (int32_t x = 0; x <= sizeX; ++x) {
-    DrawLineWithoutEnd(painter, ToScreen(x, 0, 0), ToScreen(x, sizeY, 0));
-  }
-
-  // The walls: dash-dot, with the gaps painted white over whatever lies beneath.
-  pen.setDashPattern(DashDotPattern);
-  painter.setPen(pen);
-  painter.setBackgroundMode(Qt::OpaqueMode);
+  QPen solid{QColor::fromRgb(Blue)};
+  solid.setWidth(0);
+  solid.setCapStyle(Qt::FlatCap);
+  QPen dashed = solid;
+  dashed.setDashPattern(DashDotPattern);
+  // The dashes' gaps are painted white over whatever lies beneath.
   painter.setBackground(QColor::fromRgb(White));
-  for (int32_t x = 0; x <= sizeX; ++x) {
-    DrawLineWithoutEnd(painter, ToScreen(x, 0, 0), ToScreen(x, 0, sizeZ));
+  for (const TSceneLine& line : lines) {
+    painter.setPen(line.Dashed ? dashed : solid);
+    painter.setBackgroundMode(line.Dashed ? Qt::OpaqueMode : Qt::TransparentMode);
+    // A flat-capped thin line leaves its end pixel unset, as move-to/line-to does.
+    painter.drawLine(QPoint(line.From.X, line.From.Y), QPoint(line.To.X, line.To.Y));
   }
-  DrawLineWithoutEnd(painter, ToScreen(sizeX, 0, sizeZ), ToScreen(0, 0, sizeZ));
-  for (int32_t y = 0; y <= sizeY; ++y) {
-    DrawLineWithoutEnd(painter, ToScreen(0, y, 0), ToScreen(0, y, sizeZ));
-  }
-  DrawLineWithoutEnd(painter, ToScreen(0, sizeY, sizeZ), ToScreen(0, 0, sizeZ));
 }
 
 void TRoomRenderer::RenderRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -176,92 +110,12 @@ void TRoomRenderer::RenderRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
   if (right <= left || bottom <= top) return;
   const QRect shown(left, top, right - left, bottom - top);
 
+  Scene.Walk(*room_, {x1, y1, x2, y2}, items_);
   QImage composed = Background.copy(shown);
   {
     QPainter painter(&composed);
     painter.translate(-shown.left(), -shown.top());
-
-    const TMiestnost& room = *room_;
-    const int32_t columns = std::min(room.SizeX, room.Grid.Width());
-    const int32_t rows = std::min(room.SizeY, room.Grid.Length());
-    const int32_t topLevel = std::min<int32_t>(room.SizeZ + 1, LevelCount - 1);
-    const TPicture& brick = Sprites->BrickPicture;
-    const TPicture& mark = Sprites->MarkPicture;
-
-    // The robot is drawn without the region test; it matters only where its picture
-    // reaches into what is shown.
-    const TZubal* vozad = room.Vozad.get();
-    const TPicture* vozadPicture = nullptr;
-    int32_t vozadX = -1, vozadY = -1, vozadLevel = -1;
-    TScreenPoint vozadAt;
-    if (vozad && vozad->Direction >= 0 && vozad->Direction < 4 && vozad->X >= 0 &&
-        vozad->X < columns && vozad->Y >= 0 && vozad->Y < rows) {
-      const TCell& cell = room.Grid[vozad->X][vozad->Y];
-      if (cell.StackHeight <= topLevel) {
-        vozadPicture = &VozadPictures->Pictures[vozad->Direction];
-        const TScreenPoint corner = ToScreen(vozad->X + 1, vozad->Y + 1, cell.StackHeight);
-        vozadAt = {corner.X - vozadPicture->Width() + VozadRightOverhang,
-                   corner.Y - vozadPicture->Height()};
-        const QRect box(vozadAt.X, vozadAt.Y, vozadPicture->Width(), vozadPicture->Height());
-        if (box.intersects(shown)) {
-          vozadX = vozad->X;
-          vozadY = vozad->Y;
-          vozadLevel = cell.StackHeight;
-        }
-      }
-    }
-
-    // Squares whose brick or mark could meet the region, found from the projection
-    // with a pixel of slack each way (the exact test below decides), so a small
-    // region of a large room visits only the squares around it, in the same order.
-    const bool narrow =
-        AxisX.X > 0 && AxisX.Y == 0 && AxisY.X < 0 && AxisY.Y > 0 && AxisZ.X == 0 && AxisZ.Y <= 0;
-    const double reachW = std::max(brick.Width(), mark.Width()) + 1.0;
-    const double reachH = std::max(brick.Height(), mark.Height()) + 1.0;
-    // Bounds on y + 1 from the rows: the level-0 anchor must lie below y1 - 1, and
-    // the top level's anchor above y2 + reachH.
-    const double rowLow = (y1 - 1.0 - OriginY) / AxisY.Y;
-    const double rowHigh = (y2 + reachH - OriginY - topLevel * AxisZ.Y) / AxisY.Y;
-
-    for (int32_t x = 0; x < columns; ++x) {
-      int32_t yFirst = 0, yLast = rows - 1;
-      if (narrow) {
-        const double fromColumnsLow = (x2 + 1.0 - OriginX - x * AxisX.X) / AxisY.X;
-        const double fromColumnsHigh = (x1 - reachW - OriginX - x * AxisX.X) / AxisY.X;
-        const double low = std::max(rowLow, fromColumnsLow);
-        const double high = std::min(rowHigh, fromColumnsHigh);
-        yFirst = std::max(yFirst, ClampToInt32(std::floor(low)) - 2);
-        yLast = std::min(yLast, ClampToInt32(std::ceil(high)));
-        if (x == vozadX) {
-          yFirst = std::min(yFirst, vozadY);
-          yLast = std::max(yLast, vozadY);
-        }
-      }
-      const TCell* column = room.Grid[x];
-      for (int32_t y = yFirst; y <= yLast; ++y) {
-        const TCell& cell = column[y];
-        for (int32_t z = 0; z <= topLevel; ++z) {
-          const bool hasBrick = cell.Layer[z] == LayerTehla;
-          const bool onTop = z == cell.StackHeight;
-          if (!hasBrick && !onTop) continue;
-          const TScreenPoint anchor = ToScreen(x, y + 1, z);
-          if (hasBrick &&
-              MeetsRegion(anchor.X, int64_t{anchor.X} + brick.Width(),
-                          int64_t{anchor.Y} - brick.Height(), anchor.Y, x1, y1, x2, y2)) {
-            brick.Draw(painter, anchor.X, anchor.Y - brick.Height());
-          }
-          if (!onTop) continue;
-          if (cell.Marked &&
-              MeetsRegion(anchor.X, int64_t{anchor.X} + mark.Width(),
-                          int64_t{anchor.Y} - mark.Height(), anchor.Y, x1, y1, x2, y2)) {
-            mark.Draw(painter, anchor.X, anchor.Y - mark.Height());
-          }
-          if (x == vozadX && y == vozadY && z == vozadLevel) {
-            vozadPicture->Draw(painter, vozadAt.X, vozadAt.Y);
-          }
-        }
-      }
-    }
+    for (const TSceneItem& item : items_) PictureOf(item.Picture).Draw(painter, item.X, item.Y);
   }
 
   // Shown in one operation: the widget never sees a half-composed region.
@@ -278,26 +132,15 @@ void TRoomRenderer::RenderAll() {
   RenderRegion(-1, -1, image_.width() + 1, image_.height() + 1);
 }
 
-void TRoomRenderer::ResetChangedBox() {
-  changedLeft_ = changedTop_ = std::numeric_limits<int64_t>::max();
-  changedRight_ = changedBottom_ = std::numeric_limits<int64_t>::min();
-}
-
 void TRoomRenderer::AddChanged(int32_t x, int32_t y, int32_t z) {
-  const TScreenPoint anchor = ToScreen(x, y + 1.0, z);
-  changedLeft_ = std::min<int64_t>(changedLeft_, int64_t{anchor.X} - RedrawReachLeft);
-  changedTop_ = std::min<int64_t>(changedTop_, int64_t{anchor.Y} - RedrawReachUp);
-  changedRight_ = std::max<int64_t>(changedRight_, int64_t{anchor.X} + RedrawReachRight);
-  changedBottom_ = std::max<int64_t>(changedBottom_, anchor.Y);
+  changed_.Add(Scene.RedrawBox(x, y, z));
 }
 
 void TRoomRenderer::DrawChanged(TMiestnost& room) {
   room_ = &room;
-  const bool empty = changedLeft_ > changedRight_;
-  const int32_t x1 = ClampToInt32(changedLeft_), y1 = ClampToInt32(changedTop_);
-  const int32_t x2 = ClampToInt32(changedRight_), y2 = ClampToInt32(changedBottom_);
-  ResetChangedBox();
-  if (!empty) RenderRegion(x1, y1, x2, y2);
+  if (changed_.Empty()) return;
+  const TSceneRegion box = changed_.Take();
+  RenderRegion(box.X1, box.Y1, box.X2, box.Y2);
 }
 
 void TRoomRenderer::NotifyChanged(const QRect& rect) const {
@@ -315,6 +158,6 @@ QImage RenderRoomImage(TMiestnost& room, const std::string& appDir) {
 void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName) {
   const QImage image = RenderRoomImage(room, appDir);
   if (!image.save(QString::fromStdString(pngFileName), "PNG")) {
-    throw TFileError("Cannot create file " + pngFileName);
+    throw TFileError(CannotCreateFileText(pngFileName));
   }
 }

@@ -6,37 +6,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "scene/room_scene.h"
 #include "view/objects_3d.h"
 #include "world/room_view.h"
 
 class TMiestnost;
 
-struct TScreenPoint {
-  int32_t X = 0;
-  int32_t Y = 0;
-  bool operator==(const TScreenPoint&) const = default;
-};
-
-struct TVector2 {
-  double X = 0;
-  double Y = 0;
-};
-
-// How far the pictures of one level may reach from its front-left bottom corner; a
-// changed level is redrawn over this box, so larger pictures would leave stale pixels.
-inline constexpr int32_t RedrawReachLeft = 15;
-inline constexpr int32_t RedrawReachRight = 76;
-inline constexpr int32_t RedrawReachUp = 85;
-// Spare rows above the room, for robots and marks on high stacks.
-inline constexpr int32_t SpareRowsAbove = 100;
-// The robot's picture ends this many pixels right of its square's front-right corner.
-inline constexpr int32_t VozadRightOverhang = 25;
-
-// Draws a room in the oblique view into an image of its own (Image()), incrementally:
+// Paints a room in the oblique view into an image of its own (Image()), incrementally:
 // the room reports its changed levels and the renderer recomposes the box around them
-// off screen from the cached empty room (Background) and copies it in at once. A widget
-// shows Image() and repaints the rectangles reported through OnImageChanged.
+// off screen from the cached empty room (Background) and copies it in at once. Where
+// each picture goes is the scene's (Scene); this class only paints. A widget shows
+// Image() and repaints the rectangles reported through OnImageChanged.
 //
 // Owned by its room (TMiestnost::AttachView or the room's constructor), which calls
 // Create first; the room outlives it. Pictures are loaded from AppDir + "imgs/".
@@ -53,9 +35,10 @@ class TRoomRenderer : public TRoomView {
   void AddChanged(int32_t x, int32_t y, int32_t z) override;
   void DrawChanged(TMiestnost& room) override;
 
-  // Room point to image pixel, each coordinate rounded to the nearest integer, ties to
-  // even. Throws std::range_error when a result does not fit in 32 bits.
-  TScreenPoint ToScreen(double x, double y, double z) const;
+  // Room point to image pixel (the scene's projection).
+  TScreenPoint ToScreen(double x, double y, double z) const {
+    return Scene.Projection.ToScreen(x, y, z);
+  }
   // Sizes Image() to the room (100 spare rows on top), places the origin, paints it white.
   void LayoutScene();
   // The empty room: white, a solid floor grid, dash-dot back and left walls (blue).
@@ -73,35 +56,26 @@ class TRoomRenderer : public TRoomView {
   // whole image, whose size may be new).
   std::function<void(const QRect&)> OnImageChanged;
 
-  double OriginX = 0;
-  double OriginY = 0;
-  TVector2 ScaleFactors{1.2, 1.2};  // x and y; z below
-  double ScaleZ = 0.5;
-  TVector2 BaseX{24, 0};
-  TVector2 BaseY{-12, 16};
-  TVector2 BaseZ{0, -25};
-  TVector2 AxisX;
-  TVector2 AxisY;
-  TVector2 AxisZ;
+  TRoomScene Scene;
   std::unique_ptr<TObjekty> Sprites;
   std::unique_ptr<TVozadPictures> VozadPictures;
   QImage Background;
 
  private:
-  void ComputeAxes();
-  void ResetChangedBox();
+  void SetPictureSizes();
+  const TPicture& PictureOf(TScenePicture picture) const;
   void NotifyChanged(const QRect& rect) const;
 
   std::string appDir_;
   TMiestnost* room_ = nullptr;
   QImage image_;
-  // Union of the boxes of the levels reported since the last DrawChanged.
-  int64_t changedLeft_ = 0, changedTop_ = 0, changedRight_ = 0, changedBottom_ = 0;
+  TChangedBox changed_;            // boxes of the levels reported since the last DrawChanged
+  std::vector<TSceneItem> items_;  // kept between regions: no allocation per redraw
 };
 
 // For headless callers (the command-line runner): gives the room a renderer with the
 // pictures from appDir + "imgs/" (replacing any view it had), draws the whole room and
 // returns the image. The Changed flags are left as they were. Throws TFileError.
 QImage RenderRoomImage(TMiestnost& room, const std::string& appDir);
-// The same, written to a PNG file. Throws TFileError ("Cannot create file <path>").
+// The same, written to a PNG file. Throws TFileError (CannotCreateFileText).
 void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName);

@@ -1,6 +1,5 @@
 #include "workbench/dialogs.h"
 
-#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -9,19 +8,14 @@ namespace {
 
 std::unique_ptr<QMessageBox> MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                      const QString& text, QMessageBox::StandardButtons buttons) {
-  auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
-  // The toolkit's own English button texts, whatever the platform's locale says.
-  if (auto* b = box->button(QMessageBox::Yes)) b->setText("&Yes");
-  if (auto* b = box->button(QMessageBox::No)) b->setText("&No");
-  if (auto* b = box->button(QMessageBox::Cancel)) b->setText("Cancel");
-  if (auto* b = box->button(QMessageBox::Ok)) b->setText("OK");
-  return box;
+  // The buttons are the toolkit's own, in the language of its installed translation.
+  return std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
 }
 
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* parent, const QString& text) {
-  auto box = MakeBox(parent, QMessageBox::Question, "Confirm", text,
+  auto box = MakeBox(parent, QMessageBox::Question, "Potvrdenie", text,
                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   box->setDefaultButton(QMessageBox::Yes);
   box->setEscapeButton(QMessageBox::Cancel);
@@ -29,11 +23,11 @@ std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* parent, const QString& text
 }
 
 std::unique_ptr<QMessageBox> MakeWarningBox(QWidget* parent, const QString& text) {
-  return MakeBox(parent, QMessageBox::Warning, "Warning", text, QMessageBox::Ok);
+  return MakeBox(parent, QMessageBox::Warning, "Upozornenie", text, QMessageBox::Ok);
 }
 
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text) {
-  return MakeBox(parent, QMessageBox::Critical, "Error", text, QMessageBox::Ok);
+  return MakeBox(parent, QMessageBox::Critical, "Chyba", text, QMessageBox::Ok);
 }
 
 QString QtNameFilters(const QString& filter) {

@@ -22,11 +22,11 @@ struct TFileDialogSetup {
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
-  // Question icon, title "Confirm", buttons "&Yes", "&No", "Cancel".
+  // Question icon, title "Potvrdenie", buttons Yes, No and Cancel.
   virtual TAnswer Confirm(QWidget* parent, const QString& text) = 0;
-  // Warning icon, title "Warning", button OK.
+  // Warning icon, title "Upozornenie", button OK.
   virtual void Warning(QWidget* parent, const QString& text) = 0;
-  // The toolkit's error box, used for file failures ("Cannot open file ...").
+  // The toolkit's error box, used for file failures (CannotOpenFileText).
   virtual void Error(QWidget* parent, const QString& text) = 0;
   // Returns the chosen path, or an empty string when the dialog was cancelled.
   virtual QString OpenFileName(QWidget* parent, const TFileDialogSetup& setup) = 0;

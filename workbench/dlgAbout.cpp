@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/editor_aids_platform.h"
+#include "world/file_messages.h"
 
 TAbout_Box::TAbout_Box(const QString& appDir, QWidget* parent) : QDialog(parent), AppDir(appDir) {
   setWindowTitle(QStringLiteral("O programe..."));
@@ -99,7 +100,8 @@ bool TAbout_Box::LoadLicence() {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     Memo1->clear();
-    EditorAidsPlatform::ShowError(this, QStringLiteral("Cannot open file %1").arg(path));
+    EditorAidsPlatform::ShowError(this,
+                                  QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }
   QStringDecoder decode("windows-1250");

@@ -17,7 +17,7 @@ class TAbout_Box : public QDialog {
   explicit TAbout_Box(const QString& appDir, QWidget* parent = nullptr);
 
   // Loads the licence into Memo1 and shows the box modally. A missing licence file is
-  // reported ("Cannot open file ...") and the box opens without the text.
+  // reported (CannotOpenFileText) and the box opens without the text.
   int Execute();
   bool LoadLicence();
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/editor_aids_platform.h"
+#include "world/file_messages.h"
 
 TTipRead ReadTip(const QString& path, int number, QString& text) {
   QFile file(path);
@@ -109,7 +110,8 @@ void TTipsForm::NextTip() {
     case TTipRead::NotInFile:
       break;
     case TTipRead::FileMissing:
-      EditorAidsPlatform::ShowError(this, QStringLiteral("File not found"));
+      EditorAidsPlatform::ShowError(this,
+                                    QString::fromStdString(CannotOpenFileText(path.toStdString())));
       break;
   }
 }

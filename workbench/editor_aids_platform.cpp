@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "world/file_messages.h"
+
 namespace EditorAidsPlatform {
 namespace {
 
@@ -16,7 +18,7 @@ void DefaultBeep() {
   QApplication::beep();
 }
 void DefaultShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QStringLiteral("Error"), text);
+  QMessageBox::critical(parent, QStringLiteral("Chyba"), text);
 }
 bool DefaultOpenUrl(const QUrl& url) {
   return QDesktopServices::openUrl(url);
@@ -83,7 +85,7 @@ QUrl ProductPageUrl(const QString& appDir) {
 bool OpenProductPage(const QString& appDir, QWidget* parent) {
   const QUrl url = ProductPageUrl(appDir);
   if (QFileInfo::exists(url.toLocalFile()) && EditorAidsPlatform::OpenUrl(url)) return true;
-  EditorAidsPlatform::ShowError(parent,
-                                QStringLiteral("Cannot open file %1").arg(url.toLocalFile()));
+  EditorAidsPlatform::ShowError(
+      parent, QString::fromStdString(CannotOpenFileText(url.toLocalFile().toStdString())));
   return false;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "workbench/editor_aids_platform.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ bool TAutoComplete::eventFilter(QObject* watched, QEvent* event) {
 bool LoadEditorTemplates(TAutoComplete& autoComplete, const QString& appDir, QWidget* parent) {
   const QString path = appDir + QStringLiteral("zubalpp.dci");
   if (autoComplete.LoadFromFile(path)) return true;
-  EditorAidsPlatform::ShowError(parent, QStringLiteral("Cannot open file %1").arg(path));
+  EditorAidsPlatform::ShowError(parent,
+                                QString::fromStdString(CannotOpenFileText(path.toStdString())));
   return false;
 }

@@ -80,7 +80,7 @@ class TAutoComplete : public QObject {
 };
 
 // Start-up step of the main window: loads AppDir + "zubalpp.dci" into the expander. A
-// file that cannot be read is reported ("Cannot open file ...") and the editor simply
+// file that cannot be read is reported (CannotOpenFileText) and the editor simply
 // has no templates; start-up goes on either way.
 bool LoadEditorTemplates(TAutoComplete& autoComplete, const QString& appDir,
                          QWidget* parent = nullptr);

@@ -18,10 +18,10 @@ namespace {
 
 // The control sizes its styles' fonts in points only, so the pixel height is turned
 // into points at the screen's resolution.
-QFont EditorFont() {
+QFont EditorFont(int pixels) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-  const qreal points = kEditorFontPixels * 72.0 / dpi;
+  const qreal points = pixels * 72.0 / dpi;
   QFont font("Courier New");
   font.setPointSizeF(points);
   font.setStyleHint(QFont::TypeWriter);
@@ -29,6 +29,12 @@ QFont EditorFont() {
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(points);
   return fixed;
+}
+
+// Wide enough for the highest line number (at least two digits) and a little air.
+void FitLineNumberMargin(QsciScintilla* editor) {
+  const int digits = std::max(2, static_cast<int>(QString::number(editor->lines()).size()));
+  editor->setMarginWidth(kLineNumberMargin, QString(digits + 1, '9'));
 }
 
 int Key(QKeyCombination combination) {
@@ -63,12 +69,7 @@ const Qt::Key kDigitKeys[kBookmarkCount] = {Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt:
 
 void SetupEditorControl(QsciScintilla* editor, QsciLexer* highlighter) {
   editor->setUtf8(true);
-  editor->setFont(EditorFont());
-  if (highlighter) {
-    // A highlighter's styles carry their own fonts, so it gets the editor's.
-    highlighter->setFont(EditorFont());
-    editor->setLexer(highlighter);
-  }
+  if (highlighter) editor->setLexer(highlighter);
   editor->setEolMode(QsciScintilla::EolUnix);
   editor->setIndentationsUseTabs(true);
   editor->setTabWidth(kEditorTabWidth);
@@ -83,17 +84,42 @@ void SetupEditorControl(QsciScintilla* editor, QsciLexer* highlighter) {
   }
   editor->markerDefine(MakeExecutionArrow(), kExecutionMarker);
 
-  // A gutter of 30 pixels: bookmarks in the first 14, the arrow from x = 14 on.
-  editor->setMarginType(0, QsciScintilla::SymbolMargin);
-  editor->setMarginWidth(0, 14);
-  editor->setMarginMarkerMask(0, bookmarkMask);
-  editor->setMarginType(1, QsciScintilla::SymbolMargin);
-  editor->setMarginWidth(1, 16);
-  editor->setMarginMarkerMask(1, 1 << kExecutionMarker);
-  for (int margin = 2; margin < editor->margins(); ++margin) editor->setMarginWidth(margin, 0);
+  // The gutter, left to right: line numbers (the messages name lines), bookmarks in
+  // 14 pixels, the current-statement arrow in 16.
+  editor->setMarginType(kLineNumberMargin, QsciScintilla::NumberMargin);
+  editor->setMarginMarkerMask(kLineNumberMargin, 0);
+  editor->setMarginType(kBookmarkMargin, QsciScintilla::SymbolMargin);
+  editor->setMarginWidth(kBookmarkMargin, 14);
+  editor->setMarginMarkerMask(kBookmarkMargin, bookmarkMask);
+  editor->setMarginType(kArrowMargin, QsciScintilla::SymbolMargin);
+  editor->setMarginWidth(kArrowMargin, 16);
+  editor->setMarginMarkerMask(kArrowMargin, 1 << kExecutionMarker);
+  for (int margin = kArrowMargin + 1; margin < editor->margins(); ++margin)
+    editor->setMarginWidth(margin, 0);
   // Clicks on the gutter are reported instead of selecting lines.
-  editor->setMarginSensitivity(0, true);
-  editor->setMarginSensitivity(1, true);
+  editor->setMarginSensitivity(kBookmarkMargin, true);
+  editor->setMarginSensitivity(kArrowMargin, true);
+  QObject::connect(editor, &QsciScintilla::linesChanged, editor,
+                   [editor] { FitLineNumberMargin(editor); });
+  SetEditorFontPixels(editor, kEditorFontPixels);
+}
+
+void SetEditorFontPixels(QsciScintilla* editor, int pixels) {
+  const QFont font = EditorFont(std::clamp(pixels, kMinEditorFontPixels, kMaxEditorFontPixels));
+  // The control takes a font for its styles only while it has no highlighter; the
+  // widget's own font is what others read back.
+  editor->setFont(font);
+  static_cast<QWidget*>(editor)->setFont(font);
+  // A highlighter's styles carry their own fonts, so it gets the editor's.
+  if (QsciLexer* highlighter = editor->lexer()) highlighter->setFont(font);
+  editor->setMarginsFont(font);
+  FitLineNumberMargin(editor);
+}
+
+int EditorFontPixels(const QsciScintilla* editor) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  return qRound(editor->font().pointSizeF() * dpi / 72.0);
 }
 
 void BindEditorKeys(QsciScintilla* editor) {

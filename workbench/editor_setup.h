@@ -15,15 +15,28 @@ constexpr int kFirstBookmarkMarker = 0;
 constexpr int kBookmarkCount = 10;
 constexpr int kExecutionMarker = 10;
 
-// The editor's pixel font height and its tab width.
+// The gutter's margins, left to right.
+constexpr int kLineNumberMargin = 0;
+constexpr int kBookmarkMargin = 1;
+constexpr int kArrowMargin = 2;
+
+// The editor's pixel font height (the pupil may choose another within the bounds, for
+// a projector) and its tab width.
 constexpr int kEditorFontPixels = 13;
+constexpr int kMinEditorFontPixels = 8;
+constexpr int kMaxEditorFontPixels = 40;
 constexpr int kEditorTabWidth = 8;
 
 // Font "Courier New" (a metric-compatible face where that is missing), tabs typed
 // into the text, LF line ends inside the editor, the highlighter (given the same
-// font; may be null), and the gutter: bookmarks on the left, the current-statement
-// arrow to their right.
+// font; may be null), and the gutter: line numbers, bookmarks, then the
+// current-statement arrow.
 void SetupEditorControl(QsciScintilla* editor, QsciLexer* highlighter);
+
+// The font height in pixels (brought within the bounds) for the text, its highlighter
+// and the line numbers; the line-number margin is refitted.
+void SetEditorFontPixels(QsciScintilla* editor, int pixels);
+int EditorFontPixels(const QsciScintilla* editor);
 
 // Binds the editor's keys: the control's standard set with the changes the
 // workbench wants (Ctrl+Y deletes the line, Ctrl+T the word after the caret, ...).

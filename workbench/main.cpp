@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "workbench/main_form.h"
+#include "workbench/qt_translations.h"
 
 // zubal [program.zpp]: the program (and its room of the same name) is opened at start,
 // so a teacher can hand out a link that opens a lesson.
@@ -11,6 +12,7 @@
 // then leaves it paused (for pictures of the window in the documentation).
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallSlovakTranslations(app, QApplication::applicationDirPath());
   TForm1 form;
   QStringList args = QApplication::arguments().mid(1);
   int steps = 0;

@@ -34,6 +34,7 @@
 #include "workbench/editor_completion.h"
 #include "workbench/editor_setup.h"
 #include "workbench/image_view.h"
+#include "workbench/message_line.h"
 #include "workbench/print_preview.h"
 #include "workbench/program_browser.h"
 #include "workbench/program_text.h"
@@ -211,12 +212,14 @@ void TForm1::ReadSettingsFile() {
   SetCodeViewWidth(s.CodeViewWidth);
   Delay = s.Delay;
   RunParser->SetDelay(Delay);
+  SetEditorFontPixels(Editor, s.EditorFontSize);
 }
 
 void TForm1::WriteSettingsFile() {
   WriteSettings(AppDir + SettingsFileName,
                 TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
-                               bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay},
+                               bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay,
+                               EditorFontPixels(Editor)},
                 [this](const QString& text) { Dialogs().Error(this, text); });
 }
 
@@ -374,6 +377,7 @@ void TForm1::BuildBottomArea() {
   ListBox1->setUniformItemSizes(true);
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   CompilerPopupMenu = Named(new QMenu(this), "CompilerPopupMenu");
+  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::ListBox1DblClick);
   connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     CompilerPopupMenu->popup(ListBox1->viewport()->mapToGlobal(at));
   });
@@ -478,6 +482,18 @@ void TForm1::AddMessage(const QString& line) {
 
 void TForm1::ClearMessages() {
   ListBox1->clear();
+}
+
+void TForm1::ListBox1DblClick(QListWidgetItem* item) {
+  const int line = item ? MessageLine(item->text()) : 0;
+  if (line < 1 || line > Editor->lines()) return;
+  // The whole line selected, the caret at its start, in view; the pupil types at once.
+  const int index = line - 1;
+  const long start = Editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, index);
+  const long end = Editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, index);
+  Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, end, start);
+  Editor->ensureLineVisible(index);
+  if (Editor->isEnabled()) Editor->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::ShowPosition(int x, int y) {

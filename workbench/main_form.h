@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QMenuBar;
 class QScrollBar;
@@ -170,7 +171,7 @@ class TForm1 : public QMainWindow {
   void RefreshBrowser();
 
   // --- Program files -------------------------------------------------------------------
-  // Loads the program at path into the editor. On failure shows "Cannot open file"
+  // Loads the program at path into the editor. On failure shows CannotOpenFileText
   // and keeps the editor, its modified flag and ProgramFileName as they were.
   bool LoadProgram(const QString& path);
   // LoadProgram, then the room file of the same name with ".zmm" when there is one
@@ -266,13 +267,15 @@ class TForm1 : public QMainWindow {
   void SpeedButton5Click();   // Pause
   void SpeedButton11Click();  // Stop
   // Settings and help.
-  void Editor2Click();         // Nothing is attached
+  void Editor2Click();         // Editor settings: the size of the letters
   void Prostredie1Click();     // Settings dialog
   void Otvorinpovedu1Click();  // Help
   void Oprograme1Click();      // About box
   // Browser and message list.
   void SpeedButton8Click();    // Refresh the browser
   void Vyistihlsenia1Click();  // Clear the messages
+  // A double-click on a message selects the line it names.
+  void ListBox1DblClick(QListWidgetItem* item);
 
   // Events of the editor and the room view.
   void EditorGutterClick(int margin, int line, Qt::KeyboardModifiers state);
@@ -290,6 +293,7 @@ class TForm1 : public QMainWindow {
   // The modal dialogs, overridable so tests answer them without a modal loop.
   virtual bool ExecuteNewRoomDlg(int& width, int& length, int& height);
   virtual bool ExecuteSettingsDlg(int& delay);
+  virtual bool ExecuteEditorSettingsDlg(int& pixels);
   // The tips dialog, shown modally once the window is first on screen when ShowTips
   // is "TRUE"; it updates LastTip and ShowTips.
   virtual void ShowTipsAtStart();

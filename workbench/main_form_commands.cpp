@@ -14,6 +14,7 @@
 
 #include "workbench/command_table.h"
 #include "workbench/dlgAbout.h"
+#include "workbench/dlgEditorSettings.h"
 #include "workbench/dlgGotoLine.h"
 #include "workbench/editor_aids_platform.h"
 #include "workbench/editor_search.h"
@@ -154,7 +155,14 @@ void TForm1::Koniec1Click() {
 
 // --- Settings, help, browser, messages --------------------------------------------------
 
-void TForm1::Editor2Click() {}  // No behaviour is attached.
+void TForm1::Editor2Click() {
+  int pixels = EditorFontPixels(Editor);
+  if (ExecuteEditorSettingsDlg(pixels)) SetEditorFontPixels(Editor, pixels);
+}
+bool TForm1::ExecuteEditorSettingsDlg(int& pixels) {
+  TEditorSettingsDlg dialog(this);
+  return dialog.Execute(pixels);
+}
 void TForm1::Otvorinpovedu1Click() {
   OpenProductPage(AppDir, this);
 }

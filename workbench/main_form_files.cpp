@@ -9,6 +9,7 @@
 #include "workbench/file_replace.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool TForm1::LoadProgram(const QString& path) {
   }
   if (!ok) {
     // Nothing changes, so ProgramFileName never names a file the editor does not hold.
-    Dialogs().Error(this, "Cannot open file " + path);
+    Dialogs().Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }
   Editor->setText(DecodeProgramFile(bytes).join('\n'));
@@ -59,7 +60,7 @@ bool TForm1::WriteProgramFile(const QString& path) {
   // Written beside the target and renamed over it only when complete, so a failed
   // save leaves the previous file as it was; a read-only file is refused.
   const bool ok = ReplaceFileContents(path, EncodeProgramFile(EditorLines(Editor->text())));
-  if (!ok) Dialogs().Error(this, "Cannot create file " + path);
+  if (!ok) Dialogs().Error(this, QString::fromStdString(CannotCreateFileText(path.toStdString())));
   return ok;
 }
 

@@ -1,4 +1,5 @@
-// A settings ("profile") file held in memory: "[Section]" lines open sections and
+// A settings ("profile") file held in memory (the rules are TProfileText's; this adds the
+// files): "[Section]" lines open sections and
 // "Key=Value" lines hold values. Sections and keys are matched without regard to ASCII
 // case, the first match wins, and every line this class does not change is kept byte for
 // byte, so comments and keys of other programs survive a write.
@@ -11,10 +12,12 @@
 #include <QList>
 #include <QString>
 
+#include "world/profile_text.h"
+
 class TProfileFile {
  public:
   // Longest value handed out by ReadString, as the profile functions' 2048-byte buffer.
-  static constexpr int MaxValueLength = 2047;
+  static constexpr int MaxValueLength = static_cast<int>(TProfileText::MaxValueLength);
 
   // Reads the file at path. A missing or unreadable file gives an empty profile: a
   // missing settings file only means the defaults.
@@ -26,9 +29,7 @@ class TProfileFile {
   QByteArray ReadString(const QByteArray& section, const QByteArray& key,
                         const QByteArray& fallback) const;
 
-  // Replaces the first line of key in section (left as it is when it already reads as
-  // value), or appends the key at the end of the section, creating the section at the end
-  // of the text when it is missing.
+  // As TProfileText::WriteString.
   void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
   QByteArray Text() const;
@@ -37,16 +38,5 @@ class TProfileFile {
   bool Save(const QString& path) const;
 
  private:
-  // Index of the section's header line, or -1.
-  qsizetype FindSection(const QByteArray& section) const;
-  // Index of the first line of key in the section whose header is at sectionLine, or -1;
-  // end receives the index just past the section's last line.
-  qsizetype FindKey(qsizetype sectionLine, const QByteArray& key, qsizetype* end) const;
-
-  // Appends a line, first ending the last line when the text did not end it.
-  void AppendLine(const QByteArray& line);
-
-  QList<QByteArray> Lines;     // without their line ends
-  QList<QByteArray> LineEnds;  // each line's own: "\r\n", "\n", or empty for a last line without
-  QByteArray LineEnd = "\n";   // for new lines: the file's own, so a file from Windows keeps CR LF
+  TProfileText Profile;
 };

@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
+#include "workbench/editor_setup.h"
 #include "workbench/profile_file.h"
 
 namespace {
@@ -45,11 +47,13 @@ TZubalSettings ReadSettings(const QString& path) {
   s.CodeViewWidth = ReadInteger(ini, "Sizes", "CodeViewWidth", defaults.CodeViewWidth);
   s.Delay = ReadInteger(ini, "Zubal", "Delay", defaults.Delay);
   if (s.Delay < 0) s.Delay = defaults.Delay;
+  s.EditorFontSize = std::clamp(ReadInteger(ini, "Editor", "FontSize", defaults.EditorFontSize),
+                                kMinEditorFontPixels, kMaxEditorFontPixels);
   return s;
 }
 
 void ShowStandardErrorBox(const QString& text) {
-  QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
+  QMessageBox::critical(nullptr, QStringLiteral("Chyba"), text);
 }
 
 bool WriteSettings(const QString& path, const TZubalSettings& settings, const TErrorBox& errorBox) {
@@ -63,8 +67,9 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, const TE
   ini.WriteString("Sizes", "CodeViewWidth", QByteArray::number(area(settings.CodeViewWidth)));
   ini.WriteString("Sizes", "Maximized", settings.Maximized ? "TRUE" : "FALSE");
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
+  ini.WriteString("Editor", "FontSize", QByteArray::number(settings.EditorFontSize));
   if (ini.Save(path)) return true;
   if (errorBox)
-    errorBox(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    errorBox(QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));
   return false;
 }

@@ -14,23 +14,25 @@ struct TZubalSettings {
   bool Maximized = true;      // read as: the value is exactly "TRUE"
   int CodeViewWidth = 185;    // Panel1, the browser area
   int Delay = 0;              // step delay in milliseconds, never negative
+  int EditorFontSize = 13;    // pixel height of the editor's letters, 8 to 40
 };
 
 inline constexpr char SettingsFileName[] = "zubal.ini";
 
 // Reads the settings file at path. Never fails: a missing file, section or key, a number
-// that is not a decimal integer and a negative Delay each give that key's default.
+// that is not a decimal integer and a negative Delay each give that key's default; a
+// font size outside its bounds is brought to the nearest one.
 TZubalSettings ReadSettings(const QString& path);
 
 // Shows a file error to the user. Tests pass their own so nothing blocks.
 using TErrorBox = std::function<void(const QString& text)>;
 
-// The toolkit's standard error box (critical icon, title "Error", button OK).
+// The toolkit's standard error box (critical icon, title "Chyba", button OK).
 void ShowStandardErrorBox(const QString& text);
 
 // Writes the settings into the file at path, keeping whatever else the file holds. The
-// file is replaced in one step; when that fails, errorBox gets "Unable to write to <path>",
-// the previous file stays as it was and the result is false. The bottom and browser areas
+// file is replaced in one step; when that fails, errorBox gets "Nedá sa zapisovať do súboru
+// <path>", the previous file stays as it was and the result is false. The bottom and browser areas
 // are stored as 30 when they are below 10 pixels (a collapsed area would stay invisible
 // for ever); the editor width is stored as it is.
 bool WriteSettings(const QString& path, const TZubalSettings& settings,

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "world/file_error.h"
+#include "world/file_messages.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,7 @@ bool WriteInPlace(const fs::path& target, std::string_view bytes) {
 }  // namespace
 
 void WriteFileAtomically(const fs::path& fileName, std::string_view bytes) {
-  const TFileError failure("Cannot create file " + fileName.string());
+  const TFileError failure(CannotCreateFileText(fileName.string()));
   const fs::path target = FollowLinks(fileName);
 
   struct stat old {};

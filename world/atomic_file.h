@@ -13,5 +13,6 @@
 //   file only after a complete, synced write;
 // - when no temporary file can be made there (a read-only folder) but the file itself may be
 //   written, it is rewritten in place (truncated, written, flushed, synced).
-// On failure TFileError("Cannot create file <path>") is thrown and no temporary file is left.
+// On failure TFileError with CannotCreateFileText(path) is thrown and no temporary file is
+// left.
 void WriteFileAtomically(const std::filesystem::path& fileName, std::string_view bytes);

@@ -37,7 +37,7 @@ class TMiestnost {
 
   // One line of blank-terminated tokens. Written to a temporary file beside the
   // target and renamed over it only when complete; on failure the old file is
-  // intact and TFileError ("Cannot create file <path>") is thrown.
+  // intact and TFileError (CannotCreateFileText) is thrown.
   void SaveToFile(const std::filesystem::path& fileName) const;
   // All or nothing: the whole file is read and checked first; an unreadable or
   // invalid file throws TFileError naming the file and the fault and leaves the

@@ -12,6 +12,7 @@
 
 #include "world/atomic_file.h"
 #include "world/engine.h"
+#include "world/file_messages.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void AppendWord(std::string& out, std::string_view word) {
 }
 
 std::string ReadWholeFile(const std::filesystem::path& fileName) {
-  const TFileError cannotOpen("Cannot open file " + fileName.string());
+  const TFileError cannotOpen(CannotOpenFileText(fileName.string()));
   // Only a regular file (or a link to one): a folder, a device such as /dev/zero or a pipe
   // could be read without end, or block.
   std::error_code ec;
@@ -48,7 +49,7 @@ std::string ReadWholeFile(const std::filesystem::path& fileName) {
   text.resize(std::fread(text.data(), 1, text.size(), f));
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) throw TFileError("Cannot read file " + fileName.string());
+  if (failed) throw TFileError(CannotReadFileText(fileName.string()));
   return text;
 }
 
@@ -67,23 +68,23 @@ class TRoomFileReader {
   TIzba Grid;
 
   void Read() {
-    SizeX = ReadInteger("width");
-    SizeY = ReadInteger("length");
-    SizeZ = ReadInteger("height");
-    if (SizeX < 0 || SizeY < 0 || SizeZ < 0) throw TBadRoomFile{"a size is negative"};
+    SizeX = ReadInteger("šírka");
+    SizeY = ReadInteger("dĺžka");
+    SizeZ = ReadInteger("výška");
+    if (SizeX < 0 || SizeY < 0 || SizeZ < 0) throw TBadRoomFile{"rozmer je záporný"};
     if (SizeZ > MaxRoomHeight) {
-      throw TBadRoomFile{"the height " + std::to_string(SizeZ) + " is above " +
+      throw TBadRoomFile{"výška " + std::to_string(SizeZ) + " je väčšia ako " +
                          std::to_string(MaxRoomHeight)};
     }
-    RobotX = ReadInteger("robot's x");
-    RobotY = ReadInteger("robot's y");
+    RobotX = ReadInteger("Zubalovo x");
+    RobotY = ReadInteger("Zubalovo y");
     // A room without squares has its robot where a new room puts it.
     const bool robotFits = SizeX > 0 && SizeY > 0
                                ? RobotX >= 0 && RobotX < SizeX && RobotY >= 0 && RobotY < SizeY
                                : RobotX == 0 && RobotY == 0;
     if (!robotFits) {
-      throw TBadRoomFile{"the robot's square (" + std::to_string(RobotX) + ", " +
-                         std::to_string(RobotY) + ") lies outside the room"};
+      throw TBadRoomFile{"Zubalovo políčko (" + std::to_string(RobotX) + ", " +
+                         std::to_string(RobotY) + ") je mimo miestnosti"};
     }
     ReadSquares();
   }
@@ -93,7 +94,7 @@ class TRoomFileReader {
   // the token must be a whole decimal integer that fits in 32 bits.
   int32_t ReadInteger(const char* what) {
     while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) < 33) ++pos_;
-    if (pos_ == text_.size()) throw TBadRoomFile{std::string("the file ends before the ") + what};
+    if (pos_ == text_.size()) throw TBadRoomFile{std::string("súbor skončil, chýba ") + what};
     std::size_t end = pos_;
     while (end < text_.size() && static_cast<unsigned char>(text_[end]) >= 33) ++end;
     std::string_view token = text_.substr(pos_, end - pos_);
@@ -102,7 +103,7 @@ class TRoomFileReader {
     int32_t value = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
     if (result.ec != std::errc() || result.ptr != token.data() + token.size()) {
-      throw TBadRoomFile{std::string("the ") + what + " is not a decimal integer"};
+      throw TBadRoomFile{std::string(what) + " nie je celé desiatkové číslo"};
     }
     return value;
   }
@@ -157,8 +158,8 @@ class TRoomFileReader {
 
   static TBadRoomFile MissingRecords() {
     return {
-        "the square records are missing or stop early (they must follow the robot's y "
-        "on the same line)"};
+        "chýbajú políčka miestnosti alebo sa končia priskoro (musia nasledovať za "
+        "Zubalovým y na tom istom riadku)"};
   }
 
   std::string_view text_;
@@ -213,7 +214,7 @@ void TMiestnost::LoadFromFile(const std::filesystem::path& fileName) {
   try {
     reader.Read();
   } catch (const TBadRoomFile& bad) {
-    throw TFileError("Invalid room file " + fileName.string() + ": " + bad.Reason);
+    throw TFileError("Súbor " + fileName.string() + " nie je miestnosť: " + bad.Reason);
   }
   // Everything is read and checked: only now does the room change.
   auto swapIn = [this](int32_t& sizeX, int32_t& sizeY, int32_t& sizeZ, TIzba& grid, int32_t& x,

@@ -145,7 +145,9 @@ TEST(Runner, RenderOfARoomTooLargeToDrawIsAFileErrorAndTheRestGoesOn) {
       {"--room", (dir / "wide.zmm").string(), "--render", (dir / "wide.png").string(), "--pose",
        "--expect", (kData / "tower.goal.zmm").string(), (kData / "compile_errors.zpp").string()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("Cannot create file " + (dir / "wide.png").string()), std::string::npos)
+  EXPECT_NE(r.err.find("Nedá sa zapísať súbor " + (dir / "wide.png").string() +
+                       ": miestnosť je na obrázok"),
+            std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("rozmery 2000000000 x 0 x 1"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("Zubal: X=1 Y=1"), std::string::npos) << r.out;

@@ -39,8 +39,8 @@ TEST_F(ProjectionTest, LayoutSizesTheImageAndPlacesTheOrigin) {
     EXPECT_EQ(room.View->Image().width(), c.width);
     EXPECT_EQ(room.View->Image().height(), c.height);
     EXPECT_EQ(room.View->Background.size(), room.View->Image().size());
-    EXPECT_EQ(room.View->OriginX, c.originX);
-    EXPECT_EQ(room.View->OriginY, c.originY);
+    EXPECT_EQ(room.View->Scene.Projection.OriginX, c.originX);
+    EXPECT_EQ(room.View->Scene.Projection.OriginY, c.originY);
     // Painted white before anything is drawn.
     EXPECT_EQ(room.Pixel(0, 0), WhitePixel);
     EXPECT_EQ(room.Pixel(c.width - 1, c.height - 1), WhitePixel);
@@ -71,12 +71,12 @@ TEST_F(ProjectionTest, StartUpRoomPointsRoundHalfPixelsToEven) {
 
 TEST_F(ProjectionTest, AxesAreTheScaledBaseVectors) {
   TViewedRoom room(2, 2, 2, pictures_->AppDir());
-  EXPECT_EQ(room.View->AxisX.X, 24 * 1.2);
-  EXPECT_EQ(room.View->AxisX.Y, 0);
-  EXPECT_EQ(room.View->AxisY.X, -12 * 1.2);
-  EXPECT_EQ(room.View->AxisY.Y, 16 * 1.2);
-  EXPECT_EQ(room.View->AxisZ.X, 0);
-  EXPECT_EQ(room.View->AxisZ.Y, -25 * 0.5);
+  EXPECT_EQ(room.View->Scene.Projection.AxisX.X, 24 * 1.2);
+  EXPECT_EQ(room.View->Scene.Projection.AxisX.Y, 0);
+  EXPECT_EQ(room.View->Scene.Projection.AxisY.X, -12 * 1.2);
+  EXPECT_EQ(room.View->Scene.Projection.AxisY.Y, 16 * 1.2);
+  EXPECT_EQ(room.View->Scene.Projection.AxisZ.X, 0);
+  EXPECT_EQ(room.View->Scene.Projection.AxisZ.Y, -25 * 0.5);
 }
 
 TEST_F(ProjectionTest, RoomTooLargeToDrawIsRefused) {

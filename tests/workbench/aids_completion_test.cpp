@@ -102,7 +102,7 @@ TEST_F(TemplateFileTest, MissingFileIsReportedAndLeavesNoTemplates) {
   QTemporaryDir dir;
   TAutoComplete expander;
   EXPECT_FALSE(LoadEditorTemplates(expander, dir.path() + '/'));
-  EXPECT_EQ(Errors, QStringList{"Cannot open file " + dir.path() + "/zubalpp.dci"});
+  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + dir.path() + "/zubalpp.dci"});
   EXPECT_TRUE(expander.Templates().isEmpty());
 }
 

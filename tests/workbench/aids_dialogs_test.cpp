@@ -211,7 +211,7 @@ TEST_F(TipsTest, ShortFileKeepsThePreviousTipAndMissingFileIsReported) {
 
   QFile::remove(Folder + "tips.txt");
   form.Execute(lastTip, showTips);
-  EXPECT_EQ(Errors, QStringList{"File not found"});
+  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + Folder + "tips.txt"});
   EXPECT_EQ(DialogsShown, 3);  // the dialog still opens
 }
 
@@ -243,7 +243,7 @@ TEST_F(AidsFixture, AboutBoxShowsTheLicenceOrReportsItMissing) {
   QTemporaryDir empty;
   TAbout_Box bare(empty.path() + '/');
   bare.Execute();
-  EXPECT_EQ(Errors, QStringList{"Cannot open file " + empty.path() + "/licence.txt"});
+  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/licence.txt"});
   EXPECT_TRUE(bare.Memo1->toPlainText().isEmpty());
   EXPECT_EQ(DialogsShown, 2);
 }
@@ -258,7 +258,7 @@ TEST_F(AidsFixture, HelpAndTheLinkOpenTheShippedManual) {
 
   QTemporaryDir empty;
   EXPECT_FALSE(OpenProductPage(empty.path() + '/'));
-  EXPECT_EQ(Errors, QStringList{"Cannot open file " + empty.path() + "/help/index.html"});
+  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/help/index.html"});
   EXPECT_EQ(Opened.size(), 2);
 }
 

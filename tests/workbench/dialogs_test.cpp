@@ -15,22 +15,24 @@ QStringList ButtonTexts(QMessageBox& box) {
   return texts;
 }
 
-TEST(Dialogs, MessageBoxesHaveTheToolkitTitlesIconsAndButtons) {
+// The buttons are the toolkit's, in Slovak through its installed translation (test_main).
+TEST(Dialogs, MessageBoxesHaveSlovakTitlesIconsAndButtons) {
   auto confirm = MakeConfirmBox(nullptr, "Otázka?");
-  EXPECT_EQ(confirm->windowTitle(), "Confirm");
+  EXPECT_EQ(confirm->windowTitle(), "Potvrdenie");
   EXPECT_EQ(confirm->icon(), QMessageBox::Question);
   EXPECT_EQ(confirm->text(), "Otázka?");
-  EXPECT_EQ(ButtonTexts(*confirm), (QStringList{"&Yes", "&No", "Cancel"}));
+  EXPECT_EQ(ButtonTexts(*confirm), (QStringList{"Án&o", "&Nie", "Zrušiť"}));
   EXPECT_EQ(confirm->escapeButton(), confirm->button(QMessageBox::Cancel));
 
   auto warning = MakeWarningBox(nullptr, "Pozor");
-  EXPECT_EQ(warning->windowTitle(), "Warning");
+  EXPECT_EQ(warning->windowTitle(), "Upozornenie");
   EXPECT_EQ(warning->icon(), QMessageBox::Warning);
   EXPECT_EQ(ButtonTexts(*warning), QStringList{"OK"});
 
-  auto error = MakeErrorBox(nullptr, "Cannot open file /x.zpp");
+  auto error = MakeErrorBox(nullptr, "Nedá sa otvoriť súbor /x.zpp");
   EXPECT_EQ(error->icon(), QMessageBox::Critical);
-  EXPECT_EQ(error->text(), "Cannot open file /x.zpp");
+  EXPECT_EQ(error->windowTitle(), "Chyba");
+  EXPECT_EQ(error->text(), "Nedá sa otvoriť súbor /x.zpp");
   EXPECT_EQ(ButtonTexts(*error), QStringList{"OK"});
 }
 

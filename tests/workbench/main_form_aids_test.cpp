@@ -249,9 +249,9 @@ TEST(AidsWiringStartup, MissingTemplateFileIsReportedAndTheSettingsAreStillRead)
   auto* dialogs = new TScriptedDialogs;
   TTestForm form(dialogs, dir.Path());
   EditorAidsPlatform::SetShowError({});
-  EXPECT_EQ(
-      dialogs->Calls,
-      (std::vector<TDialogCall>{{"Error", "Cannot open file " + dir.File("zubalpp.dci"), {}}}));
+  EXPECT_EQ(dialogs->Calls,
+            (std::vector<TDialogCall>{
+                {"Error", "Nedá sa otvoriť súbor " + dir.File("zubalpp.dci"), {}}}));
   EXPECT_EQ(form.Delay, 250);
   EXPECT_TRUE(form.AutoComplete->Templates().isEmpty());
 }

@@ -221,7 +221,7 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
   Dialogs->FileNames = {Path("gone.zpp")};
   Form->SpeedButton1Click();
   EXPECT_EQ(Dialogs->Calls.back(),
-            (TDialogCall{"Error", "Cannot open file " + Path("gone.zpp"), {}}));
+            (TDialogCall{"Error", "Nedá sa otvoriť súbor " + Path("gone.zpp"), {}}));
   EXPECT_EQ(Form->Editor->text(), "MOJE");
   EXPECT_TRUE(Form->Editor->isModified());
   EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
@@ -230,7 +230,7 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
   ASSERT_TRUE(QDir(Dir.path()).mkdir("dir.zpp"));
   for (const QString& path : {Path("dir.zpp"), QString("/dev/null"), QString("/dev/zero")}) {
     EXPECT_FALSE(Form->LoadProgram(path)) << path.toStdString();
-    EXPECT_EQ(Dialogs->Calls.back(), (TDialogCall{"Error", "Cannot open file " + path, {}}));
+    EXPECT_EQ(Dialogs->Calls.back(), (TDialogCall{"Error", "Nedá sa otvoriť súbor " + path, {}}));
   }
   EXPECT_EQ(Form->Editor->text(), "MOJE");
   EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
@@ -244,7 +244,7 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
 
   EXPECT_EQ(Form->SaveProgram(), TSaveResult::Failed);
   EXPECT_EQ(Dialogs->Calls,
-            (std::vector<TDialogCall>{{"Error", "Cannot create file " + Path("a.zpp"), {}}}));
+            (std::vector<TDialogCall>{{"Error", "Nedá sa zapísať súbor " + Path("a.zpp"), {}}}));
   EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
   EXPECT_TRUE(Form->Editor->isModified());
 

@@ -58,7 +58,8 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
   EXPECT_EQ(ReadFile(),
             "[Tips]\nLastTip=1\nShowTips=TRUE\n\n"
             "[Sizes]\nEditorWidth=450\nBottomHeight=160\nCodeViewWidth=185\nMaximized=TRUE\n\n"
-            "[Zubal]\nDelay=0\n");
+            "[Zubal]\nDelay=0\n\n"
+            "[Editor]\nFontSize=13\n");
 }
 
 TEST_F(SettingsFileTest, SectionsAndKeysAreFoundWithoutRegardToCase) {
@@ -96,7 +97,8 @@ TEST_F(SettingsFileTest, WriteUpdatesKeysInPlaceAndKeepsTheRestOfTheFile) {
             "BottomHeight=160\r\nCodeViewWidth=185\r\nMaximized=TRUE\r\n\r\n"
             "[Other]\r\nKey=@value\r\n\r\n"
             "[Tips]\r\nLastTip=1\r\nShowTips=TRUE\r\n\r\n"
-            "[Zubal]\r\nDelay=0\r\n");
+            "[Zubal]\r\nDelay=0\r\n\r\n"
+            "[Editor]\r\nFontSize=13\r\n");
 }
 
 // "true" in lower case is not "TRUE": the window opens normal and no tips show; the next
@@ -157,6 +159,20 @@ TEST_F(SettingsFileTest, BadNumbersFallBackToTheirDefaults) {
   EXPECT_EQ(ReadSettings(Path()).Delay, 8000);
 }
 
+// The editor's font size for a projector: kept as written, brought within its bounds when
+// edited by hand, the default when it is not a number.
+TEST_F(SettingsFileTest, EditorFontSizeIsKeptWithinItsBounds) {
+  for (const auto& [value, expected] : std::vector<std::pair<QByteArray, int>>{
+           {"24", 24}, {"8", 8}, {"40", 40}, {"3", 8}, {"500", 40}, {"-2", 8}, {"big", 13}}) {
+    WriteFile("[Editor]\nFontSize=" + value + "\n");
+    EXPECT_EQ(ReadSettings(Path()).EditorFontSize, expected) << value.toStdString();
+  }
+  TZubalSettings s;
+  s.EditorFontSize = 22;
+  ASSERT_TRUE(Write(s));
+  EXPECT_EQ(ReadSettings(Path()).EditorFontSize, 22);
+}
+
 TEST_F(SettingsFileTest, ValuesAreReadUpTo2047Characters) {
   WriteFile("[Tips]\nShowTips=" + QByteArray(3000, 'x') + "\n");
   EXPECT_EQ(ReadSettings(Path()).ShowTips, QString(2047, 'x'));
@@ -199,13 +215,14 @@ TEST_F(SettingsFileTest, UnwritableFileShowsTheErrorAndKeepsWhatWasThere) {
   ASSERT_TRUE(QDir(AppDir.path()).mkdir(SettingsFileName));  // a folder where the file goes
   EXPECT_FALSE(Write(TZubalSettings{}));
   ASSERT_EQ(Errors.size(), 1);
-  EXPECT_EQ(Errors[0], "Unable to write to " + QDir::toNativeSeparators(Path()));
+  EXPECT_EQ(Errors[0], "Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(Path()));
   EXPECT_TRUE(QFileInfo(Path()).isDir());
 
   Errors.clear();
   const QString missing = AppDir.filePath("gone/zubal.ini");
   EXPECT_FALSE(WriteSettings(missing, TZubalSettings{}, [&](const QString& t) { Errors << t; }));
-  EXPECT_EQ(Errors, QStringList{"Unable to write to " + QDir::toNativeSeparators(missing)});
+  EXPECT_EQ(Errors,
+            QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(missing)});
 }
 
 }  // namespace

@@ -173,23 +173,24 @@ struct InvalidFile {
 TEST_F(RoomFileTest, InvalidFileLeavesRoomRobotAndViewUntouched) {
   const std::string records = Repeat("nic false ", 4);
   const InvalidFile files[] = {
-      {"empty", "", "ends before the width"},
-      {"header stops early", "2 2 1 0", "ends before the robot's y"},
-      {"not a number", "2 zwei 1 0 0 " + records, "length is not a decimal integer"},
-      {"number with a tail", "2 2 1x 0 0 " + records, "height is not a decimal integer"},
-      {"hexadecimal", "$2 2 1 0 0 " + records, "width is not a decimal integer"},
-      {"too large", "2 2 1 0 99999999999 " + records, "robot's y is not a decimal integer"},
-      {"negative size", "2 -2 1 0 0 " + records, "negative"},
-      {"height above 31", "1 1 32 0 0 " + Repeat("nic ", 32) + "false ", "height 32 is above 31"},
-      {"robot outside", "2 2 1 2 0 " + records, "outside the room"},
-      {"robot negative", "2 2 1 0 -1 " + records, "outside the room"},
-      {"robot off a room without squares", "0 2 1 1 0 ", "outside the room"},
-      {"records stop early", "2 2 1 0 0 " + Repeat("nic false ", 3) + "nic ", "stop early"},
-      {"records missing", "2 2 1 0 0 ", "stop early"},
-      {"records on the next line", "2 2 1 0 0\n" + records, "stop early"},
+      {"empty", "", "chýba šírka"},
+      {"header stops early", "2 2 1 0", "chýba Zubalovo y"},
+      {"not a number", "2 zwei 1 0 0 " + records, "dĺžka nie je celé desiatkové číslo"},
+      {"number with a tail", "2 2 1x 0 0 " + records, "výška nie je celé desiatkové číslo"},
+      {"hexadecimal", "$2 2 1 0 0 " + records, "šírka nie je celé desiatkové číslo"},
+      {"too large", "2 2 1 0 99999999999 " + records, "Zubalovo y nie je celé desiatkové číslo"},
+      {"negative size", "2 -2 1 0 0 " + records, "rozmer je záporný"},
+      {"height above 31", "1 1 32 0 0 " + Repeat("nic ", 32) + "false ",
+       "výška 32 je väčšia ako 31"},
+      {"robot outside", "2 2 1 2 0 " + records, "je mimo miestnosti"},
+      {"robot negative", "2 2 1 0 -1 " + records, "je mimo miestnosti"},
+      {"robot off a room without squares", "0 2 1 1 0 ", "je mimo miestnosti"},
+      {"records stop early", "2 2 1 0 0 " + Repeat("nic false ", 3) + "nic ", "končia priskoro"},
+      {"records missing", "2 2 1 0 0 ", "končia priskoro"},
+      {"records on the next line", "2 2 1 0 0\n" + records, "končia priskoro"},
       {"line break after every token", "2\n2\n1\n0\n0\nnic\nfalse\nnic\nfalse\nnic\nfalse\n",
-       "stop early"},
-      {"huge room, short file", "100000 100000 5 0 0 nic nic ", "stop early"},
+       "končia priskoro"},
+      {"huge room, short file", "100000 100000 5 0 0 nic nic ", "končia priskoro"},
   };
   for (const InvalidFile& f : files) {
     SCOPED_TRACE(f.name);
@@ -265,7 +266,7 @@ TEST_F(RoomFileTest, MissingFileOrFolderIsACannotOpenError) {
       room.LoadFromFile(path);
       ADD_FAILURE() << "loaded " << path;
     } catch (const TFileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot open file " + path.string());
+      EXPECT_EQ(std::string(e.what()), "Nedá sa otvoriť súbor " + path.string());
     }
   }
 }
@@ -290,7 +291,7 @@ TEST_F(RoomFileTest, FailedSaveKeepsTheOldFileAndNamesThePath) {
       room.SaveToFile(target);
       ADD_FAILURE() << "saved";
     } catch (const TFileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file " + target.string());
+      EXPECT_EQ(std::string(e.what()), "Nedá sa zapísať súbor " + target.string());
     }
   }
   EXPECT_EQ(Read(folder / "inside"), "keep");

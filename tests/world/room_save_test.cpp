@@ -13,6 +13,7 @@
 
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/file_messages.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,7 @@ class RoomSaveTest : public ::testing::Test {
 TEST_F(RoomSaveTest, FileWithoutWriteBitIsRefusedAndKept) {
   const fs::path goal = Write("ciel.zmm", "goal");
   fs::permissions(goal, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(Save(goal), "Cannot create file " + goal.string());
+  EXPECT_EQ(Save(goal), CannotCreateFileText(goal.string()));
   EXPECT_EQ(Read(goal), "goal");
   EXPECT_EQ(FilesInFolder(), 1u);
 }
@@ -107,7 +108,7 @@ TEST_F(RoomSaveTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   EXPECT_EQ(Save(path), "");
   EXPECT_EQ(Read(path), kSaved);
   // A new file cannot be made there at all.
-  EXPECT_EQ(Save(dir / "new.zmm"), "Cannot create file " + (dir / "new.zmm").string());
+  EXPECT_EQ(Save(dir / "new.zmm"), CannotCreateFileText((dir / "new.zmm").string()));
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The web workbench's part of the tests: installs the npm packages from the lock file,
+# builds the page (with the core from build-wasm/web when it is there) and runs the
+# end-to-end tests in headless chromium. The canvas test compares with build/bin/zubal-run.
+set -euo pipefail
+cd "$(dirname "$0")/../web"
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+  touch node_modules
+fi
+node app/build.mjs
+node tests/e2e.mjs

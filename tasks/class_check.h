@@ -1,0 +1,32 @@
+// Checks many programs against one task at once: a pool of worker threads, each with its
+// own host and checker (so its own parser, interpreter and rooms); the task is shared and
+// only read. A program that loops or recurses without end is cut by the task's step limit
+// or the interpreter's nesting bound and never holds up the others.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tasks/task_checker.h"
+
+struct TUloha;
+
+struct TProgramCheck {
+  std::string FileName;  // as given
+  // Empty when the program was checked; else why not (UTF-8): the file cannot be read.
+  std::string FileError;
+  TCheckResult Result;
+
+  bool Solved() const { return FileError.empty() && Result.Status == TCheckStatus::Solved; }
+};
+
+// Results in the order of `programFiles`, the same whatever `threads` is (0: one per
+// processor core).
+std::vector<TProgramCheck> ZubalCheckPrograms(const TUloha& task,
+                                              const std::vector<std::string>& programFiles,
+                                              unsigned threads = 0);
+
+// A program file's bytes as the editor hands its text to the compiler: code page 1250 (UTF-8
+// converted when valid) with every line ended by CR LF.
+std::string ZubalProgramFileText(const std::string& bytes);

@@ -1,0 +1,181 @@
+#include "tasks/task_checker.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "execution/interpreter.h"
+#include "language/cp1250.h"
+#include "language/parser.h"
+#include "language/parser_error.h"
+#include "language/runtime.h"
+#include "tasks/task_file.h"
+#include "world/engine.h"
+
+namespace {
+
+// Each room starts as a freshly compiled program would: every PODMIENKA answers false
+// until it has run PRAVDA.
+void ResetConditionResults(TZubal_Program_Top* root) {
+  std::vector<TZubal_Program_Top*> pending{root};
+  while (!pending.empty()) {
+    TZubal_Program_Top* scope = pending.back();
+    pending.pop_back();
+    if (auto* condition = dynamic_cast<TZubal_Program_Bool*>(scope)) condition->Result = false;
+    pending.insert(pending.end(), scope->Definitions.begin(), scope->Definitions.end());
+  }
+}
+
+}  // namespace
+
+// Stands between the parser and the interpreter: the program is compiled once, and this
+// runs the one tree on each start room in turn.
+class TTaskChecker::TRuntime : public TZubal_Runtime {
+ public:
+  TRuntime(TTaskChecker& checker, TZubal_Interpreter& interpreter, TCheckResult& result)
+      : checker_(checker), interpreter_(interpreter), result_(result) {}
+
+  std::vector<std::string>* Messages = nullptr;  // where the current messages go
+  bool TooDeep = false;
+  bool Executed = false;
+
+  void BeginRun(TZubal_Parser& parser) override { interpreter_.BeginRun(parser); }
+  void EndRun(TZubal_Parser& parser) override { interpreter_.EndRun(parser); }
+
+  void Execute(TZubal_Parser& parser) override {
+    Executed = true;
+    const TUloha& task = checker_.task_;
+    for (std::size_t i = 0; i < task.Rooms.size(); ++i) {
+      if (checker_.stopRequested_) break;
+      const TUlohaMiestnost& taskRoom = task.Rooms[i];
+      TRoomOutcome& outcome = result_.Rooms[i];
+      std::unique_ptr<TMiestnost> room = taskRoom.Start.MakeRoom();
+      parser.Room = room.get();
+      parser.Stopped = false;
+      parser.RunMode = 2;
+      parser.LastMessage.clear();
+      ResetConditionResults(parser.Root.get());
+      Messages = &outcome.Messages;
+      TooDeep = false;
+      interpreter_.BeginRun(parser);
+      interpreter_.Execute(parser);
+      interpreter_.EndRun(parser);
+      parser.Room = nullptr;
+
+      outcome.Steps = interpreter_.StatementsBegun;
+      result_.Steps += outcome.Steps;
+      outcome.End = checker_.stopRequested_     ? TRoomEnd::Stopped
+                    : interpreter_.LimitReached ? TRoomEnd::StepLimit
+                    : TooDeep                   ? TRoomEnd::TooDeep
+                                                : TRoomEnd::Ended;
+      outcome.Final = TRoomSnapshot::Of(*room);
+      if (outcome.End == TRoomEnd::Stopped) break;
+      outcome.Differences = ZubalCompareGoal(outcome.Final, taskRoom.Goal, taskRoom.CheckDirection);
+      outcome.Solved = outcome.End == TRoomEnd::Ended && outcome.Differences.empty();
+      if (outcome.Solved) {
+        ++result_.RoomsSolved;
+      } else if (checker_.StopAtFirstFailure) {
+        break;
+      }
+    }
+  }
+
+ private:
+  TTaskChecker& checker_;
+  TZubal_Interpreter& interpreter_;
+  TCheckResult& result_;
+};
+
+std::size_t TCheckResult::FirstFailed() const {
+  for (std::size_t i = 0; i < Rooms.size(); ++i) {
+    if (!Rooms[i].Solved) return i;
+  }
+  return Rooms.size();
+}
+
+std::string TCheckResult::FirstMessage() const {
+  if (!CompileMessages.empty()) return CompileMessages.front();
+  for (const TRoomOutcome& room : Rooms) {
+    if (!room.Messages.empty()) return room.Messages.front();
+  }
+  return {};
+}
+
+TTaskChecker::TTaskChecker(const TUloha& task, TZubal_Run_Host& host) : task_(task), host_(host) {}
+
+TTaskChecker::~TTaskChecker() = default;
+
+void TTaskChecker::Stop() {
+  if (interpreter_ == nullptr) return;
+  stopRequested_ = true;
+  interpreter_->Stop();
+}
+
+TCheckResult TTaskChecker::Check(const std::string& text, const std::string& programFileName) {
+  TCheckResult result;
+  result.Rooms.resize(task_.Rooms.size());
+  stopRequested_ = false;
+  if (!task_.Library.empty() && !ZubalProgramUsesLibrary(text, task_.Library)) {
+    result.Status = TCheckStatus::NoLibrary;
+    result.CompileMessages.push_back(Utf8ToCp1250("Úloha chce, aby program použil knižnicu " +
+                                                  Cp1250ToUtf8(task_.Library) + ": napíš POUZI " +
+                                                  Cp1250ToUtf8(task_.Library) + " *"));
+    return result;
+  }
+
+  TZubal_Parser parser;
+  TZubal_Interpreter interpreter(parser, host_);
+  interpreter.StatementLimit = task_.MaxSteps;
+  interpreter.CakajWaits = false;
+  TRuntime runtime(*this, interpreter, result);
+  runtime.Messages = &result.CompileMessages;
+  parser.OnError = [&runtime](int code, int line, const std::string& message) {
+    if (code == -1 && line == -1) return;  // the list starts empty anyway
+    if (code == kZubalMsgRunTooDeep) runtime.TooDeep = true;
+    runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
+  };
+  parser.Runtime = &runtime;
+
+  struct Running {
+    TZubal_Interpreter*& slot;
+    ~Running() { slot = nullptr; }
+  } running{interpreter_};
+  interpreter_ = &interpreter;
+  parser.CompileAndRun(text, programFileName, 2);
+
+  if (!runtime.Executed) {
+    result.Status = TCheckStatus::CompileErrors;
+  } else if (stopRequested_) {
+    result.Status = TCheckStatus::Stopped;
+  } else {
+    result.Status =
+        result.RoomsSolved == result.Rooms.size() ? TCheckStatus::Solved : TCheckStatus::NotSolved;
+  }
+  return result;
+}
+
+bool ZubalProgramUsesLibrary(const std::string& text, const std::string& library) {
+  std::string source = text;
+  TZubal_Parser::Normalise(source);
+  std::string wanted = library;
+  for (char& c : wanted) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  bool inBlock = false;
+  std::size_t position = 0;
+  while (position < source.size()) {
+    const std::size_t space = source.find(' ', position);
+    const std::size_t end = space == std::string::npos ? source.size() : space;
+    const std::string_view word(source.data() + position, end - position);
+    position = end + 1;
+    if (word.empty() || word.front() == kZubalMarker) continue;
+    if (!inBlock) {
+      inBlock = word == "POUZI";
+    } else if (word.front() == '*') {
+      inBlock = false;
+    } else if (word == wanted) {
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,42 @@
+#include "tasks/task_texts.h"
+
+#include "language/cp1250.h"
+#include "tasks/task_file.h"
+
+std::string ZubalSolvedText() {
+  return Utf8ToCp1250("Výborne! Úloha je splnená.");
+}
+
+std::string ZubalRoomsSolvedText(std::size_t solved, std::size_t rooms) {
+  return Utf8ToCp1250("Splnené miestnosti: " + std::to_string(solved) + " z " +
+                      std::to_string(rooms) + ".");
+}
+
+std::string ZubalStepsText(std::uint64_t steps) {
+  return "Krokov: " + std::to_string(steps);
+}
+
+std::string ZubalStepLimitText(std::uint64_t limit) {
+  return "Program sa nezastavil po " + std::to_string(limit) + " krokoch.";
+}
+
+std::string ZubalRoomFailedText(std::size_t index) {
+  return Utf8ToCp1250("Miestnosť " + std::to_string(index + 1) + " nie je splnená:");
+}
+
+std::string ZubalCheckStoppedText() {
+  return Utf8ToCp1250("Kontrola bola zastavená.");
+}
+
+std::string ZubalFailureSummary(const TCheckResult& result, const TUloha& task) {
+  if (result.Status == TCheckStatus::Solved) return {};
+  std::string first = result.FirstMessage();
+  if (!first.empty()) return first;
+  const std::size_t failed = result.FirstFailed();
+  if (failed >= result.Rooms.size()) return {};
+  const TRoomOutcome& room = result.Rooms[failed];
+  const std::string where = Utf8ToCp1250("Miestnosť " + std::to_string(failed + 1) + ": ");
+  if (room.End == TRoomEnd::StepLimit) return where + ZubalStepLimitText(task.MaxSteps);
+  if (!room.Differences.empty()) return where + room.Differences.front().Text;
+  return {};
+}

@@ -1,0 +1,29 @@
+// What the pupil and the teacher read about a check, in code page 1250 like the language's
+// messages. The workbench and the runner use the same texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tasks/task_checker.h"
+
+struct TUloha;
+
+// "Výborne! Úloha je splnená."
+std::string ZubalSolvedText();
+// "Splnené miestnosti: 2 z 2."
+std::string ZubalRoomsSolvedText(std::size_t solved, std::size_t rooms);
+// "Krokov: N"
+std::string ZubalStepsText(std::uint64_t steps);
+// "Program sa nezastavil po N krokoch."
+std::string ZubalStepLimitText(std::uint64_t limit);
+// "Miestnosť 2 nie je splnená:" (rooms counted from 1)
+std::string ZubalRoomFailedText(std::size_t index);
+// "Kontrola bola zastavená."
+std::string ZubalCheckStoppedText();
+
+// One line for a program that does not solve the task: its first message, or else why its
+// first failing room fails ("Miestnosť 2: Štvorec (3, 7): chýba značka."). Empty when it
+// solves the task.
+std::string ZubalFailureSummary(const TCheckResult& result, const TUloha& task);

@@ -1,0 +1,95 @@
+// The page's modal boxes: questions, the new-room dialog, the about box, the tips.
+
+// Shows text with the given buttons [{label, value, default}]; resolves to the value
+// of the button pressed, or 'cancel' for Escape.
+export function ask(text, buttons) {
+  const dlg = document.getElementById('confirmDlg');
+  document.getElementById('confirmText').textContent = text;
+  const menu = document.getElementById('confirmButtons');
+  menu.replaceChildren(...buttons.map((b) => {
+    const el = document.createElement('button');
+    el.value = b.value;
+    el.textContent = b.label;
+    if (b.default) el.className = 'default';
+    return el;
+  }));
+  return showModal(dlg, menu.querySelector('.default'));
+}
+
+export const YesNoCancel = [
+  { label: 'Áno', value: 'yes', default: true },
+  { label: 'Nie', value: 'no' },
+  { label: 'Storno', value: 'cancel' },
+];
+
+function showModal(dlg, focus) {
+  return new Promise((resolve) => {
+    dlg.returnValue = 'cancel';
+    dlg.addEventListener('close', () => resolve(dlg.returnValue || 'cancel'), { once: true });
+    dlg.showModal();
+    focus?.focus();
+  });
+}
+
+// The new-room dialog with the desktop's limits; resolves to {width, length, height}
+// or null.
+export async function askNewRoom(current) {
+  const dlg = document.getElementById('newRoomDlg');
+  const form = dlg.querySelector('form');
+  const clamp = (v, max) => Math.min(max, Math.max(0, Math.trunc(Number(v)) || 0));
+  form.width.value = clamp(current.sizeX, 100);
+  form.length.value = clamp(current.sizeY, 100);
+  form.height.value = clamp(current.sizeZ, 25);
+  const answer = await showModal(dlg, form.height);
+  if (answer !== 'ok') return null;
+  return {
+    width: clamp(form.width.value, 100),
+    length: clamp(form.length.value, 100),
+    height: clamp(form.height.value, 25),
+  };
+}
+
+export async function showAbout(licenceText) {
+  const dlg = document.getElementById('aboutDlg');
+  document.getElementById('licence').value = licenceText;
+  await showModal(dlg, dlg.querySelector('.default'));
+}
+
+// Tips: each tip's lines end with a line "#"; the lines of one tip join with nothing.
+export function parseTips(text) {
+  const tips = [];
+  let current = '';
+  for (const line of text.replace(/\r\n?/g, '\n').split('\n')) {
+    if (line === '#') {
+      tips.push(current);
+      current = '';
+    } else {
+      current += line;
+    }
+  }
+  return tips;
+}
+
+// Shows the tip after lastTip (1 to 13, then 1 again); resolves to {lastTip, showTips}.
+export async function showTips(tips, settings) {
+  const dlg = document.getElementById('tipsDlg');
+  const text = document.getElementById('tipText');
+  const check = document.getElementById('showTips');
+  let lastTip = settings.lastTip;
+  const next = () => {
+    lastTip += 1;
+    if (lastTip > 13 || lastTip < 1) lastTip = 1;
+    if (lastTip <= tips.length) text.textContent = tips[lastTip - 1];
+  };
+  next();
+  check.checked = settings.showTips;
+  const nextButton = document.getElementById('nextTip');
+  const onNext = (e) => {
+    e.preventDefault();
+    next();
+  };
+  nextButton.addEventListener('click', onNext);
+  const answer = await showModal(dlg, dlg.querySelector('.default'));
+  nextButton.removeEventListener('click', onNext);
+  return { lastTip, showTips: answer === 'ok' ? check.checked : settings.showTips };
+}

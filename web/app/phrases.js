@@ -1,0 +1,23 @@
+// CodeMirror's own texts in Slovak.
+export const phrases = {
+  Find: 'Hľadaj',
+  Replace: 'Nahraď',
+  next: 'ďalší',
+  previous: 'predošlý',
+  all: 'všetky',
+  'match case': 'citlivosť na veľkosť',
+  'by word': 'len celé slová',
+  regexp: 'regulárny výraz',
+  replace: 'nahraď',
+  'replace all': 'nahraď všetky',
+  close: 'zavrieť',
+  'Go to line': 'Prejsť na riadok',
+  go: 'choď',
+  'current match': 'nájdený výskyt',
+  'on line': 'na riadku',
+  'replaced $ matches': 'nahradených výskytov: $',
+  'replaced match on line $': 'nahradený výskyt na riadku $',
+  Completions: 'Slová',
+  'Control character': 'Riadiaci znak',
+  'Selection deleted': 'Výber zmazaný',
+};

@@ -1,0 +1,42 @@
+// Pictures of the web workbench for the README: docs/web.png (a desktop browser)
+// and docs/web-tablet.png (a tablet held upright), stepping through an example.
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startBrowser, openWorkbench } from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, '..', '..');
+const example = path.join(root, 'examples', '03_kym_stena');
+const cp1250 = new TextDecoder('windows-1250');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const env = await startBrowser();
+for (const [file, width, height, steps] of [['web.png', 1366, 800, 14], ['web-tablet.png', 820, 1180, 9]]) {
+  const context = await env.browser.createBrowserContext();
+  const page = await openWorkbench(env, { page: await context.newPage(), width, height });
+  await page.evaluate((text, room) => {
+    const z = window.zubal;
+    z.editor.setText(text);
+    z.program.name = '03_kym_stena.zpp';
+    z.program.savedText = text;
+    z.session.loadRoom(Uint8Array.from(room), '03_kym_stena.zmm');
+    z.paintAll();
+  }, cp1250.decode(fs.readFileSync(`${example}.zpp`)).replace(/\r\n/g, '\n'), [...fs.readFileSync(`${example}.zmm`)]);
+  await page.click('.cm-content');
+  for (let i = 0; i < steps; ++i) {
+    await page.keyboard.press('F7');
+    await sleep(120);
+  }
+  // One message in the list, as a pupil meets them.
+  await page.evaluate(() => {
+    const li = document.createElement('li');
+    li.textContent = '[Chyba 10] (7): Najdeny neznamy prikaz. Skontrolujte, ci je spravne napisany.';
+    document.getElementById('messages').append(li);
+  });
+  await sleep(300);
+  await page.screenshot({ path: path.join(root, 'docs', file) });
+  console.log(`docs/${file}`);
+  await context.close();
+}
+await env.close();
