@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoWaitHost host;
   TZubal_Parser parser(&room, nullptr, [](int, int, const std::string&) {});
   TZubal_Interpreter interp(parser, host);
-  interp.StatementLimit = 20000;
+  interp.StatementLimit = 3000;  // endless loops are common inputs: keep each short
   interp.CakajWaits = false;
   parser.CompileAndRun(text, "/nonexistent-zubal-folder/P.zpp", 1);
   if (parser.RunMode != 0 || parser.RunActive) std::abort();
