@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Takes the picture of the workbench in docs/workbench.png: builds zubal if needed,
-# starts it under Xvfb with an example program and its room, steps the program a few
-# statements (the arrow shows the statement that runs next) and grabs the screen.
+# Takes the pictures in docs/: the workbench (docs/workbench.png: zubal started under
+# Xvfb with an example program and its room, stepped a few statements so the arrow shows
+# the statement that runs next), then the dialogs, the program browser and a printout
+# (docs_pictures, under the same Xvfb; the printout's PDF becomes print.png).
 #   scripts/screenshot.sh [build folder] [output.png]
+# The dialogs' pictures go into the folder of output.png.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="${2:-$root/docs/workbench.png}"
 example="$root/examples/04_ak_tehly.zpp"
 
-if [ ! -x "$build/bin/zubal" ]; then
+docs="$(dirname "$out")"
+
+if [ ! -x "$build/bin/zubal" ] || [ ! -x "$build/bin/docs_pictures" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target zubal -j2
+  cmake --build "$build" --target zubal docs_pictures -j2
 fi
 
 # The window keeps its settings beside the executable. The picture is taken with the
@@ -34,3 +38,8 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   wait "$pid" 2>/dev/null || true
 ' _ "$build" "$example" "$out"
 echo "$out"
+
+xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$build/bin/docs_pictures" "$docs"
+pdftoppm -r 100 -png -singlefile "$docs/print.pdf" "$docs/print"
+rm -f "$docs/print.pdf"
+ls "$docs"/*.png

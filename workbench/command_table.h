@@ -7,23 +7,27 @@
 
 #include "workbench/tool_icons.h"
 
+class TForm1;
+
+// A command of the window: one of its handlers, so that a misspelt one does not compile.
+using TCommandHandler = void (TForm1::*)();
+
 enum class TToolBarKind { None, Program, Room, Browser };
 
 struct TCommandRow {
-  const char* Menu;         // top-level menu title, or nullptr for a button alone
-  const char* Caption;      // menu item caption
-  const char* ItemName;     // object name of the menu item
-  QKeyCombination Key;      // menu short-cut, or an empty combination
-  const char* MenuHandler;  // slot run by the menu item
-  TToolBarKind Bar;         // bar holding the button
-  const char* ButtonName;   // object name of the button
-  const char* Hint;         // button's hint
-  const char* ButtonText;   // caption shown on the button instead of a picture
+  const char* Menu;             // top-level menu title, or nullptr for a button alone
+  const char* Caption;          // menu item caption
+  const char* ItemName;         // object name of the menu item
+  QKeyCombination Key;          // menu short-cut, or an empty combination
+  TCommandHandler MenuHandler;  // run by the menu item
+  TToolBarKind Bar;             // bar holding the button
+  const char* ButtonName;       // object name of the button
+  const char* Hint;             // button's hint
+  const char* ButtonText;       // caption shown on the button instead of a picture
   TToolIcon Icon;
-  const char* ButtonHandler;
-  bool SeparatorAfter;  // a menu separator follows the item
-  bool DividerAfter;    // a divider follows the button on its bar
-  bool Available;       // false while the feature behind it does not exist yet
+  TCommandHandler ButtonHandler;  // run by the button
+  bool SeparatorAfter;            // a menu separator follows the item
+  bool DividerAfter;              // a divider follows the button on its bar
 };
 
 std::span<const TCommandRow> CommandTable();

@@ -1,5 +1,7 @@
 #include "workbench/dialogs.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -92,4 +94,16 @@ QString TQtDialogs::SaveFileName(QWidget* parent, const TFileDialogSetup& setup)
   auto dialog = MakeFileDialog(parent, setup, true);
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
   return dialog->selectedFiles().first();
+}
+
+int TQtDialogs::Exec(QDialog& dialog) {
+  return dialog.exec();
+}
+
+void TQtDialogs::Beep() {
+  QApplication::beep();
+}
+
+bool TQtDialogs::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
 }

@@ -1,13 +1,18 @@
 #pragma once
 
-// Every message box and file dialog of the main window goes through TDialogs, so
-// tests can answer them from a script instead of blocking on a modal loop.
+// Everything of the workbench that waits for a person or reaches the desktop goes
+// through TDialogs: message boxes, file dialogs, the workbench's own modal dialogs, the
+// information beep and the web browser. The main window owns one and hands it to every
+// dialog and aid it makes, so tests answer all of them from one script instead of
+// blocking on a modal loop.
 
 #include <QString>
 #include <memory>
 
+class QDialog;
 class QFileDialog;
 class QMessageBox;
+class QUrl;
 class QWidget;
 
 enum class TAnswer { Yes, No, Cancel };
@@ -31,9 +36,16 @@ class TDialogs {
   // Returns the chosen path, or an empty string when the dialog was cancelled.
   virtual QString OpenFileName(QWidget* parent, const TFileDialogSetup& setup) = 0;
   virtual QString SaveFileName(QWidget* parent, const TFileDialogSetup& setup) = 0;
+  // Runs one of the workbench's dialogs (new room, settings, tips, go to line, search,
+  // about, print preview, printer set-up) modally; QDialog::Accepted or Rejected.
+  virtual int Exec(QDialog& dialog) = 0;
+  // The system's information beep.
+  virtual void Beep() = 0;
+  // Opens an address in the system's web browser; false when that failed.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
-// The real dialogs: QMessageBox and QFileDialog.
+// The real dialogs: QMessageBox, QFileDialog, QDialog::exec and the desktop's services.
 class TQtDialogs : public TDialogs {
  public:
   TAnswer Confirm(QWidget* parent, const QString& text) override;
@@ -41,6 +53,9 @@ class TQtDialogs : public TDialogs {
   void Error(QWidget* parent, const QString& text) override;
   QString OpenFileName(QWidget* parent, const TFileDialogSetup& setup) override;
   QString SaveFileName(QWidget* parent, const TFileDialogSetup& setup) override;
+  int Exec(QDialog& dialog) override;
+  void Beep() override;
+  bool OpenUrl(const QUrl& url) override;
 };
 
 // The boxes and dialogs TQtDialogs shows, built but not shown, so their texts,

@@ -13,10 +13,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
+#include "workbench/product_page.h"
 #include "world/file_messages.h"
 
-TAbout_Box::TAbout_Box(const QString& appDir, QWidget* parent) : QDialog(parent), AppDir(appDir) {
+TAbout_Box::TAbout_Box(TDialogs& dialogs, const QString& appDir, QWidget* parent)
+    : QDialog(parent), Dialogs(dialogs), AppDir(appDir) {
   setWindowTitle(QStringLiteral("O programe..."));
   // A dialog border without the title bar's buttons.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -58,7 +60,7 @@ TAbout_Box::TAbout_Box(const QString& appDir, QWidget* parent) : QDialog(parent)
   WebLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   WebLink->setToolTip(url);
   connect(WebLink, &QLabel::linkActivated, this,
-          [this](const QString&) { OpenProductPage(AppDir, this); });
+          [this](const QString&) { OpenProductPage(AppDir, Dialogs, this); });
 
   Label1 = new QLabel(QStringLiteral("Licencia:"));
   Memo1 = new QPlainTextEdit;
@@ -100,8 +102,7 @@ bool TAbout_Box::LoadLicence() {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     Memo1->clear();
-    EditorAidsPlatform::ShowError(this,
-                                  QString::fromStdString(CannotOpenFileText(path.toStdString())));
+    Dialogs.Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }
   QStringDecoder decode("windows-1250");
@@ -112,5 +113,5 @@ bool TAbout_Box::LoadLicence() {
 int TAbout_Box::Execute() {
   LoadLicence();
   Memo1->moveCursor(QTextCursor::Start);
-  return EditorAidsPlatform::ExecDialog(*this);
+  return Dialogs.Exec(*this);
 }

@@ -9,12 +9,14 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TDialogs;
 
 class TAbout_Box : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAbout_Box(const QString& appDir, QWidget* parent = nullptr);
+  // dialogs shows the box, its error boxes and the web page; it must outlive the box.
+  TAbout_Box(TDialogs& dialogs, const QString& appDir, QWidget* parent = nullptr);
 
   // Loads the licence into Memo1 and shows the box modally. A missing licence file is
   // reported (CannotOpenFileText) and the box opens without the text.
@@ -31,5 +33,6 @@ class TAbout_Box : public QDialog {
   QPushButton* OKButton;
 
  private:
+  TDialogs& Dialogs;
   QString AppDir;
 };

@@ -7,11 +7,13 @@
 #include <QVBoxLayout>
 
 #include "workbench/dialog_placement.h"
+#include "workbench/dialogs.h"
 #include "workbench/editor_setup.h"
 
-TEditorSettingsDlg::TEditorSettingsDlg(QWidget* parent)
+TEditorSettingsDlg::TEditorSettingsDlg(TDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Nastavenia editora"));
 
   SpinEdit1 = new QSpinBox;
@@ -63,7 +65,7 @@ bool TEditorSettingsDlg::Execute(int& pixels) {
   SpinEdit1->setValue(pixels);
   ShowSample(SpinEdit1->value());
   CenterOnDesktop(*this);
-  if (exec() != QDialog::Accepted) return false;
+  if (Dialogs.Exec(*this) != QDialog::Accepted) return false;
   pixels = SpinEdit1->value();
   return true;
 }

@@ -7,12 +7,14 @@
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TDialogs;
 
 class TEditorSettingsDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TEditorSettingsDlg(QWidget* parent = nullptr);
+  // dialogs shows it; it must outlive the dialog.
+  explicit TEditorSettingsDlg(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // Shows the dialog modally with the size pixels (brought within the editor's
   // bounds). On OK pixels := the chosen size and the result is true; on Storno or the
@@ -25,5 +27,6 @@ class TEditorSettingsDlg : public QDialog {
   QPushButton* CancelBtn = nullptr;
 
  private:
+  TDialogs& Dialogs;
   void ShowSample(int pixels);
 };

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 
 TdlgGoto::TdlgGoto(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Prejsť na..."));
@@ -42,8 +42,8 @@ void GotoEditorLine(QsciScintilla* editor, long long n) {
   editor->setFirstVisibleLine(static_cast<int>(line));
 }
 
-bool GotoLine(QsciScintilla* editor, TdlgGoto* dialog) {
-  if (EditorAidsPlatform::ExecDialog(*dialog) != QDialog::Accepted) return false;
+bool GotoLine(QsciScintilla* editor, TdlgGoto* dialog, TDialogs& dialogs) {
+  if (dialogs.Exec(*dialog) != QDialog::Accepted) return false;
   bool ok = false;
   const long long n = dialog->Edit1->text().toLongLong(&ok, 10);
   if (!ok) return false;

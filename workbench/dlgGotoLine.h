@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QsciScintilla;
+class TDialogs;
 
 class TdlgGoto : public QDialog {
   Q_OBJECT
@@ -26,7 +27,7 @@ class TdlgGoto : public QDialog {
 // its column as far as the line is long) go to line n, clamped to the existing lines.
 void GotoEditorLine(QsciScintilla* editor, long long n);
 
-// Menu "Prejsť na": shows the dialog modally; on OK a text that is a whole decimal
+// Menu "Prejsť na": shows the dialog modally through dialogs; on OK a text that is a whole decimal
 // number moves the editor to that line, any other text does nothing. Returns whether
 // the editor was moved.
-bool GotoLine(QsciScintilla* editor, TdlgGoto* dialog);
+bool GotoLine(QsciScintilla* editor, TdlgGoto* dialog, TDialogs& dialogs);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "workbench/dialog_placement.h"
+#include "workbench/dialogs.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ int FieldValue(const QSpinBox& field) {
 
 }  // namespace
 
-TNewRoomDlg::TNewRoomDlg(QWidget* parent)
+TNewRoomDlg::TNewRoomDlg(TDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint) {
+                          Qt::WindowTitleHint),
+      Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Nová miestnosť"));
   setFixedSize(235, 212);
 
@@ -99,7 +101,7 @@ bool TNewRoomDlg::Execute(int& width, int& length, int& height) {
   Fill(width, length, height);
   SpinEdit1->setFocus();
   CenterOnDesktop(*this);
-  if (exec() != QDialog::Accepted) return false;
+  if (Dialogs.Exec(*this) != QDialog::Accepted) return false;
   width = AcceptedWidth;
   length = AcceptedLength;
   height = AcceptedHeight;

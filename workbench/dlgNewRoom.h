@@ -5,12 +5,14 @@
 
 class QPushButton;
 class QSpinBox;
+class TDialogs;
 
 class TNewRoomDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TNewRoomDlg(QWidget* parent = nullptr);
+  // dialogs shows it; it must outlive the dialog.
+  explicit TNewRoomDlg(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // Shows the dialog modally, filled with the current room's width, length and height
   // (each limited to its field's range). On OK the three are replaced by the fields'
@@ -33,6 +35,7 @@ class TNewRoomDlg : public QDialog {
   void done(int result) override;
 
  private:
+  TDialogs& Dialogs;
   // The fields' values as they stood when OK was pressed: hiding the dialog makes a field
   // re-read its text, which would lose what a person typed but had not yet confirmed.
   int AcceptedWidth = 0;

@@ -10,15 +10,17 @@
 #include <QVBoxLayout>
 
 #include "workbench/dialog_placement.h"
+#include "workbench/dialogs.h"
 
 namespace {
 constexpr int MaxDelay = 5000;      // ms: the slider's right end, "5 sekúnd"
 constexpr int DelayPageStep = 100;  // a click beside the handle moves a tenth of a second
 }  // namespace
 
-TSettingsDlg::TSettingsDlg(QWidget* parent)
+TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Nastavenia"));
   setFixedSize(430, 352);
 
@@ -97,7 +99,7 @@ int TSettingsDlg::SelectedDelay() const {
 bool TSettingsDlg::Execute(int& delay) {
   Fill(delay);
   CenterOnDesktop(*this);
-  if (exec() != QDialog::Accepted) return false;
+  if (Dialogs.Exec(*this) != QDialog::Accepted) return false;
   delay = SelectedDelay();
   return true;
 }

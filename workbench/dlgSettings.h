@@ -7,12 +7,14 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class TDialogs;
 
 class TSettingsDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSettingsDlg(QWidget* parent = nullptr);
+  // dialogs shows it; it must outlive the dialog.
+  explicit TSettingsDlg(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // Shows the dialog modally with the slider at delay (limited to 0..5000 ms). On OK,
   // delay := the slider's position and the result is true; on Storno or the close box
@@ -32,4 +34,7 @@ class TSettingsDlg : public QDialog {
   QSpinBox* SpinEdit3 = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
+
+ private:
+  TDialogs& Dialogs;
 };

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 #include "world/file_messages.h"
 
 TTipRead ReadTip(const QString& path, int number, QString& text) {
@@ -38,8 +38,8 @@ TTipRead ReadTip(const QString& path, int number, QString& text) {
   return TTipRead::NotInFile;
 }
 
-TTipsForm::TTipsForm(const QString& appDir, QWidget* parent)
-    : QDialog(parent), AppDir(appDir), LastTip(&OwnLastTip) {
+TTipsForm::TTipsForm(TDialogs& dialogs, const QString& appDir, QWidget* parent)
+    : QDialog(parent), Dialogs(dialogs), AppDir(appDir), LastTip(&OwnLastTip) {
   setWindowTitle(QStringLiteral("Tipy a triky"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -110,8 +110,7 @@ void TTipsForm::NextTip() {
     case TTipRead::NotInFile:
       break;
     case TTipRead::FileMissing:
-      EditorAidsPlatform::ShowError(this,
-                                    QString::fromStdString(CannotOpenFileText(path.toStdString())));
+      Dialogs.Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
       break;
   }
 }
@@ -119,7 +118,7 @@ void TTipsForm::NextTip() {
 int TTipsForm::Execute(int& lastTip, QString& showTips) {
   LastTip = &lastTip;
   NextTip();
-  const int result = EditorAidsPlatform::ExecDialog(*this);
+  const int result = Dialogs.Exec(*this);
   if (result == QDialog::Accepted)
     showTips = CheckBox1->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
   OwnLastTip = lastTip;

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TDialogs;
 
 // How many tips the dialog cycles through.
 constexpr int TipCount = 13;
@@ -24,7 +25,8 @@ class TTipsForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TTipsForm(const QString& appDir, QWidget* parent = nullptr);
+  // dialogs shows the dialog and its error box; it must outlive the dialog.
+  TTipsForm(TDialogs& dialogs, const QString& appDir, QWidget* parent = nullptr);
 
   // Shows the dialog modally for the main window's LastTip and ShowTips: the next tip
   // is shown at once; "OK" stores the check box in showTips ("TRUE" or "FALSE"), any
@@ -43,6 +45,7 @@ class TTipsForm : public QDialog {
   QPushButton* NextBtn;
 
  private:
+  TDialogs& Dialogs;
   QString AppDir;
   int* LastTip = nullptr;
   int OwnLastTip = 0;

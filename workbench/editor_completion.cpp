@@ -9,7 +9,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 #include "world/file_messages.h"
 
 namespace {
@@ -249,10 +249,10 @@ bool TAutoComplete::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool LoadEditorTemplates(TAutoComplete& autoComplete, const QString& appDir, QWidget* parent) {
+bool LoadEditorTemplates(TAutoComplete& autoComplete, const QString& appDir, TDialogs& dialogs,
+                         QWidget* parent) {
   const QString path = appDir + QStringLiteral("zubalpp.dci");
   if (autoComplete.LoadFromFile(path)) return true;
-  EditorAidsPlatform::ShowError(parent,
-                                QString::fromStdString(CannotOpenFileText(path.toStdString())));
+  dialogs.Error(parent, QString::fromStdString(CannotOpenFileText(path.toStdString())));
   return false;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QsciScintilla;
+class TDialogs;
 class QWidget;
 
 // The word list: shows the entries in their own order and replaces the word at the
@@ -80,7 +81,7 @@ class TAutoComplete : public QObject {
 };
 
 // Start-up step of the main window: loads AppDir + "zubalpp.dci" into the expander. A
-// file that cannot be read is reported (CannotOpenFileText) and the editor simply
-// has no templates; start-up goes on either way.
-bool LoadEditorTemplates(TAutoComplete& autoComplete, const QString& appDir,
+// file that cannot be read is reported (CannotOpenFileText) in dialogs' error box, and
+// the editor simply has no templates; start-up goes on either way.
+bool LoadEditorTemplates(TAutoComplete& autoComplete, const QString& appDir, TDialogs& dialogs,
                          QWidget* parent = nullptr);

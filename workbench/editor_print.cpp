@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <set>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 
 namespace {
 
@@ -107,16 +107,15 @@ bool TEditorPrint::PaintPages(QPrinter* printer) {
   return true;
 }
 
-bool TEditorPrint::Print(QWidget* parent) {
+bool TEditorPrint::Print(TDialogs& dialogs, QWidget* parent) {
   if (!PrinterObj->isValid() || !PaintPages(PrinterObj.get())) {
-    EditorAidsPlatform::ShowError(parent,
-                                  QStringLiteral("There is no default printer currently selected"));
+    dialogs.Error(parent, QStringLiteral("There is no default printer currently selected"));
     return false;
   }
   return true;
 }
 
-bool TEditorPrint::PrinterSetup(QWidget* parent) {
+bool TEditorPrint::PrinterSetup(TDialogs& dialogs, QWidget* parent) {
   QPrintDialog dialog(PrinterObj.get(), parent);
   // Only the printer and its properties are chosen here: printing starts elsewhere.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
@@ -124,5 +123,5 @@ bool TEditorPrint::PrinterSetup(QWidget* parent) {
   if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
     if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   }
-  return EditorAidsPlatform::ExecDialog(dialog) == QDialog::Accepted;
+  return dialogs.Exec(dialog) == QDialog::Accepted;
 }

@@ -12,6 +12,7 @@ class QPrinter;
 class QWidget;
 class QsciPrinter;
 class QsciScintilla;
+class TDialogs;
 
 class TEditorPrint {
  public:
@@ -28,13 +29,13 @@ class TEditorPrint {
 
   // Prints every page to the current printer, without a dialog. A printer that cannot
   // be used is reported in the standard error box; returns whether it printed.
-  bool Print(QWidget* parent = nullptr);
+  bool Print(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // Paints every page onto a printer that is already set up (the preview's pages).
   bool PaintPages(QPrinter* printer);
 
   // The printer set-up dialog; its choice applies to the following prints.
-  bool PrinterSetup(QWidget* parent = nullptr);
+  bool PrinterSetup(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // The printed copy of the text, for tests.
   QsciScintilla* PrintCopy() { return Copy.get(); }

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "workbench/dialogs.h"
 #include "workbench/dlgReplaceText.h"
 #include "workbench/dlgSearchText.h"
-#include "workbench/editor_aids_platform.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ int ReplaceAllInRange(QsciScintilla* e, long from, long& to, bool backwards) {
 
 }  // namespace
 
-int DoSearchReplace(QsciScintilla* editor, bool searchFromCaret, bool replace, bool backwards) {
+int DoSearchReplace(QsciScintilla* editor, bool searchFromCaret, bool replace, bool backwards,
+                    TDialogs& dialogs) {
   const long selStart = SelectionStart(editor);
   const long selEnd = SelectionEnd(editor);
   const QString& text = SearchOptions.SearchText;
@@ -91,18 +92,18 @@ int DoSearchReplace(QsciScintilla* editor, bool searchFromCaret, bool replace, b
   }
 
   if (found == 0) {
-    EditorAidsPlatform::Beep();
+    dialogs.Beep();
     editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, backwards ? selStart : selEnd);
   }
   return found;
 }
 
-int SearchNext(QsciScintilla* editor, bool searchFromCaret) {
-  return DoSearchReplace(editor, searchFromCaret, false, false);
+int SearchNext(QsciScintilla* editor, bool searchFromCaret, TDialogs& dialogs) {
+  return DoSearchReplace(editor, searchFromCaret, false, false, dialogs);
 }
 
 void ShowSearchReplace(QsciScintilla* editor, bool& searchFromCaret, bool replace,
-                       QWidget* parent) {
+                       TDialogs& dialogs, QWidget* parent) {
   std::unique_ptr<TTextSearchDialog> dialog;
   TTextReplaceDialog* replaceDialog = nullptr;
   if (replace) {
@@ -125,7 +126,7 @@ void ShowSearchReplace(QsciScintilla* editor, bool& searchFromCaret, bool replac
     replaceDialog->SetReplaceText(SearchOptions.ReplaceText);
   }
 
-  if (EditorAidsPlatform::ExecDialog(*dialog) != QDialog::Accepted) return;
+  if (dialogs.Exec(*dialog) != QDialog::Accepted) return;
 
   SearchOptions.Backwards = dialog->GetSearchBackwards();
   SearchOptions.CaseSensitive = dialog->GetSearchCaseSensitive();
@@ -140,7 +141,7 @@ void ShowSearchReplace(QsciScintilla* editor, bool& searchFromCaret, bool replac
   }
   searchFromCaret = SearchOptions.FromCaret;
   if (!SearchOptions.SearchText.isEmpty()) {
-    DoSearchReplace(editor, searchFromCaret, replace, SearchOptions.Backwards);
+    DoSearchReplace(editor, searchFromCaret, replace, SearchOptions.Backwards, dialogs);
     searchFromCaret = true;
   }
 }

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
@@ -75,20 +74,6 @@ QString RunningText() {
   return "Program ešte stále beží. Najprv ho zastavte, až potom môžete vypnúť Zubala.";
 }
 
-// The editor aids' error box while a window owns it: the window's own error box, so
-// that tests answer it like every other. Once the window is gone, whatever was there
-// before it.
-struct TFormErrorBox {
-  QPointer<TForm1> Form;
-  EditorAidsPlatform::TShowError Previous;
-  void operator()(QWidget* parent, const QString& text) const {
-    if (Form)
-      Form->Dialogs().Error(parent ? parent : Form.data(), text);
-    else if (Previous)
-      Previous(parent, text);
-  }
-};
-
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
@@ -114,10 +99,6 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
 
-  // Before start-up: loading the templates may already report a missing file.
-  PreviousShowError = EditorAidsPlatform::SetShowError({});
-  EditorAidsPlatform::SetShowError(TFormErrorBox{this, PreviousShowError});
-
   BuildLayout();
   BuildCommands();
   Startup();
@@ -128,10 +109,6 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
 TForm1::~TForm1() {
   // Written while the areas still have their sizes; the window closes either way.
   WriteSettingsFile();
-  // The aids' error box goes back to what it was, unless someone has taken it since.
-  EditorAidsPlatform::TShowError current = EditorAidsPlatform::SetShowError({});
-  const auto* ours = current.target<TFormErrorBox>();
-  EditorAidsPlatform::SetShowError(ours && ours->Form == this ? PreviousShowError : current);
   if (DebugPlugin == DebugPluginImpl.get()) DebugPlugin = nullptr;
   // The browser holds the tree view; the room's renderer reports to Zubal3d. Both go
   // before the widgets do.
@@ -181,12 +158,12 @@ void TForm1::Startup() {
 void TForm1::CreateDialogs() {
   // In the order the process makes its windows after the main one; they live as long
   // as the window and are reused.
-  PreviewForm = new TPreviewForm(this);
+  PreviewForm = new TPreviewForm(Dialogs(), this);
   dlgGoto = new TdlgGoto(this);
-  About_Box = new TAbout_Box(AppDir, this);
-  NewRoomDlg = new TNewRoomDlg(this);
-  SettingsDlg = new TSettingsDlg(this);
-  TipsForm = new TTipsForm(AppDir, this);
+  About_Box = new TAbout_Box(Dialogs(), AppDir, this);
+  NewRoomDlg = new TNewRoomDlg(Dialogs(), this);
+  SettingsDlg = new TSettingsDlg(Dialogs(), this);
+  TipsForm = new TTipsForm(Dialogs(), AppDir, this);
 }
 
 void TForm1::LoadTemplates() {
@@ -194,11 +171,7 @@ void TForm1::LoadTemplates() {
   AutoComplete->Attach(Editor);
   // A missing file is reported and leaves the editor without templates; start-up goes
   // on, so the settings are still read.
-  LoadEditorTemplates(*AutoComplete, AppDir, this);
-}
-
-void TForm1::ShowTipsAtStart() {
-  TipsForm->Execute(LastTip, ShowTips);
+  LoadEditorTemplates(*AutoComplete, AppDir, Dialogs(), this);
 }
 
 void TForm1::ReadSettingsFile() {
@@ -220,7 +193,7 @@ void TForm1::WriteSettingsFile() {
                 TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
                                bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay,
                                EditorFontPixels(Editor)},
-                [this](const QString& text) { Dialogs().Error(this, text); });
+                Dialogs(), this);
 }
 
 void TForm1::RefreshBrowser() {
@@ -469,7 +442,8 @@ void TForm1::showEvent(QShowEvent* event) {
     FirstShow = false;
     // Only exactly "TRUE" asks for the tips. They open from the event loop, over a
     // window that is already on the screen.
-    if (ShowTips == "TRUE") QTimer::singleShot(0, this, [this] { ShowTipsAtStart(); });
+    if (ShowTips == "TRUE")
+      QTimer::singleShot(0, this, [this] { TipsForm->Execute(LastTip, ShowTips); });
   }
 }
 

@@ -12,7 +12,6 @@
 #include "language/parser_error.h"
 #include "view/scroll_view.h"
 #include "workbench/dialogs.h"
-#include "workbench/editor_aids_platform.h"
 #include "workbench/editor_print.h"
 
 class QAction;
@@ -70,7 +69,8 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // dialogs answers every message box and file dialog; null means the real ones.
+  // dialogs answers every message box, file dialog and modal dialog of the window and of
+  // the dialogs and aids it makes; null means the real ones.
   explicit TForm1(std::unique_ptr<TDialogs> dialogs = nullptr, QWidget* parent = nullptr);
   // appDir replaces the executable's folder (tests keep their settings file apart);
   // it must hold the resources (imgs/, pip.wav).
@@ -290,13 +290,6 @@ class TForm1 : public QMainWindow {
   // Whether a program run is active (until CompileAndRun returns); the close question
   // refuses while it is.
   virtual bool ProgramRunning() const;
-  // The modal dialogs, overridable so tests answer them without a modal loop.
-  virtual bool ExecuteNewRoomDlg(int& width, int& length, int& height);
-  virtual bool ExecuteSettingsDlg(int& delay);
-  virtual bool ExecuteEditorSettingsDlg(int& pixels);
-  // The tips dialog, shown modally once the window is first on screen when ShowTips
-  // is "TRUE"; it updates LastTip and ShowTips.
-  virtual void ShowTipsAtStart();
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);
 
@@ -332,8 +325,6 @@ class TForm1 : public QMainWindow {
   bool AskToSaveChanges(const QString& question);
 
   std::unique_ptr<TDialogs> DialogsImpl;
-  // The aids' error box before this window took it over; given back on destruction.
-  EditorAidsPlatform::TShowError PreviousShowError;
   TEditorBookmarks* BookmarksImpl = nullptr;
   int ExecutionLineValue = -1;
   int WantedEditorWidth = 450;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QToolButton>
 #include <map>
 
@@ -16,11 +15,11 @@
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgEditorSettings.h"
 #include "workbench/dlgGotoLine.h"
-#include "workbench/editor_aids_platform.h"
 #include "workbench/editor_search.h"
 #include "workbench/editor_setup.h"
 #include "workbench/main_form.h"
 #include "workbench/print_preview.h"
+#include "workbench/product_page.h"
 
 namespace {
 
@@ -38,9 +37,6 @@ QFrame* MakeDivider() {
 }  // namespace
 
 void TForm1::BuildCommands() {
-  const auto run = [this](const char* handler) {
-    return [this, handler] { QMetaObject::invokeMethod(this, handler, Qt::DirectConnection); };
-  };
   const std::map<TToolBarKind, QFrame*> bars = {{TToolBarKind::Program, PanelProgramNavigator},
                                                 {TToolBarKind::Room, PanelZubal3dNavigator},
                                                 {TToolBarKind::Browser, Panel2}};
@@ -58,8 +54,7 @@ void TForm1::BuildCommands() {
         action->setShortcut(QKeySequence(row.Key));
         menuKeys << action->shortcut();
       }
-      action->setEnabled(row.Available);
-      connect(action, &QAction::triggered, this, run(row.MenuHandler));
+      connect(action, &QAction::triggered, this, row.MenuHandler);
       if (row.SeparatorAfter) menu->addSeparator();
     }
     if (row.Bar != TToolBarKind::None) {
@@ -79,8 +74,7 @@ void TForm1::BuildCommands() {
       } else {
         button->setIcon(MakeToolIcon(row.Icon, style()));
       }
-      button->setEnabled(row.Available);
-      connect(button, &QToolButton::clicked, this, run(row.ButtonHandler));
+      connect(button, &QToolButton::clicked, this, row.ButtonHandler);
       // Buttons go left of the bar's stretch and caption, in table order.
       QFrame* bar = bars.at(row.Bar);
       auto* layout = static_cast<QHBoxLayout*>(bar->layout());
@@ -120,16 +114,16 @@ void TForm1::Oznaivetko1Click() {
 }
 
 void TForm1::Njs1Click() {
-  ShowSearchReplace(Editor, SearchFromCaret, false, this);
+  ShowSearchReplace(Editor, SearchFromCaret, false, Dialogs(), this);
 }
 void TForm1::Nahradi1Click() {
-  ShowSearchReplace(Editor, SearchFromCaret, true, this);
+  ShowSearchReplace(Editor, SearchFromCaret, true, Dialogs(), this);
 }
 void TForm1::al1Click() {
-  SearchNext(Editor, SearchFromCaret);
+  SearchNext(Editor, SearchFromCaret, Dialogs());
 }
 void TForm1::Prejsna1Click() {
-  GotoLine(Editor, dlgGoto);
+  GotoLine(Editor, dlgGoto, Dialogs());
 }
 
 // --- Printing ---------------------------------------------------------------------------
@@ -137,14 +131,14 @@ void TForm1::Prejsna1Click() {
 
 void TForm1::Tlai1Click() {
   SynEditPrint1.SetEditor(Editor);
-  SynEditPrint1.Print(this);
+  SynEditPrint1.Print(Dialogs(), this);
 }
 void TForm1::had1Click() {
   SynEditPrint1.SetEditor(Editor);
   PreviewForm->Execute(SynEditPrint1);
 }
 void TForm1::Vzhadstrnky1Click() {
-  SynEditPrint1.PrinterSetup(this);
+  SynEditPrint1.PrinterSetup(Dialogs(), this);
 }
 
 void TForm1::Koniec1Click() {
@@ -157,14 +151,11 @@ void TForm1::Koniec1Click() {
 
 void TForm1::Editor2Click() {
   int pixels = EditorFontPixels(Editor);
-  if (ExecuteEditorSettingsDlg(pixels)) SetEditorFontPixels(Editor, pixels);
-}
-bool TForm1::ExecuteEditorSettingsDlg(int& pixels) {
-  TEditorSettingsDlg dialog(this);
-  return dialog.Execute(pixels);
+  TEditorSettingsDlg dialog(Dialogs(), this);
+  if (dialog.Execute(pixels)) SetEditorFontPixels(Editor, pixels);
 }
 void TForm1::Otvorinpovedu1Click() {
-  OpenProductPage(AppDir, this);
+  OpenProductPage(AppDir, Dialogs(), this);
 }
 void TForm1::Oprograme1Click() {
   About_Box->Execute();

@@ -152,15 +152,11 @@ void TForm1::ImgPanelResize() {
 // --- Room commands -----------------------------------------------------------------
 // The menu items do what their buttons do.
 
-bool TForm1::ExecuteNewRoomDlg(int& width, int& length, int& height) {
-  return NewRoomDlg->Execute(width, length, height);
-}
-
 void TForm1::SpeedButton17Click() {
   // Replacing the room under a running program would free what it runs on.
   if (ProgramRunning()) return;
   int width = Room->SizeX, length = Room->SizeY, height = Room->SizeZ;
-  if (ExecuteNewRoomDlg(width, length, height) && !ProgramRunning())
+  if (NewRoomDlg->Execute(width, length, height) && !ProgramRunning())
     ReplaceRoom(width, length, height);
   CenterImage();
 }

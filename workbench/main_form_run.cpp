@@ -86,13 +86,9 @@ void TForm1::SpeedButton11Click() {
 
 // --- Settings and browser ------------------------------------------------------------
 
-bool TForm1::ExecuteSettingsDlg(int& delay) {
-  return SettingsDlg->Execute(delay);
-}
-
 void TForm1::Prostredie1Click() {
   // During a run the new delay applies from the next statement.
-  if (ExecuteSettingsDlg(Delay)) RunParser->SetDelay(Delay);
+  if (SettingsDlg->Execute(Delay)) RunParser->SetDelay(Delay);
 }
 
 void TForm1::SpeedButton8Click() {

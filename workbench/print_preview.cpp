@@ -5,10 +5,10 @@
 #include <QPrintPreviewWidget>
 #include <QVBoxLayout>
 
-#include "workbench/editor_aids_platform.h"
+#include "workbench/dialogs.h"
 #include "workbench/editor_print.h"
 
-TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
+TPreviewForm::TPreviewForm(TDialogs& dialogs, QWidget* parent) : QDialog(parent), Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Náhľad pred tlačou"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -26,5 +26,5 @@ int TPreviewForm::Execute(TEditorPrint& print) {
   Preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
   Preview->updatePreview();
   setWindowState(windowState() | Qt::WindowMaximized);
-  return EditorAidsPlatform::ExecDialog(*this);
+  return Dialogs.Exec(*this);
 }

@@ -6,13 +6,15 @@
 
 class QPrintPreviewWidget;
 class QVBoxLayout;
+class TDialogs;
 class TEditorPrint;
 
 class TPreviewForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPreviewForm(QWidget* parent = nullptr);
+  // dialogs shows it; it must outlive the window.
+  explicit TPreviewForm(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // Shows the pages of `print` (which has been given the editor's lines) modally.
   int Execute(TEditorPrint& print);
@@ -20,5 +22,6 @@ class TPreviewForm : public QDialog {
   QPrintPreviewWidget* Preview = nullptr;
 
  private:
+  TDialogs& Dialogs;
   QVBoxLayout* Layout;
 };

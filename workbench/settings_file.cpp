@@ -1,11 +1,11 @@
 #include "workbench/settings_file.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 
+#include "workbench/dialogs.h"
 #include "workbench/editor_setup.h"
 #include "workbench/profile_file.h"
 
@@ -52,11 +52,8 @@ TZubalSettings ReadSettings(const QString& path) {
   return s;
 }
 
-void ShowStandardErrorBox(const QString& text) {
-  QMessageBox::critical(nullptr, QStringLiteral("Chyba"), text);
-}
-
-bool WriteSettings(const QString& path, const TZubalSettings& settings, const TErrorBox& errorBox) {
+bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs& dialogs,
+                   QWidget* parent) {
   const auto area = [](int size) { return size < MinAreaSize ? RaisedAreaSize : size; };
   TProfileFile ini;
   ini.Load(path);
@@ -69,7 +66,7 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, const TE
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
   ini.WriteString("Editor", "FontSize", QByteArray::number(settings.EditorFontSize));
   if (ini.Save(path)) return true;
-  if (errorBox)
-    errorBox(QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));
+  dialogs.Error(
+      parent, QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));
   return false;
 }

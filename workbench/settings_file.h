@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+
+class QWidget;
+class TDialogs;
 
 // The values the main window keeps between runs, with the defaults of a missing file.
 struct TZubalSettings {
@@ -24,16 +26,10 @@ inline constexpr char SettingsFileName[] = "zubal.ini";
 // font size outside its bounds is brought to the nearest one.
 TZubalSettings ReadSettings(const QString& path);
 
-// Shows a file error to the user. Tests pass their own so nothing blocks.
-using TErrorBox = std::function<void(const QString& text)>;
-
-// The toolkit's standard error box (critical icon, title "Chyba", button OK).
-void ShowStandardErrorBox(const QString& text);
-
 // Writes the settings into the file at path, keeping whatever else the file holds. The
-// file is replaced in one step; when that fails, errorBox gets "Nedá sa zapisovať do súboru
-// <path>", the previous file stays as it was and the result is false. The bottom and browser areas
-// are stored as 30 when they are below 10 pixels (a collapsed area would stay invisible
-// for ever); the editor width is stored as it is.
-bool WriteSettings(const QString& path, const TZubalSettings& settings,
-                   const TErrorBox& errorBox = ShowStandardErrorBox);
+// file is replaced in one step; when that fails, dialogs' error box shows "Nedá sa zapisovať do
+// súboru <path>", the previous file stays as it was and the result is false. The bottom and browser
+// areas are stored as 30 when they are below 10 pixels (a collapsed area would stay invisible for
+// ever); the editor width is stored as it is.
+bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs& dialogs,
+                   QWidget* parent = nullptr);

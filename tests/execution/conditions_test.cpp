@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/execution/fake_host.h"
+#include "tests/test_names.h"
 
 namespace {
 
@@ -50,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Sensors, SensorTest,
                                            SensorCase{3, false, "JE", "VYCHOD", "0", true},
                                            SensorCase{3, false, "JE", "JUH", "0", false},
                                            // Any sense other than exactly "NIE JE" counts as JE.
-                                           SensorCase{0, false, "NIE BY", "JUH", "0", true}));
+                                           SensorCase{0, false, "NIE BY", "JUH", "0", true}),
+                         zubal_test::RowNames([](const SensorCase& c) {
+                           return "Facing" + std::to_string(c.direction) +
+                                  (c.marked ? "_OnMark_" : "_") + c.sense + "_" + c.name + "_" +
+                                  c.parameter;
+                         }));
 
 TEST(Conditions, TehlaWithABadCountReportsAndTestsTheTop) {
   Machine m;

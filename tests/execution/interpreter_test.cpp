@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include "tests/execution/fake_host.h"
+#include "tests/test_names.h"
 
 namespace {
 
@@ -62,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{{"PRIKAZ X KROK *", "PRIKAZ X VLAVO *", "X"}, 0, 1, 0, {}},
         PoseCase{{"PRAVDA", "NEPRAVDA"}, 0, 0, 0, {Msg(12, 1), Msg(12, 2)}},
         // A negative wait waits nothing and the run goes on.
-        PoseCase{{"CAKAJ(XFFFFFFFF) KROK"}, 0, 1, 0, {}}));
+        PoseCase{{"CAKAJ(XFFFFFFFF) KROK"}, 0, 1, 0, {}}),
+    zubal_test::RowNames([](const PoseCase& c) {
+      std::string text;
+      for (const auto& line : c.program) text += line + ' ';
+      return text;
+    }));
 
 TEST(Interpreter, RoomActionsChangeTheGrid) {
   Machine m;

@@ -3,6 +3,7 @@
 
 #include "execution/debugger_plugin.h"
 #include "tests/execution/fake_host.h"
+#include "tests/test_names.h"
 
 namespace {
 
@@ -74,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{true, 3, kStop, false, 0, true, {"L-1@0"}},
                       // Stopped, but CompileAndRun has not returned yet: still no new run.
                       ControlCase{true, 0, kRun, false, 0, false, {}},
-                      ControlCase{true, 0, kStep, false, 0, false, {}}));
+                      ControlCase{true, 0, kStep, false, 0, false, {}}),
+    zubal_test::RowNames([](const ControlCase& c) {
+      static const char* const kCommands[] = {"Run", "FastRun", "Step", "Pause", "Stop"};
+      return std::string(c.active ? "Active" : "Idle") + "_Mode" + std::to_string(c.mode) + "_" +
+             kCommands[c.command];
+    }));
 
 TEST(RunControl, StopClearsFastDrawingAndWakesTheHost) {
   Machine m;

@@ -8,6 +8,7 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "tests/language/language_test_util.h"
+#include "tests/test_names.h"
 
 using zubal_test::Recorder;
 
@@ -65,7 +66,10 @@ const TextCase kTexts[] = {
      "veľký."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Messages, MessageTexts, ::testing::ValuesIn(kTexts));
+INSTANTIATE_TEST_SUITE_P(Messages, MessageTexts, ::testing::ValuesIn(kTexts),
+                         zubal_test::RowNames([](const TextCase& c) {
+                           return "Code" + std::to_string(c.code);
+                         }));
 
 TEST(MessageTexts, SeventhIsCodePage1250Bytes) {
   EXPECT_EQ(ZubalMessageText(7), "Cykly a vetvenia sa nem\xF4\x9Eu prekri\x9Eova\x9D.");
@@ -102,7 +106,10 @@ const ReportCase kReports[] = {
     {13, "5", 5}, {7, "120", 120}, {9, "0", 0}, {1, "", 0}, {2, "x", 0}, {10, " 12", 12},
 };
 
-INSTANTIATE_TEST_SUITE_P(Messages, ReportErrorTable, ::testing::ValuesIn(kReports));
+INSTANTIATE_TEST_SUITE_P(Messages, ReportErrorTable, ::testing::ValuesIn(kReports),
+                         zubal_test::RowNames([](const ReportCase& c) {
+                           return "Code" + std::to_string(c.code) + "_LineText_" + c.lineText;
+                         }));
 
 TEST(ReportError, WithoutSinkOnlySetsLastMessage) {
   TZubal_Parser parser;
@@ -139,7 +146,15 @@ const FormatCase kFormats[] = {
     {2, -1, "y", "[Chyba 2]: y"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Messages, CollectorLines, ::testing::ValuesIn(kFormats));
+// Negative codes and lines are the sink's signals and "no line"; spelt out in the name.
+std::string Signed(int n) {
+  return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, CollectorLines, ::testing::ValuesIn(kFormats),
+                         zubal_test::RowNames([](const FormatCase& c) {
+                           return "Code" + Signed(c.code) + "_Line" + Signed(c.line);
+                         }));
 
 TEST(Collector, ClearSignalEmptiesListAndAddsNothing) {
   ListSink sink;
@@ -200,6 +215,7 @@ TEST(Cp1250, EveryByteRoundTrips) {
 }
 
 struct ConversionCase {
+  const char* name;
   std::string cp1250;
   std::string utf8;
 };
@@ -212,19 +228,21 @@ TEST_P(Cp1250Table, ConvertsBothWays) {
 }
 
 const ConversionCase kConversions[] = {
-    {"", ""},
-    {"KROK", "KROK"},
-    {"Spusti\x9D", "Spustiť"},
-    {"\xC8"
+    {"Empty", "", ""},
+    {"Ascii", "KROK", "KROK"},
+    {"TCaronAtTheEnd", "Spusti\x9D", "Spustiť"},
+    {"CCaronAndAAcute",
+     "\xC8"
      "ervenc\xE1",
      "Červencá"},
-    {"\x8A\x8D\x8E\x9A\x9D\x9E", "ŠŤŽšťž"},
-    {"\xBC\xBE\xC5\xE5\xD4\xF4\xC4\xE4", "ĽľĹĺÔôÄä"},
-    {"\x80\x84\x93\x94", "€„“”"},
-    {"\xFA", "ú"},
+    {"CaronsBothCases", "\x8A\x8D\x8E\x9A\x9D\x9E", "ŠŤŽšťž"},
+    {"SlovakAccentsBothCases", "\xBC\xBE\xC5\xE5\xD4\xF4\xC4\xE4", "ĽľĹĺÔôÄä"},
+    {"EuroAndQuotes", "\x80\x84\x93\x94", "€„“”"},
+    {"LineMarkerByte", "\xFA", "ú"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cp1250, Cp1250Table, ::testing::ValuesIn(kConversions));
+INSTANTIATE_TEST_SUITE_P(Cp1250, Cp1250Table, ::testing::ValuesIn(kConversions),
+                         zubal_test::RowNames([](const ConversionCase& c) { return c.name; }));
 
 TEST(Cp1250, UnmappableAndMalformedBecomeReplacement) {
   EXPECT_EQ(Utf8ToCp1250("a漢b"), "a?b");

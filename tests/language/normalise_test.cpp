@@ -6,6 +6,7 @@
 #include "language/parser.h"
 #include "tests/language/language_test_util.h"
 #include "tests/language/normalise_reference.h"
+#include "tests/test_names.h"
 
 using zubal_test::Lines;
 using zubal_test::M;
@@ -228,7 +229,26 @@ const IntegerCase kIntegerCases[] = {
     {"0", true, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Normalisation, IntegerTable, ::testing::ValuesIn(kIntegerCases));
+// The text as the row's name, its blanks and signs spelt out (" 12" and "12" differ).
+std::string IntegerCaseName(const IntegerCase& c) {
+  std::string name;
+  for (const char ch : std::string(c.text)) {
+    if (ch == ' ')
+      name += "_sp_";
+    else if (ch == '.')
+      name += "_dot_";
+    else if (ch == '-')
+      name += "minus";
+    else if (ch == '+')
+      name += "plus";
+    else
+      name += ch;
+  }
+  return (name.empty() ? "empty" : name) + (c.ok ? "_ok" : "_refused");
+}
+
+INSTANTIATE_TEST_SUITE_P(Normalisation, IntegerTable, ::testing::ValuesIn(kIntegerCases),
+                         zubal_test::RowNames(IntegerCaseName));
 
 }  // namespace
 

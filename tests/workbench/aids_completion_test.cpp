@@ -101,8 +101,8 @@ class TemplateFileTest : public AidsFixture {};
 TEST_F(TemplateFileTest, MissingFileIsReportedAndLeavesNoTemplates) {
   QTemporaryDir dir;
   TAutoComplete expander;
-  EXPECT_FALSE(LoadEditorTemplates(expander, dir.path() + '/'));
-  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + dir.path() + "/zubalpp.dci"});
+  EXPECT_FALSE(LoadEditorTemplates(expander, dir.path() + '/', Dialogs));
+  EXPECT_EQ(Dialogs.Errors(), QStringList{"Nedá sa otvoriť súbor " + dir.path() + "/zubalpp.dci"});
   EXPECT_TRUE(expander.Templates().isEmpty());
 }
 
@@ -117,7 +117,7 @@ TEST_F(TemplateFileTest, FileInCodePage1250ExpandsOnShiftSpace) {
                               "  KROK\r\n*OPAKUJ\r\n")));
   }
   TAutoComplete expander;
-  ASSERT_TRUE(LoadEditorTemplates(expander, dir.path() + '/'));
+  ASSERT_TRUE(LoadEditorTemplates(expander, dir.path() + '/', Dialogs));
   ASSERT_EQ(expander.Templates().size(), 1);
   EXPECT_EQ(expander.Templates()[0].Text,
             QStringLiteral("OPAKUJ 4 KRAT // štyri razy\n  KROK\n*OPAKUJ"));
@@ -145,7 +145,7 @@ TEST_F(TemplateFileTest, FileInCodePage1250ExpandsOnShiftSpace) {
 
 TEST_F(TemplateFileTest, ShippedFileHasUsefulTemplates) {
   TAutoComplete expander;
-  ASSERT_TRUE(LoadEditorTemplates(expander, AppDir()));
+  ASSERT_TRUE(LoadEditorTemplates(expander, AppDir(), Dialogs));
   for (const char* name : {"opak", "kym", "ak", "akin", "prikaz", "podm"}) {
     SCOPED_TRACE(name);
     const TCodeTemplate* t = expander.Find(name);

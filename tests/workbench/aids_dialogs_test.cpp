@@ -16,6 +16,7 @@
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgGotoLine.h"
 #include "workbench/dlgTips.h"
+#include "workbench/product_page.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ class GotoTest : public AidsFixture {
     Editor.setCursorPosition(2, 7);
   }
   bool Go(const QString& text) {
-    Answer = [text](QDialog& d) {
+    Dialogs.Answer = [text](QDialog& d) {
       static_cast<TdlgGoto&>(d).Edit1->setText(text);
       d.accept();
       return d.result();
     };
-    return GotoLine(&Editor, &Dialog);
+    return GotoLine(&Editor, &Dialog, Dialogs);
   }
   int CaretLine() {
     int line = 0, index = 0;
@@ -99,12 +100,12 @@ TEST_F(GotoTest, CaretStopsAtTheEndOfAShorterLine) {
 }
 
 TEST_F(GotoTest, StornoDoesNothing) {
-  Answer = [](QDialog& d) {
+  Dialogs.Answer = [](QDialog& d) {
     static_cast<TdlgGoto&>(d).Edit1->setText("7");
     d.reject();
     return d.result();
   };
-  EXPECT_FALSE(GotoLine(&Editor, &Dialog));
+  EXPECT_FALSE(GotoLine(&Editor, &Dialog, Dialogs));
   EXPECT_EQ(CaretLine(), 2);
 }
 
@@ -148,8 +149,8 @@ TEST_F(TipsTest, ParserJoinsLinesAndIgnoresTextAfterTheLastHash) {
 
 TEST_F(TipsTest, LastTipCyclesFromOneToThirteen) {
   WriteTips(13);
-  TTipsForm form(Folder);
-  Answer = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+  TTipsForm form(Dialogs, Folder);
+  Dialogs.Answer = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
   struct Case {
     int stored;
     int shown;
@@ -167,12 +168,12 @@ TEST_F(TipsTest, LastTipCyclesFromOneToThirteen) {
 
 TEST_F(TipsTest, NextTipButtonWrapsAndOkStoresTheCheckBox) {
   WriteTips(13);
-  TTipsForm form(Folder);
+  TTipsForm form(Dialogs, Folder);
   EXPECT_EQ(form.windowTitle(), "Tipy a triky");
   EXPECT_TRUE(form.CheckBox1->isChecked());
   int lastTip = 12;
   QString showTips = "TRUE";
-  Answer = [&](QDialog&) {
+  Dialogs.Answer = [&](QDialog&) {
     EXPECT_EQ(form.TipText->text(), "Tip 13");
     form.NextBtn->click();
     EXPECT_EQ(form.TipText->text(), "Tip 1");
@@ -186,7 +187,7 @@ TEST_F(TipsTest, NextTipButtonWrapsAndOkStoresTheCheckBox) {
   EXPECT_EQ(showTips, "FALSE");
 
   // Closing any other way leaves ShowTips as it was.
-  Answer = [&](QDialog&) {
+  Dialogs.Answer = [&](QDialog&) {
     form.CheckBox1->setChecked(true);
     form.reject();
     return form.result();
@@ -198,8 +199,8 @@ TEST_F(TipsTest, NextTipButtonWrapsAndOkStoresTheCheckBox) {
 
 TEST_F(TipsTest, ShortFileKeepsThePreviousTipAndMissingFileIsReported) {
   WriteTips(3);
-  TTipsForm form(Folder);
-  Answer = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+  TTipsForm form(Dialogs, Folder);
+  Dialogs.Answer = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
   int lastTip = 2;
   QString showTips = "TRUE";
   form.Execute(lastTip, showTips);
@@ -207,12 +208,12 @@ TEST_F(TipsTest, ShortFileKeepsThePreviousTipAndMissingFileIsReported) {
   form.Execute(lastTip, showTips);  // tip 4 is not in the file
   EXPECT_EQ(lastTip, 4);
   EXPECT_EQ(form.TipText->text(), "Tip 3");
-  EXPECT_TRUE(Errors.isEmpty());
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
 
   QFile::remove(Folder + "tips.txt");
   form.Execute(lastTip, showTips);
-  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + Folder + "tips.txt"});
-  EXPECT_EQ(DialogsShown, 3);  // the dialog still opens
+  EXPECT_EQ(Dialogs.Errors(), QStringList{"Nedá sa otvoriť súbor " + Folder + "tips.txt"});
+  EXPECT_EQ(Dialogs.Shown.size(), 3);  // the dialog still opens
 }
 
 TEST_F(TipsTest, ShippedFileHoldsThirteenTips) {
@@ -227,39 +228,41 @@ TEST_F(TipsTest, ShippedFileHoldsThirteenTips) {
 // ---- About box and help ----
 
 TEST_F(AidsFixture, AboutBoxShowsTheLicenceOrReportsItMissing) {
-  TAbout_Box box(AppDir());
+  TAbout_Box box(Dialogs, AppDir());
   EXPECT_EQ(box.windowTitle(), "O programe...");
   EXPECT_EQ(box.ProductName->text(), "Vozad Zubal++, 1.0, ");
   EXPECT_EQ(box.OKButton->text(), "O&K");
-  Answer = [](QDialog& d) {
+  Dialogs.Answer = [](QDialog& d) {
     d.accept();
     return d.result();
   };
   box.Execute();
-  EXPECT_TRUE(Errors.isEmpty());
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
   EXPECT_TRUE(box.Memo1->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
   EXPECT_TRUE(box.Memo1->toPlainText().contains("Version 3"));
 
   QTemporaryDir empty;
-  TAbout_Box bare(empty.path() + '/');
+  TAbout_Box bare(Dialogs, empty.path() + '/');
   bare.Execute();
-  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/licence.txt"});
+  EXPECT_EQ(Dialogs.Errors(),
+            QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/licence.txt"});
   EXPECT_TRUE(bare.Memo1->toPlainText().isEmpty());
-  EXPECT_EQ(DialogsShown, 2);
+  EXPECT_EQ(Dialogs.Shown.size(), 2);
 }
 
 TEST_F(AidsFixture, HelpAndTheLinkOpenTheShippedManual) {
   const QUrl manual = QUrl::fromLocalFile(AppDir() + "help/index.html");
-  EXPECT_TRUE(OpenProductPage(AppDir()));
-  TAbout_Box box(AppDir());
+  EXPECT_TRUE(OpenProductPage(AppDir(), Dialogs));
+  TAbout_Box box(Dialogs, AppDir());
   emit box.WebLink->linkActivated(ProductPageUrl(AppDir()).toString());
-  EXPECT_EQ(Opened, (QList<QUrl>{manual, manual}));
-  EXPECT_TRUE(Errors.isEmpty());
+  EXPECT_EQ(Dialogs.Opened, (QList<QUrl>{manual, manual}));
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
 
   QTemporaryDir empty;
-  EXPECT_FALSE(OpenProductPage(empty.path() + '/'));
-  EXPECT_EQ(Errors, QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/help/index.html"});
-  EXPECT_EQ(Opened.size(), 2);
+  EXPECT_FALSE(OpenProductPage(empty.path() + '/', Dialogs));
+  EXPECT_EQ(Dialogs.Errors(),
+            QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/help/index.html"});
+  EXPECT_EQ(Dialogs.Opened.size(), 2);
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ TEST_F(PrintTest, PrintsAllPagesToAPdfWithoutADialog) {
   Print.Printer().setOutputFormat(QPrinter::PdfFormat);
   Print.Printer().setOutputFileName(pdf);
   Print.SetEditor(&Editor);
-  EXPECT_TRUE(Print.Print());
-  EXPECT_EQ(DialogsShown, 0);
-  EXPECT_TRUE(Errors.isEmpty());
+  EXPECT_TRUE(Print.Print(Dialogs));
+  EXPECT_EQ(Dialogs.Shown.size(), 0);
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
   QFile f(pdf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
@@ -83,30 +83,30 @@ TEST_F(PrintTest, PrintsAllPagesToAPdfWithoutADialog) {
 }
 
 TEST_F(PrintTest, PreviewOpensMaximisedWithTheProgramPages) {
-  TPreviewForm preview;
+  TPreviewForm preview(Dialogs);
   EXPECT_EQ(preview.windowTitle(), "Náhľad pred tlačou");
   Print.Printer().setOutputFormat(QPrinter::PdfFormat);
   Print.SetEditor(&Editor);
   int pages = -1;
-  Answer = [&](QDialog& d) {
+  Dialogs.Answer = [&](QDialog& d) {
     EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
     pages = preview.Preview->pageCount();
     return static_cast<int>(QDialog::Rejected);
   };
   preview.Execute(Print);
-  EXPECT_EQ(DialogsShown, 1);
+  EXPECT_EQ(Dialogs.Shown.size(), 1);
   EXPECT_EQ(pages, 1);
 }
 
 TEST_F(PrintTest, PrinterSetUpIsAModalDialogOnThePrintPrinter) {
-  Answer = [](QDialog& d) {
+  Dialogs.Answer = [](QDialog& d) {
     auto* box = d.findChild<QDialogButtonBox*>();
     EXPECT_TRUE(box && box->button(QDialogButtonBox::Ok) &&
                 box->button(QDialogButtonBox::Ok)->text() == "OK");
     return static_cast<int>(QDialog::Rejected);
   };
-  EXPECT_FALSE(Print.PrinterSetup());
-  EXPECT_EQ(DialogsShown, 1);
+  EXPECT_FALSE(Print.PrinterSetup(Dialogs));
+  EXPECT_EQ(Dialogs.Shown.size(), 1);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class SearchTest : public AidsFixture {
   // Answers the search dialog with a text and the given settings, then OK.
   void AnswerSearch(const QString& text, bool fromCaret = false, bool backwards = false,
                     bool selectionOnly = false, const QString& replacement = {}) {
-    Answer = [=](QDialog& d) {
+    Dialogs.Answer = [=](QDialog& d) {
       auto& dialog = dynamic_cast<TTextSearchDialog&>(d);
       dialog.SetSearchText(text);
       dialog.SetSearchFromCursor(fromCaret);
@@ -46,7 +46,7 @@ TEST_F(SearchTest, HistoryPutsTextsOnTopWithoutDuplicatesAndKeepsTen) {
   SetText("nothing to find here");
   for (int i = 1; i <= 11; ++i) {
     AnswerSearch(QStringLiteral("t%1").arg(i));
-    ShowSearchReplace(&Editor, SearchFromCaret, false);
+    ShowSearchReplace(&Editor, SearchFromCaret, false, Dialogs);
   }
   QStringList history = SearchOptions.SearchTextHistory.split('\n');
   ASSERT_EQ(history.size(), 10);
@@ -54,7 +54,7 @@ TEST_F(SearchTest, HistoryPutsTextsOnTopWithoutDuplicatesAndKeepsTen) {
   EXPECT_EQ(history.last(), "t2");  // the oldest was pushed out
 
   AnswerSearch("t5");
-  ShowSearchReplace(&Editor, SearchFromCaret, false);
+  ShowSearchReplace(&Editor, SearchFromCaret, false, Dialogs);
   history = SearchOptions.SearchTextHistory.split('\n');
   EXPECT_EQ(history.size(), 10);
   EXPECT_EQ(history.count("t5"), 1);
@@ -62,7 +62,7 @@ TEST_F(SearchTest, HistoryPutsTextsOnTopWithoutDuplicatesAndKeepsTen) {
   EXPECT_EQ(history[1], "t11");
 
   // The next dialog offers the history and the last text, and Storno changes nothing.
-  Answer = [](QDialog& d) {
+  Dialogs.Answer = [](QDialog& d) {
     auto& dialog = dynamic_cast<TTextSearchDialog&>(d);
     EXPECT_EQ(dialog.GetSearchText(), "t5");
     EXPECT_EQ(dialog.cbSearchText->count(), 10);
@@ -71,7 +71,7 @@ TEST_F(SearchTest, HistoryPutsTextsOnTopWithoutDuplicatesAndKeepsTen) {
     dialog.reject();
     return dialog.result();
   };
-  ShowSearchReplace(&Editor, SearchFromCaret, false);
+  ShowSearchReplace(&Editor, SearchFromCaret, false, Dialogs);
   EXPECT_EQ(SearchOptions.SearchText, "t5");
   EXPECT_EQ(SearchOptions.SearchTextHistory.split('\n').first(), "t5");
 }
@@ -79,11 +79,11 @@ TEST_F(SearchTest, HistoryPutsTextsOnTopWithoutDuplicatesAndKeepsTen) {
 TEST_F(SearchTest, ReplaceDialogKeepsItsOwnHistoryAndCaption) {
   SetText("a");
   AnswerSearch("a", false, false, false, "b");
-  Answer = [inner = Answer](QDialog& d) {
+  Dialogs.Answer = [inner = Dialogs.Answer](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Replace text");
     return inner(d);
   };
-  ShowSearchReplace(&Editor, SearchFromCaret, true);
+  ShowSearchReplace(&Editor, SearchFromCaret, true, Dialogs);
   EXPECT_EQ(Editor.text(), "b");
   EXPECT_EQ(SearchOptions.ReplaceTextHistory, "b");
   EXPECT_EQ(SearchOptions.SearchTextHistory, "a");
@@ -95,23 +95,23 @@ TEST_F(SearchTest, WholeTextUnlessFromCaretAndThenFromCaret) {
   Editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 12L);
 
   AnswerSearch("krok", /*fromCaret=*/false);
-  ShowSearchReplace(&Editor, SearchFromCaret, false);
+  ShowSearchReplace(&Editor, SearchFromCaret, false, Dialogs);
   EXPECT_EQ(SelStart(), 0);  // the whole text, caret ignored
   EXPECT_EQ(SelEnd(), 4);
   EXPECT_TRUE(SearchFromCaret);  // so F3 goes on from here
 
-  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret), 1);
+  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret, Dialogs), 1);
   EXPECT_EQ(SelStart(), 11);
-  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret), 1);
+  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret, Dialogs), 1);
   EXPECT_EQ(SelStart(), 22);
-  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret), 0);
-  EXPECT_EQ(Beeps, 1);
+  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret, Dialogs), 0);
+  EXPECT_EQ(Dialogs.Beeps, 1);
   EXPECT_EQ(SelStart(), 26);  // collapsed to the end of the last match
   EXPECT_EQ(SelEnd(), 26);
 
   Editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 12L);
   AnswerSearch("krok", /*fromCaret=*/true);
-  ShowSearchReplace(&Editor, SearchFromCaret, false);
+  ShowSearchReplace(&Editor, SearchFromCaret, false, Dialogs);
   EXPECT_EQ(SelStart(), 22);
 }
 
@@ -119,10 +119,10 @@ TEST_F(SearchTest, BackwardsFromCaretThenF3StillSearchesForwards) {
   SetText("krok vlavo krok vlavo krok");
   Editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 20L);
   AnswerSearch("krok", /*fromCaret=*/true, /*backwards=*/true);
-  ShowSearchReplace(&Editor, SearchFromCaret, false);
+  ShowSearchReplace(&Editor, SearchFromCaret, false, Dialogs);
   EXPECT_EQ(SelStart(), 11);
   EXPECT_TRUE(SearchOptions.Backwards);
-  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret), 1);
+  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret, Dialogs), 1);
   EXPECT_EQ(SelStart(), 22);
 }
 
@@ -137,20 +137,20 @@ TEST_F(SearchTest, NothingFoundBeepsAndCollapsesTheSelectionWithoutABox) {
     SetText("krok vlavo krok");
     Select(5, 9);
     SearchOptions.SearchText = c.search;
-    const int beeps = Beeps;
-    EXPECT_EQ(DoSearchReplace(&Editor, true, false, c.backwards), 0);
-    EXPECT_EQ(Beeps, beeps + 1);
+    const int beeps = Dialogs.Beeps;
+    EXPECT_EQ(DoSearchReplace(&Editor, true, false, c.backwards, Dialogs), 0);
+    EXPECT_EQ(Dialogs.Beeps, beeps + 1);
     EXPECT_EQ(SelStart(), c.expectedCaret);
     EXPECT_EQ(SelEnd(), c.expectedCaret);
   }
-  EXPECT_TRUE(Errors.isEmpty());
-  EXPECT_EQ(DialogsShown, 0);
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
+  EXPECT_EQ(Dialogs.Shown.size(), 0);
 }
 
 TEST_F(SearchTest, F3BeforeAnySearchBeeps) {
   SetText("krok");
-  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret), 0);
-  EXPECT_EQ(Beeps, 1);
+  EXPECT_EQ(SearchNext(&Editor, SearchFromCaret, Dialogs), 0);
+  EXPECT_EQ(Dialogs.Beeps, 1);
 }
 
 TEST_F(SearchTest, ReplaceAllStaysInsideTheSelection) {
@@ -158,9 +158,9 @@ TEST_F(SearchTest, ReplaceAllStaysInsideTheSelection) {
   SetText("a a a a a");
   Select(2, 7);
   AnswerSearch("a", false, false, /*selectionOnly=*/true, "bb");
-  ShowSearchReplace(&Editor, SearchFromCaret, true);
+  ShowSearchReplace(&Editor, SearchFromCaret, true, Dialogs);
   EXPECT_EQ(Editor.text(), "a bb bb bb a");
-  EXPECT_EQ(Beeps, 0);
+  EXPECT_EQ(Dialogs.Beeps, 0);
   // The changed part stays selected, and one undo brings the text back.
   EXPECT_EQ(SelStart(), 2);
   EXPECT_EQ(SelEnd(), 10);
@@ -174,7 +174,7 @@ TEST_F(SearchTest, ReplaceAllCatchesAdjacentOccurrencesInBothDirections) {
     SetText("aaaa");
     SearchOptions.SearchText = "a";
     SearchOptions.ReplaceText = "ba";
-    EXPECT_EQ(DoSearchReplace(&Editor, false, true, backwards), 4);
+    EXPECT_EQ(DoSearchReplace(&Editor, false, true, backwards, Dialogs), 4);
     EXPECT_EQ(Editor.text(), "babababa");
   }
 }
@@ -184,10 +184,10 @@ TEST_F(SearchTest, ReplaceFromCaretCoversOnlyTheRestOfTheText) {
   Editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 6L);
   SearchOptions.SearchText = "krok";
   SearchOptions.ReplaceText = "vlavo";
-  EXPECT_EQ(DoSearchReplace(&Editor, true, true, false), 1);
+  EXPECT_EQ(DoSearchReplace(&Editor, true, true, false, Dialogs), 1);
   EXPECT_EQ(Editor.text(), "krok krok vlavo");
   Editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 6L);
-  EXPECT_EQ(DoSearchReplace(&Editor, true, true, true), 1);
+  EXPECT_EQ(DoSearchReplace(&Editor, true, true, true, Dialogs), 1);
   EXPECT_EQ(Editor.text(), "vlavo krok vlavo");
 }
 
@@ -196,15 +196,15 @@ TEST_F(SearchTest, CaseAndWholeWordSettings) {
   SearchOptions.SearchText = "krok";
   SearchOptions.WholeWords = true;
   SearchOptions.CaseSensitive = false;
-  EXPECT_EQ(DoSearchReplace(&Editor, false, false, false), 1);
+  EXPECT_EQ(DoSearchReplace(&Editor, false, false, false, Dialogs), 1);
   EXPECT_EQ(SelStart(), 6);
   SearchOptions.ReplaceText = "x";
-  EXPECT_EQ(DoSearchReplace(&Editor, false, true, false), 2);
+  EXPECT_EQ(DoSearchReplace(&Editor, false, true, false, Dialogs), 2);
   EXPECT_EQ(Editor.text(), "KROKY x x");
   SetText("KROKY krok Krok");
   SearchOptions.WholeWords = false;
   SearchOptions.CaseSensitive = true;
-  EXPECT_EQ(DoSearchReplace(&Editor, false, true, false), 1);
+  EXPECT_EQ(DoSearchReplace(&Editor, false, true, false, Dialogs), 1);
   EXPECT_EQ(Editor.text(), "KROKY x Krok");
 }
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/workbench/scripted_dialogs.h"
 #include "workbench/settings_file.h"
 
 namespace {
@@ -49,10 +50,9 @@ TEST_F(FileReplaceTest, FileWithoutWriteBitIsRefusedAndKept) {
   // zubal.ini the same way, with its error box.
   WriteFile(SettingsFileName, "[Zubal]\nDelay=5\n");
   ASSERT_TRUE(QFile::setPermissions(Path(SettingsFileName), QFile::ReadOwner));
-  QStringList errors;
-  EXPECT_FALSE(WriteSettings(Path(SettingsFileName), TZubalSettings{},
-                             [&](const QString& text) { errors << text; }));
-  EXPECT_EQ(errors.size(), 1);
+  TScriptedDialogs dialogs;
+  EXPECT_FALSE(WriteSettings(Path(SettingsFileName), TZubalSettings{}, dialogs));
+  EXPECT_EQ(dialogs.Errors().size(), 1);
   EXPECT_EQ(ReadFile(SettingsFileName), "[Zubal]\nDelay=5\n");
 }
 
@@ -97,7 +97,8 @@ TEST_F(FileReplaceTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   EXPECT_EQ(ReadFile("a.zpp"), "NEW");
   TZubalSettings settings;
   settings.Delay = 7;
-  EXPECT_TRUE(WriteSettings(Path(SettingsFileName), settings, [](const QString&) {}));
+  TScriptedDialogs dialogs;
+  EXPECT_TRUE(WriteSettings(Path(SettingsFileName), settings, dialogs));
   EXPECT_EQ(ReadSettings(Path(SettingsFileName)).Delay, 7);
   EXPECT_FALSE(ReplaceFileContents(Path("new.zpp"), "NEW"));  // no new file can be made
 }

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "tests/workbench/form_fixture.h"
+#include "workbench/dlgEditorSettings.h"
 #include "workbench/editor_setup.h"
 #include "workbench/message_line.h"
 
@@ -96,17 +99,21 @@ TEST_F(FindingMistakesTest, DoubleClickOnAMessageSelectsItsLineWithTheCaretThere
 // change together, and the next start opens with the same size.
 class TFontForm : public TTestForm {
  public:
-  TFontForm(TScriptedDialogs* dialogs, const QString& appDir) : TTestForm(dialogs, appDir) {}
+  TFontForm(TScriptedDialogs* dialogs, const QString& appDir) : TTestForm(dialogs, appDir) {
+    dialogs->Answer = [this](QDialog& d) {
+      auto& dialog = dynamic_cast<TEditorSettingsDlg&>(d);
+      Offered = dialog.SpinEdit1->value();
+      if (Answer == 0) {
+        dialog.CancelBtn->click();
+      } else {
+        dialog.SpinEdit1->setValue(Answer);
+        dialog.OKBtn->click();
+      }
+      return dialog.result();
+    };
+  }
   int Offered = 0;
   int Answer = 0;  // 0: Storno
-
- protected:
-  bool ExecuteEditorSettingsDlg(int& pixels) override {
-    Offered = pixels;
-    if (Answer == 0) return false;
-    pixels = Answer;
-    return true;
-  }
 };
 
 TEST(EditorFontSize, ChosenInTheEditorSettingsAndKeptForTheNextStart) {

@@ -27,39 +27,19 @@
 #include "workbench/dlgReplaceText.h"
 #include "workbench/dlgSearchText.h"
 #include "workbench/dlgTips.h"
-#include "workbench/editor_aids_platform.h"
 #include "workbench/editor_completion.h"
 #include "workbench/print_preview.h"
+#include "workbench/product_page.h"
 #include "workbench/settings_file.h"
 
 namespace {
 
-// The aids' modal dialogs are answered by the test, beeps are counted and nothing is
-// launched; their error boxes go through the window's scripted dialogs.
+// The aids' modal dialogs are answered by the window's scripted dialogs, which also
+// count the beeps and launch nothing.
 class AidsWiring : public FormTest {
  protected:
-  void SetUp() override {
-    SearchOptions = TSearchOptions{};
-    EditorAidsPlatform::SetExecDialog([this](QDialog& dialog) {
-      Shown << dialog.windowTitle();
-      if (!Answer) {
-        ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
-        return static_cast<int>(QDialog::Rejected);
-      }
-      return Answer(dialog);
-    });
-    EditorAidsPlatform::SetBeep([this] { ++Beeps; });
-    EditorAidsPlatform::SetOpenUrl([this](const QUrl& url) {
-      Opened << url;
-      return true;
-    });
-  }
-  void TearDown() override {
-    EditorAidsPlatform::SetExecDialog({});
-    EditorAidsPlatform::SetBeep({});
-    EditorAidsPlatform::SetOpenUrl({});
-    SearchOptions = TSearchOptions{};
-  }
+  void SetUp() override { SearchOptions = TSearchOptions{}; }
+  void TearDown() override { SearchOptions = TSearchOptions{}; }
 
   void ShowWithEditorFocused() {
     Form->show();
@@ -77,24 +57,19 @@ class AidsWiring : public FormTest {
     ASSERT_NE(action, nullptr) << item;
     action->trigger();
   }
-
-  std::function<int(QDialog&)> Answer;
-  QStringList Shown;
-  int Beeps = 0;
-  QList<QUrl> Opened;
 };
 
 TEST_F(AidsWiring, CtrlGGoesToTheLineTypedInTheWindowsGoToDialog) {
   ShowWithEditorFocused();
   Form->Editor->setText(QString("KROK\n").repeated(20));
   Form->Editor->setCursorPosition(0, 2);
-  Answer = [this](QDialog& dialog) {
+  Dialogs->Answer = [this](QDialog& dialog) {
     EXPECT_EQ(&dialog, Form->dlgGoto);
     Form->dlgGoto->Edit1->setText("12");
     return static_cast<int>(QDialog::Accepted);
   };
   QTest::keyClick(Form->Editor, Qt::Key_G, Qt::ControlModifier);
-  EXPECT_EQ(Shown, QStringList{"Prejsť na..."});
+  EXPECT_EQ(Dialogs->Shown, QStringList{"Prejsť na..."});
   int line = -1, column = -1;
   Form->Editor->getCursorPosition(&line, &column);
   EXPECT_EQ(line, 11);
@@ -106,7 +81,7 @@ TEST_F(AidsWiring, SearchKeysFindReplaceAndSearchAgainInTheEditor) {
   Form->Editor->setText("KROK\nVLAVO\nKROK\n");
   Form->Editor->setCursorPosition(1, 0);
   const auto answer = [this](const QString& text, const QString& replacement) {
-    Answer = [=](QDialog& d) {
+    Dialogs->Answer = [=](QDialog& d) {
       auto& dialog = dynamic_cast<TTextSearchDialog&>(d);
       dialog.SetSearchText(text);
       if (auto* r = dynamic_cast<TTextReplaceDialog*>(&d)) r->SetReplaceText(replacement);
@@ -121,14 +96,14 @@ TEST_F(AidsWiring, SearchKeysFindReplaceAndSearchAgainInTheEditor) {
   EXPECT_TRUE(Form->SearchFromCaret);
   QTest::keyClick(Form->Editor, Qt::Key_F3);
   EXPECT_EQ(Selection(), "2:0-2:4");
-  EXPECT_EQ(Beeps, 0);
+  EXPECT_EQ(Dialogs->Beeps, 0);
   QTest::keyClick(Form->Editor, Qt::Key_F3);
-  EXPECT_EQ(Beeps, 1);
+  EXPECT_EQ(Dialogs->Beeps, 1);
 
   answer("KROK", "VPRAVO");
   QTest::keyClick(Form->Editor, Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(Form->Editor->text(), "VPRAVO\nVLAVO\nVPRAVO\n");
-  EXPECT_EQ(Shown, (QStringList{"Hľadaj text", "Replace text"}));
+  EXPECT_EQ(Dialogs->Shown, (QStringList{"Hľadaj text", "Replace text"}));
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
 
@@ -142,14 +117,14 @@ TEST_F(AidsWiring, PrintPreviewAndPageSetUpShareTheWindowsPrinter) {
 
   // Ctrl+P prints the editor's text at once, without a dialog.
   QTest::keyClick(Form->Editor, Qt::Key_P, Qt::ControlModifier);
-  EXPECT_TRUE(Shown.isEmpty());
+  EXPECT_TRUE(Dialogs->Shown.isEmpty());
   EXPECT_GT(QFileInfo(dir.filePath("program.pdf")).size(), 0);
   EXPECT_EQ(Form->SynEditPrint1.PrintCopy()->text(), "KROK\nVLAVO\n");
 
   // The preview takes the text as it is now.
   Form->Editor->setText("KROK\n");
   int pages = -1;
-  Answer = [&](QDialog& dialog) {
+  Dialogs->Answer = [&](QDialog& dialog) {
     EXPECT_EQ(&dialog, Form->PreviewForm);
     pages = Form->PreviewForm->Preview->pageCount();
     return static_cast<int>(QDialog::Rejected);
@@ -159,28 +134,28 @@ TEST_F(AidsWiring, PrintPreviewAndPageSetUpShareTheWindowsPrinter) {
   EXPECT_EQ(Form->SynEditPrint1.PrintCopy()->text(), "KROK\n");
 
   // The set-up dialog chooses for that same printer.
-  Answer = [&](QDialog& dialog) {
+  Dialogs->Answer = [&](QDialog& dialog) {
     auto* setup = qobject_cast<QPrintDialog*>(&dialog);
     EXPECT_TRUE(setup && setup->printer() == &printer);
     return static_cast<int>(QDialog::Rejected);
   };
   Trigger("Vzhadstrnky1");
-  EXPECT_EQ(Shown.size(), 2);
+  EXPECT_EQ(Dialogs->Shown.size(), 2);
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
 
 TEST_F(AidsWiring, AboutBoxAndHelp) {
   ShowWithEditorFocused();
-  Answer = [this](QDialog& dialog) {
+  Dialogs->Answer = [this](QDialog& dialog) {
     EXPECT_EQ(&dialog, Form->About_Box);
     EXPECT_FALSE(Form->About_Box->Memo1->toPlainText().isEmpty());  // AppDir's licence
     return static_cast<int>(QDialog::Accepted);
   };
   Trigger("Oprograme1");
-  EXPECT_EQ(Shown, QStringList{"O programe..."});
+  EXPECT_EQ(Dialogs->Shown, QStringList{"O programe..."});
 
   QTest::keyClick(Form->Editor, Qt::Key_F1);
-  EXPECT_EQ(Opened, QList<QUrl>{ProductPageUrl(Form->AppDir)});
+  EXPECT_EQ(Dialogs->Opened, QList<QUrl>{ProductPageUrl(Form->AppDir)});
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
 
@@ -188,7 +163,6 @@ TEST_F(AidsWiring, TipsOpenAtTheFirstShowOnlyWhenTheSettingsSayTRUE) {
   const std::pair<const char*, bool> cases[] = {{"TRUE", true}, {"FALSE", false}, {"true", false}};
   for (const auto& [showTips, expected] : cases) {
     SCOPED_TRACE(showTips);
-    Shown.clear();
     TTestAppDir dir;
     {
       QFile ini(dir.File("zubal.ini"));
@@ -198,7 +172,7 @@ TEST_F(AidsWiring, TipsOpenAtTheFirstShowOnlyWhenTheSettingsSayTRUE) {
     auto* dialogs = new TScriptedDialogs;
     auto form = std::make_unique<TForm1>(std::unique_ptr<TDialogs>(dialogs), dir.Path());
     QString tip;
-    Answer = [&](QDialog& dialog) {
+    dialogs->Answer = [&](QDialog& dialog) {
       EXPECT_EQ(&dialog, form->TipsForm);
       tip = form->TipsForm->TipText->text();
       form->TipsForm->CheckBox1->setChecked(false);
@@ -213,7 +187,7 @@ TEST_F(AidsWiring, TipsOpenAtTheFirstShowOnlyWhenTheSettingsSayTRUE) {
     form->show();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(Shown.size(), expected ? 1 : 0);
+    EXPECT_EQ(dialogs->Shown.size(), expected ? 1 : 0);
     if (expected) {
       QString fourth;
       ASSERT_EQ(ReadTip(dir.File("tips.txt"), 4, fourth), TTipRead::Found);
@@ -241,14 +215,8 @@ TEST(AidsWiringStartup, MissingTemplateFileIsReportedAndTheSettingsAreStillRead)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Zubal]\nDelay=250\n");
   }
-  // Were the window not to take the aids' error box over, this would get the report
-  // (instead of a real box waiting for a person).
-  EditorAidsPlatform::SetShowError([](QWidget*, const QString& text) {
-    ADD_FAILURE() << "error box outside the window: " << text.toStdString();
-  });
   auto* dialogs = new TScriptedDialogs;
   TTestForm form(dialogs, dir.Path());
-  EditorAidsPlatform::SetShowError({});
   EXPECT_EQ(dialogs->Calls,
             (std::vector<TDialogCall>{
                 {"Error", "Nedá sa otvoriť súbor " + dir.File("zubalpp.dci"), {}}}));

@@ -14,8 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,8 @@
 #include "execution/debugger_plugin.h"
 #include "language/parser.h"
 #include "tests/workbench/form_fixture.h"
+#include "workbench/dlgNewRoom.h"
+#include "workbench/dlgSettings.h"
 #include "workbench/editor_setup.h"
 #include "workbench/image_view.h"
 #include "workbench/program_text.h"
@@ -35,10 +40,13 @@
 
 namespace {
 
-// A window whose two modal dialogs (new room, settings) are answered by the test.
+// A window whose two modal dialogs (new room, settings) are answered by the test, through
+// the window's scripted dialogs, as a person would fill them in.
 class TRunForm : public TTestForm {
  public:
-  TRunForm(TScriptedDialogs* dialogs, const QString& appDir) : TTestForm(dialogs, appDir) {}
+  TRunForm(TScriptedDialogs* dialogs, const QString& appDir) : TTestForm(dialogs, appDir) {
+    dialogs->Answer = [this](QDialog& dialog) { return AnswerDialog(dialog); };
+  }
 
   std::deque<std::array<int, 3>> NewRoomAnswers;  // empty: Storno
   int NewRoomAsked = 0;
@@ -50,18 +58,33 @@ class TRunForm : public TTestForm {
     TTestForm::LoadRoomOfProgram(roomPath);
     TForm1::LoadRoomOfProgram(roomPath);
   }
-  bool ExecuteNewRoomDlg(int& width, int& length, int& height) override {
-    ++NewRoomAsked;
-    if (NewRoomAnswers.empty()) return false;
-    std::tie(width, length, height) =
-        std::tuple(NewRoomAnswers.front()[0], NewRoomAnswers.front()[1], NewRoomAnswers.front()[2]);
-    NewRoomAnswers.pop_front();
-    return true;
-  }
-  bool ExecuteSettingsDlg(int& delay) override {
-    if (!SettingsAnswer) return false;
-    delay = *SettingsAnswer;
-    return true;
+
+ private:
+  int AnswerDialog(QDialog& dialog) {
+    if (&dialog == NewRoomDlg) {
+      ++NewRoomAsked;
+      if (NewRoomAnswers.empty()) {
+        NewRoomDlg->CancelBtn->click();
+      } else {
+        const auto [width, length, height] = NewRoomAnswers.front();
+        NewRoomAnswers.pop_front();
+        NewRoomDlg->SpinEdit2->setValue(width);
+        NewRoomDlg->SpinEdit3->setValue(length);
+        NewRoomDlg->SpinEdit1->setValue(height);
+        NewRoomDlg->OKBtn->click();
+      }
+    } else if (&dialog == SettingsDlg) {
+      if (SettingsAnswer) {
+        SettingsDlg->TrackBar1->setValue(*SettingsAnswer);
+        SettingsDlg->OKBtn->click();
+      } else {
+        SettingsDlg->CancelBtn->click();
+      }
+    } else {
+      ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+      return QDialog::Rejected;
+    }
+    return dialog.result();
   }
 };
 

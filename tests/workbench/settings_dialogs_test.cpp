@@ -9,10 +9,14 @@
 #include <QTimer>
 #include <functional>
 
+#include "workbench/dialogs.h"
 #include "workbench/dlgNewRoom.h"
 #include "workbench/dlgSettings.h"
 
 namespace {
+
+// The real modal loop: these tests act inside it, as a person would.
+TQtDialogs Desktop;
 
 // Runs `act` inside the dialog's modal loop, as a person would act once it is shown.
 template <typename Dialog>
@@ -31,7 +35,7 @@ void TypeInto(QSpinBox* field, const QString& text) {
 }
 
 TEST(SettingsDialog, ShowsTheSpeedSliderAndTheFixedRobotLimits) {
-  TSettingsDlg dlg;
+  TSettingsDlg dlg(Desktop);
   EXPECT_EQ(dlg.windowTitle(), "Nastavenia");
   EXPECT_EQ(dlg.size(), QSize(430, 352));
   ASSERT_EQ(dlg.PageControl1->count(), 1);
@@ -81,7 +85,7 @@ TEST(SettingsDialog, OkStoresTheSliderAndStornoOrCloseKeepTheDelay) {
        },
        false, 1200},
   };
-  TSettingsDlg dlg;  // reused, as the window does
+  TSettingsDlg dlg(Desktop);  // reused, as the window does
   for (const Case& c : cases) {
     int delay = c.Delay;
     WhenShown<TSettingsDlg>(dlg, c.Act);
@@ -91,7 +95,7 @@ TEST(SettingsDialog, OkStoresTheSliderAndStornoOrCloseKeepTheDelay) {
 }
 
 TEST(NewRoomDialog, ShowsThreeLabelledFields) {
-  TNewRoomDlg dlg;
+  TNewRoomDlg dlg(Desktop);
   EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Nová miestnosť"));
   EXPECT_EQ(dlg.size(), QSize(235, 212));
   EXPECT_FALSE(dlg.windowFlags() & Qt::WindowCloseButtonHint);
@@ -179,7 +183,7 @@ TEST(NewRoomDialog, FillsFromTheRoomAndReturnsValuesInsideTheRanges) {
        false,
        {5, 10, 6}},
   };
-  TNewRoomDlg dlg;  // reused: each Execute refills it
+  TNewRoomDlg dlg(Desktop);  // reused: each Execute refills it
   for (const Case& c : cases) {
     int width = c.In[0], length = c.In[1], height = c.In[2];
     WhenShown<TNewRoomDlg>(dlg, c.Act);

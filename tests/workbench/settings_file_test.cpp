@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "tests/workbench/scripted_dialogs.h"
 #include "workbench/profile_file.h"
 
 namespace {
@@ -30,12 +31,10 @@ class SettingsFileTest : public ::testing::Test {
   }
 
   // Writes with an error box that records instead of blocking.
-  bool Write(const TZubalSettings& s) {
-    return WriteSettings(Path(), s, [this](const QString& text) { Errors << text; });
-  }
+  bool Write(const TZubalSettings& s) { return WriteSettings(Path(), s, Dialogs); }
 
   QTemporaryDir AppDir;
-  QStringList Errors;
+  TScriptedDialogs Dialogs;
 };
 
 void ExpectSettings(const TZubalSettings& s, int lastTip, const QString& showTips, int editorWidth,
@@ -53,7 +52,7 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
   ExpectSettings(ReadSettings(Path()), 1, "TRUE", 450, 160, true, 185, 0);
 
   ASSERT_TRUE(Write(TZubalSettings{}));
-  EXPECT_TRUE(Errors.isEmpty());
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
   // Keys in the order they are written, each section created by its first key.
   EXPECT_EQ(ReadFile(),
             "[Tips]\nLastTip=1\nShowTips=TRUE\n\n"
@@ -214,14 +213,14 @@ TEST_F(SettingsFileTest, LineEndsAreKeptByteForByte) {
 TEST_F(SettingsFileTest, UnwritableFileShowsTheErrorAndKeepsWhatWasThere) {
   ASSERT_TRUE(QDir(AppDir.path()).mkdir(SettingsFileName));  // a folder where the file goes
   EXPECT_FALSE(Write(TZubalSettings{}));
-  ASSERT_EQ(Errors.size(), 1);
-  EXPECT_EQ(Errors[0], "Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(Path()));
+  EXPECT_EQ(Dialogs.Errors(),
+            QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(Path())});
   EXPECT_TRUE(QFileInfo(Path()).isDir());
 
-  Errors.clear();
+  Dialogs.Calls.clear();
   const QString missing = AppDir.filePath("gone/zubal.ini");
-  EXPECT_FALSE(WriteSettings(missing, TZubalSettings{}, [&](const QString& t) { Errors << t; }));
-  EXPECT_EQ(Errors,
+  EXPECT_FALSE(WriteSettings(missing, TZubalSettings{}, Dialogs));
+  EXPECT_EQ(Dialogs.Errors(),
             QStringList{"Nedá sa zapisovať do súboru " + QDir::toNativeSeparators(missing)});
 }
 

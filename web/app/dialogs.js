@@ -51,7 +51,10 @@ export async function askNewRoom(current) {
 
 export async function showAbout(licenceText) {
   const dlg = document.getElementById('aboutDlg');
-  document.getElementById('licence').value = licenceText;
+  const licence = document.getElementById('licence');
+  licence.value = licenceText;
+  licence.scrollTop = 0;
+  licence.setSelectionRange(0, 0);
   await showModal(dlg, dlg.querySelector('.default'));
 }
 

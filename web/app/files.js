@@ -40,8 +40,13 @@ export async function openFiles(kind, { multiple = false, input }) {
 
 // Writes bytes to handle, or asks for a place (suggesting name): returns {name, handle},
 // or null when the pupil cancels. Without the API the file is downloaded.
-export async function saveFile(kind, bytes, { handle, name }) {
+export async function saveFile(kind, bytes, { handle, name, ask = false }) {
   const ext = kind === 'program' ? '.zpp' : '.zmm';
+  if (ask && !hasPicker) {
+    // Without the API the browser saves to its downloads folder: only the name is asked.
+    name = window.prompt('Názov súboru:', name);
+    if (!name) return null;
+  }
   if (!/\.[^./\\]*$/.test(name)) name += ext;
   if (hasPicker) {
     try {
@@ -66,4 +71,3 @@ export async function saveFile(kind, bytes, { handle, name }) {
   return { name, handle: null };
 }
 
-export const canSaveInPlace = hasPicker;

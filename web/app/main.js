@@ -258,6 +258,7 @@ async function saveProgram(asNew = false) {
     const saved = await saveFile('program', encodeProgramFile(text), {
       handle: asNew ? null : app.program.handle,
       name: app.program.name || 'program.zpp',
+      ask: asNew || !app.program.name,
     });
     if (!saved) return false;
     app.program = { name: saved.name, handle: saved.handle, savedText: text };
@@ -283,7 +284,11 @@ async function openRoom() {
 async function saveRoom(asNew = false) {
   try {
     const name = app.roomFile.name || (app.program.name ? app.program.name.replace(/\.[^.]*$/, '') : 'miestnost') + '.zmm';
-    const saved = await saveFile('room', app.session.saveRoom(name), { handle: asNew ? null : app.roomFile.handle, name });
+    const saved = await saveFile('room', app.session.saveRoom(name), {
+      handle: asNew ? null : app.roomFile.handle,
+      name,
+      ask: asNew || !app.roomFile.name,
+    });
     if (saved) app.roomFile = saved;
   } catch (e) {
     reportFileError(e);
@@ -348,11 +353,19 @@ function saveWorkSoon() {
 function saveWork() {
   clearTimeout(saveTimer);
   if (!app.editor) return;
+  if (app.session) {
+    try {
+      app.lastRoom = app.session.saveRoom('autosave.zmm');
+    } catch {
+      // Keep the room saved last.
+    }
+  }
   writeWork({
     text: app.editor.getText(),
     fileName: app.program.name,
     savedText: app.program.savedText,
-    room: !app.session || app.runner?.active ? undefined : app.session.saveRoom('autosave.zmm'),
+    room: app.lastRoom,
+    direction: app.session?.robot().direction,
     roomName: app.roomFile.name,
   });
 }
@@ -560,7 +573,8 @@ function wireUi() {
 
   window.addEventListener('beforeunload', (e) => {
     saveWork();
-    if (app.editor && isModified()) {
+    // Unsaved text, or a program still running: the browser asks before leaving.
+    if (app.editor && (isModified() || app.running)) {
       e.preventDefault();
       e.returnValue = '';
     }
@@ -627,6 +641,8 @@ async function start() {
   });
   showFileName();
   app.canvas = new RoomCanvas($('room'), pictures, viewModule);
+  // The dialogs show the robot without its background, as the room does.
+  for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
   app.session = session;
   $('app').classList.remove('loading');
   if (session) {
@@ -634,6 +650,8 @@ async function start() {
     if (work?.room) {
       try {
         session.loadRoom(work.room, 'autosave.zmm');
+        // A room file does not hold the robot's facing; turn it back as it was.
+        for (let i = 0; i < 3 && session.robot().direction !== (work.direction ?? 0); ++i) session.key('ArrowLeft');
       } catch {
         // A stored room the core no longer reads: start from the default room.
       }

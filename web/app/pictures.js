@@ -1,6 +1,6 @@
 // The desktop's pictures (imgs/*.bmp), each drawn with its top-left pixel's colour
 // transparent, exactly as the workbench loads them.
-export const PictureNames = ['tehla', 'znacka', 'vozad0', 'vozad1', 'vozad2', 'vozad3'];
+import { PictureOrder as PictureNames } from './scene.js';
 
 async function loadPicture(url) {
   const response = await fetch(url);

@@ -95,7 +95,7 @@ export class RoomCanvas {
 
   // The largest zoom at which the whole room fits the panel.
   fit(panel) {
-    const z = Math.min((panel.clientWidth - 16) / this.canvas.width, (panel.clientHeight - 16) / this.canvas.height);
+    const z = Math.min((panel.clientWidth - 18) / this.canvas.width, (panel.clientHeight - 18) / this.canvas.height);
     return this.setZoom(Math.max(0.25, Math.min(z, 4)));
   }
 

@@ -3,7 +3,7 @@
 const Prefix = 'zubalpp.';
 
 export const DefaultSettings = {
-  delay: 250,
+  delay: 0,
   editorWidth: 55,
   bottomHeight: 150,
   zoom: 0,

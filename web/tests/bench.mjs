@@ -37,6 +37,7 @@ loads.sort((a, b) => a - b);
 const page = await openWorkbench(env);
 const web = await page.evaluate(async (text) => {
   const z = window.zubal;
+  z.session.setDelay(0);
   z.editor.setText(text);
   const t0 = performance.now();
   let frames = 0;

@@ -2,6 +2,9 @@
 import { renderCase } from './render_case.mjs';
 import { serve } from '../tools/serve.mjs';
 import { dist } from './browser.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -68,6 +71,7 @@ export const withoutCore = new Set([
   'reload restores the program and asks before leaving unsaved work',
   'tips at the first visit only, manual and about box',
   'works offline after the first visit',
+  'without the File System Access API files go by upload and download',
 ]);
 
 export const cases = {
@@ -289,11 +293,13 @@ export const cases = {
     const size = await page.$eval('#room', (c) => [c.width, c.height]);
     await page.click('#roomView');
     await press(page, 'KeyP');
+    await press(page, 'ArrowRight');
     await sleep(500);
     await page.reload();
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => window.zubal.session.room().sizeX), 7);
     assert.equal(await page.evaluate(() => window.zubal.session.heights()[1]), 1, 'the brick is back');
+    assert.equal(await page.evaluate(() => window.zubal.session.robot().direction), 1, 'and the robot faces ZAPAD');
     assert.deepEqual(await page.$eval('#room', (c) => [c.width, c.height]), size);
   },
 
@@ -338,5 +344,30 @@ export const cases = {
     await waitIdle(page);
     assert.equal(await page.$$eval('#messages li', (l) => l.length), 0);
     assert.deepEqual(await position(page), ['1', '3', 'smer JUH']);
+  },
+
+  async 'without the File System Access API files go by upload and download'({ newPage, open, assert }) {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(() => {
+      delete window.showOpenFilePicker;
+      delete window.showSaveFilePicker;
+    });
+    await open({ page });
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zubal-files-'));
+    fs.writeFileSync(path.join(dir, 'vez.zpp'), Buffer.from('POLOZ\r\n// ve\x9e\r\n', 'latin1'));
+    const [chooser] = await Promise.all([page.waitForFileChooser(), press(page, 'KeyO', 'Control')]);
+    await chooser.accept([path.join(dir, 'vez.zpp')]);
+    await page.waitForFunction(() => window.zubal.program.name === 'vez.zpp');
+    assert.equal(await programText(page), 'POLOZ\n// več\n'.replace('č', 'ž'));
+    const cdp = await page.createCDPSession();
+    const downloads = path.join(dir, 'stiahnuté');
+    fs.mkdirSync(downloads);
+    await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.evaluate(() => window.zubal.editor.setText('KROK\n// ťava'));
+    await press(page, 'KeyS', 'Control');
+    const saved = path.join(downloads, 'vez.zpp');
+    for (let i = 0; i < 50 && !fs.existsSync(saved); ++i) await sleep(100);
+    assert.deepEqual(fs.readFileSync(saved), Buffer.from('KROK\r\n// \x9dava\r\n', 'latin1'));
+    fs.rmSync(dir, { recursive: true, force: true });
   },
 };

@@ -12,11 +12,15 @@ const examples = path.join(root, 'examples');
 const zubalRun = process.env.ZUBAL_RUN || path.join(root, 'build', 'bin', 'zubal-run');
 
 // Pixels that may differ: only the thin floor and wall lines are drawn by each side's
-// own rasteriser (Qt's against the page's), which may put a pixel of a diagonal line or
-// of a dash one place aside. So every differing pixel must be a line pixel with a line
-// pixel of the other picture next to it (one pixel aside), and no more than a tenth of
-// the line pixels may differ; pictures are copied pixel for pixel and must agree.
-const LineTolerance = 0.1;
+// own rasteriser (Qt's against the page's), which step the diagonal lines differently:
+// where the ideal line passes half-way between two pixels, and along the dash-dot of
+// the diagonal wall edge, one pixel in about four lies one place aside (measured: 16 %
+// of the line pixels of the start room, 32 % in a flat room of mostly diagonals; none
+// off the diagonals). So every differing pixel must be a line pixel with a line pixel
+// of the other picture next to it (a missing or misplaced line fails this), and at most
+// a third of the line pixels may differ; pictures are copied pixel for pixel and must
+// agree exactly.
+const LineTolerance = 1 / 3;
 
 const rooms = [
   ...['01_prvy_krok', '02_opakuj_stvorec', '03_kym_stena', '04_ak_tehly', '05_vlastna_podmienka', '06_kniznica']
@@ -40,8 +44,10 @@ export async function renderCase({ newPage, open, assert }) {
     const roomBytes = entry.room ? [...fs.readFileSync(path.join(examples, entry.room))] : null;
     const startRoom = await page.evaluate(async (bytes, size) => {
       const s = window.zubal.session;
+      // A room file does not hold the robot's facing: start each room facing JUH, as
+      // zubal-run does.
+      s.newRoom(...(size ?? [5, 10, 6]));
       if (bytes) s.loadRoom(Uint8Array.from(bytes), 'start.zmm');
-      else s.newRoom(...size);
       return [...s.saveRoom('start.zmm')];
     }, roomBytes, entry.size ?? null);
     fs.writeFileSync(path.join(tmp, 'start.zmm'), Buffer.from(startRoom));
@@ -91,8 +97,14 @@ export async function renderCase({ newPage, open, assert }) {
         const aside = (blue(a, i) && white(b, i) && blueNear(b, x, y)) || (blue(b, i) && white(a, i) && blueNear(a, x, y));
         if (!aside) ++otherDiffer;
       }
-      return { differ, linePixels, otherDiffer, pixels: a.length / 4, messages: z.session.messages() };
+      return { differ, linePixels, otherDiffer, pixels: a.length / 4, messages: z.session.messages(), png: canvas.toDataURL() };
     }, cp1250.decode(text).replace(/\r\n/g, '\n'), png);
+    if (process.env.ZUBAL_RENDER_DUMP && result.png) {
+      // Both pictures side by side, to look at.
+      fs.copyFileSync(path.join(tmp, 'desktop.png'), path.join(process.env.ZUBAL_RENDER_DUMP, `${entry.name}-desktop.png`));
+      fs.writeFileSync(path.join(process.env.ZUBAL_RENDER_DUMP, `${entry.name}-web.png`), Buffer.from(result.png.split(',')[1], 'base64'));
+    }
+    delete result.png;
     report.push({ name: entry.name, ...result });
   }
   fs.rmSync(tmp, { recursive: true, force: true });

@@ -17,9 +17,9 @@ for (const [file, width, height, steps] of [['web.png', 1366, 800, 14], ['web-ta
   const page = await openWorkbench(env, { page: await context.newPage(), width, height });
   await page.evaluate((text, room) => {
     const z = window.zubal;
-    z.editor.setText(text);
     z.program.name = '03_kym_stena.zpp';
     z.program.savedText = text;
+    z.editor.setText(text);
     z.session.loadRoom(Uint8Array.from(room), '03_kym_stena.zmm');
     z.paintAll();
   }, cp1250.decode(fs.readFileSync(`${example}.zpp`)).replace(/\r\n/g, '\n'), [...fs.readFileSync(`${example}.zmm`)]);
@@ -28,12 +28,6 @@ for (const [file, width, height, steps] of [['web.png', 1366, 800, 14], ['web-ta
     await page.keyboard.press('F7');
     await sleep(120);
   }
-  // One message in the list, as a pupil meets them.
-  await page.evaluate(() => {
-    const li = document.createElement('li');
-    li.textContent = '[Chyba 10] (7): Najdeny neznamy prikaz. Skontrolujte, ci je spravne napisany.';
-    document.getElementById('messages').append(li);
-  });
   await sleep(300);
   await page.screenshot({ path: path.join(root, 'docs', file) });
   console.log(`docs/${file}`);
