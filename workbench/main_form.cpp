@@ -4,6 +4,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,9 +42,11 @@
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/settings_file.h"
+#include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
+#include "world/resource_dir.h"
 
 namespace {
 
@@ -50,6 +55,7 @@ const QColor kSilver(192, 192, 192);
 constexpr int kBarHeight = 27;
 constexpr int kSplitterWidth = 3;
 constexpr int kPositionBoxHeight = 19;
+constexpr int kBrowserRefreshDelayMs = 600;
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -98,12 +104,17 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   // 1. The folder every resource and the settings file are looked up in.
   AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
+  // An installed workbench keeps its resources in share/zubal/.
+  if (appDir.isEmpty())
+    AppDir = QString::fromStdString(ResourceDir(QFile::encodeName(AppDir).toStdString()));
 
   BuildLayout();
   BuildCommands();
   Startup();
   CreateDialogs();
+  TaskController = new TTaskController(*this);
   ShowPosition(0, 0);
+  ShowRunState();
 }
 
 TForm1::~TForm1() {
@@ -175,7 +186,7 @@ void TForm1::LoadTemplates() {
 }
 
 void TForm1::ReadSettingsFile() {
-  const TZubalSettings s = ReadSettings(AppDir + SettingsFileName);
+  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDir, UserSettingsDir()));
   LastTip = s.LastTip;
   ShowTips = s.ShowTips;
   SetEditorWidth(s.EditorWidth);
@@ -189,7 +200,10 @@ void TForm1::ReadSettingsFile() {
 }
 
 void TForm1::WriteSettingsFile() {
-  WriteSettings(AppDir + SettingsFileName,
+  const QString path = SettingsFilePath(AppDir, UserSettingsDir());
+  // The user's configuration folder may not exist yet.
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteSettings(path,
                 TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
                                bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay,
                                EditorFontPixels(Editor)},
@@ -273,6 +287,13 @@ void TForm1::BuildEditorArea() {
   SynCompletionProposal1->Attach(Editor);
   BookmarksImpl = new TEditorBookmarks(Editor);
   connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
+  // The browser follows the text once the pupil pauses in typing, not at every key.
+  BrowserTimer = new QTimer(this);
+  BrowserTimer->setObjectName("BrowserTimer");
+  BrowserTimer->setSingleShot(true);
+  BrowserTimer->setInterval(kBrowserRefreshDelayMs);
+  connect(BrowserTimer, &QTimer::timeout, this, &TForm1::RefreshBrowser);
+  connect(Editor, &QsciScintilla::textChanged, BrowserTimer, qOverload<>(&QTimer::start));
   layout->addWidget(Editor, 1);
 
   PanelProgramNavigator = MakeToolBar("PanelProgramNavigator", "Editor   ", true);
@@ -490,6 +511,8 @@ void TForm1::OnVozadStep(int x, int y) {
 void TForm1::SetExecutionLine(int line) {
   ExecutionLineValue = line;
   PaintExecutionMark();
+  // The interpreter moves the mark as the run state changes (a run begins or ends).
+  ShowRunState();
 }
 
 void TForm1::PaintExecutionMark() {
