@@ -18,6 +18,7 @@
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
+#include "workbench/room_tools.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 
@@ -32,7 +33,9 @@ std::filesystem::path FilePath(const QString& path) {
 // --- Creating and replacing the room -----------------------------------------------
 
 void TForm1::MakeRoom(int width, int length, int height) {
-  auto renderer = std::make_unique<TRoomRenderer>(AppDir.toStdString());
+  // A new room keeps the zoom the view has.
+  auto renderer =
+      std::make_unique<TRoomRenderer>(AppDir.toStdString(), RoomTools ? RoomTools->Zoom() : 1.0);
   TRoomRenderer* view = renderer.get();
   // Each composed rectangle goes to the screen at once: a run inside a command handler
   // would otherwise show nothing until it next lets the window paint.
@@ -68,6 +71,7 @@ void TForm1::ReplaceRoom(int width, int length, int height) {
   Room.reset();
   MakeRoom(width, length, height);
   MakeRunParser();
+  RoomTools->RoomReplaced();
   Room->Redraw();
   SetupScrollBars();
   LayoutBottomPanel();
@@ -167,6 +171,7 @@ void TForm1::Novmiestnos1Click() {
 bool TForm1::LoadRoom(const QString& path) {
   try {
     Room->LoadFromFile(FilePath(path));
+    RoomTools->RoomReplaced();
     return true;
   } catch (const std::exception& e) {
     // The room stays as it was.
@@ -192,6 +197,7 @@ void TForm1::SaveRoom() {
   }
   try {
     Room->SaveToFile(FilePath(RoomFileName));
+    RoomTools->SetRoomModified(false);
   } catch (const std::exception& e) {
     Dialogs().Error(this, QString::fromStdString(e.what()));
   }
@@ -213,6 +219,7 @@ void TForm1::SaveRoomAs() {
     return;
   }
   RoomFileName = name;
+  RoomTools->SetRoomModified(false);
 }
 
 void TForm1::SpeedButton10Click() {
