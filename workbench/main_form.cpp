@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,6 +42,7 @@
 #include "workbench/qt_run_host.h"
 #include "workbench/room_tools.h"
 #include "workbench/settings_file.h"
+#include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
@@ -51,6 +54,7 @@ const QColor kSilver(192, 192, 192);
 constexpr int kBarHeight = 27;
 constexpr int kSplitterWidth = 3;
 constexpr int kPositionBoxHeight = 19;
+constexpr int kBrowserRefreshDelayMs = 600;
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -105,7 +109,9 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   RoomTools = new TRoomTools(*this);
   Startup();
   CreateDialogs();
+  TaskController = new TTaskController(*this);
   ShowPosition(0, 0);
+  ShowRunState();
 }
 
 TForm1::~TForm1() {
@@ -177,7 +183,7 @@ void TForm1::LoadTemplates() {
 }
 
 void TForm1::ReadSettingsFile() {
-  const TZubalSettings s = ReadSettings(AppDir + SettingsFileName);
+  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDir, UserSettingsDir()));
   LastTip = s.LastTip;
   ShowTips = s.ShowTips;
   SetEditorWidth(s.EditorWidth);
@@ -192,6 +198,9 @@ void TForm1::ReadSettingsFile() {
 }
 
 void TForm1::WriteSettingsFile() {
+  const QString path = SettingsFilePath(AppDir, UserSettingsDir());
+  // The user's configuration folder may not exist yet.
+  QDir().mkpath(QFileInfo(path).absolutePath());
   TZubalSettings settings{LastTip,
                           ShowTips,
                           EditorWidth(),
@@ -201,7 +210,7 @@ void TForm1::WriteSettingsFile() {
                           Delay,
                           EditorFontPixels(Editor)};
   settings.RoomZoom = RoomTools->Zoom();
-  WriteSettings(AppDir + SettingsFileName, settings, Dialogs(), this);
+  WriteSettings(path, settings, Dialogs(), this);
 }
 
 void TForm1::RefreshBrowser() {
@@ -281,6 +290,13 @@ void TForm1::BuildEditorArea() {
   SynCompletionProposal1->Attach(Editor);
   BookmarksImpl = new TEditorBookmarks(Editor);
   connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
+  // The browser follows the text once the pupil pauses in typing, not at every key.
+  BrowserTimer = new QTimer(this);
+  BrowserTimer->setObjectName("BrowserTimer");
+  BrowserTimer->setSingleShot(true);
+  BrowserTimer->setInterval(kBrowserRefreshDelayMs);
+  connect(BrowserTimer, &QTimer::timeout, this, &TForm1::RefreshBrowser);
+  connect(Editor, &QsciScintilla::textChanged, BrowserTimer, qOverload<>(&QTimer::start));
   layout->addWidget(Editor, 1);
 
   PanelProgramNavigator = MakeToolBar("PanelProgramNavigator", "Editor   ", true);
@@ -498,6 +514,8 @@ void TForm1::OnVozadStep(int x, int y) {
 void TForm1::SetExecutionLine(int line) {
   ExecutionLineValue = line;
   PaintExecutionMark();
+  // The interpreter moves the mark as the run state changes (a run begins or ends).
+  ShowRunState();
 }
 
 void TForm1::PaintExecutionMark() {
