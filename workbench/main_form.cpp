@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -46,6 +48,7 @@
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
+#include "world/resource_dir.h"
 
 namespace {
 
@@ -81,6 +84,10 @@ QString RunningText() {
 
 }  // namespace
 
+QString NewRoomRefusedText() {
+  return "Novú miestnosť nemožno vytvoriť, kým beží program. Najprv ho zastavte (Ctrl+F2).";
+}
+
 TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
     : TForm1(std::move(dialogs), QString(), parent) {}
 
@@ -103,6 +110,9 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   // 1. The folder every resource and the settings file are looked up in.
   AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
+  // An installed workbench keeps its resources in share/zubal/.
+  if (appDir.isEmpty())
+    AppDir = QString::fromStdString(ResourceDir(QFile::encodeName(AppDir).toStdString()));
 
   BuildLayout();
   BuildCommands();
@@ -245,6 +255,8 @@ void TForm1::BuildLayout() {
   Splitter2->setStretchFactor(0, 1);
   Splitter2->setStretchFactor(1, 0);
   setCentralWidget(Splitter2);
+  // Short notes to the pupil, such as why a command did nothing.
+  setStatusBar(Named(new QStatusBar, "StatusBar1"));
 }
 
 QFrame* TForm1::MakeToolBar(const char* name, const QString& caption, bool silver) {
