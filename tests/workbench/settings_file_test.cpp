@@ -211,7 +211,8 @@ TEST_F(SettingsFileTest, LineEndsAreKeptByteForByte) {
   }
   const QByteArray file =
       "; moje\n[Tips]\r\nLastTip=3\nShowTips = \"TRUE\"\r\n\r\n[Sizes]\nEditorWidth=450\r\n"
-      "BottomHeight=160\nCodeViewWidth=185\r\nMaximized=FALSE\n[Zubal]\r\nDelay=250\n[Editor]\r\n"
+      "BottomHeight=160\nCodeViewWidth=185\r\nMaximized=FALSE\n[Zubal]\r\nDelay=250\nZoom=1\r\n["
+      "Editor]\r\n"
       "FontSize=12";
   WriteFile(file);
   ASSERT_TRUE(Write(ReadSettings(Path())));
