@@ -10,13 +10,7 @@
 
 namespace {
 
-// Code page 1250: 0xED i acute, 0x9A s caron, 0xBE l caron, 0xFD y acute, 0xE8 c caron,
-// 0xE1 a acute.
-const std::string kRunTooDeepText =
-    "Pr\xEDli\x9A ve\xBE"
-    "a vnoren\xFD"
-    "ch volan\xED pr\xEDkazov a podmienok (nekone\xE8n\xE1 rekurzia?). Program bol "
-    "zastaven\xFD.";
+const std::string& kRunTooDeepText = ZubalMessageText(kZubalMsgRunTooDeep);
 
 enum class Sensor : std::uint8_t { None, Stena, Volno, Tehla, Znacka, Sever, Vychod, Juh, Zapad };
 
@@ -85,6 +79,8 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   ResetFastDrawing();
   Executed = false;
   LimitReached = false;
+  TimeLimitReached = false;
+  NestingLimitReached = false;
   StatementsBegun = 0;
   checkpoint_ = StatementLimit;
   frames_.clear();
@@ -193,6 +189,28 @@ bool TZubal_Interpreter::CheckSlice() {
   return true;
 }
 
+bool TZubal_Interpreter::DeadlinePassed() {
+  if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
+  TimeLimitReached = true;
+  StopRun();
+  return true;
+}
+
+TZubal_Interpreter::WaitStep TZubal_Interpreter::StepWait(std::uint64_t until,
+                                                          TZubal_Slice_End why) {
+  const std::uint64_t end = std::min(until, Deadline);
+  if (host_.NowMs() >= end) {
+    if (end < until) DeadlinePassed();
+    return WaitStep::Done;
+  }
+  if (sliced_) {
+    slice_ = {why, end};
+    return WaitStep::Yield;
+  }
+  host_.Wait(end);
+  return WaitStep::Again;
+}
+
 bool TZubal_Interpreter::WaitUntil(std::uint64_t deadline, TZubal_Slice_End why) {
   if (sliced_) {
     slice_ = {why, deadline};
@@ -213,11 +231,9 @@ void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top*
 
 bool TZubal_Interpreter::AwaitLastDelay() {
   while (pendingDelay_) {
-    if (host_.NowMs() >= pendingDeadline_) {
-      pendingDelay_ = false;
-    } else if (!WaitUntil(pendingDeadline_, TZubal_Slice_End::Wait)) {
-      return false;
-    }
+    const WaitStep step = StepWait(pendingDeadline_, TZubal_Slice_End::Wait);
+    if (step == WaitStep::Yield) return false;
+    if (step == WaitStep::Done) pendingDelay_ = false;
   }
   return true;
 }
@@ -227,6 +243,7 @@ bool TZubal_Interpreter::AwaitLastDelay() {
                                                             std::int32_t line) {
   if (first == nullptr || parser_.Stopped) return false;  // such a list ends at once
   if (frames_.size() >= MaxNesting) {
+    NestingLimitReached = true;
     parser_.LastMessage = kRunTooDeepText;
     if (parser_.OnError) parser_.OnError(kZubalMsgRunTooDeep, line, kRunTooDeepText);
     StopRun();
@@ -285,7 +302,7 @@ bool TZubal_Interpreter::AtStepLimit() {
 }
 
 bool TZubal_Interpreter::CountEmptyRepetition() {
-  if (AtStepLimit()) return false;
+  if (AtStepLimit() || DeadlinePassed()) return false;
   ++StatementsBegun;
   return true;
 }
@@ -309,6 +326,10 @@ inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
     }
     if (!CheckSlice()) return false;
   }
+  if (DeadlinePassed()) {
+    frames_.pop_back();
+    return true;
+  }
   f.reported = f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
   if (f.reported) ReportLine(*f.S);
   if (pendingDelay_) {
@@ -329,7 +350,8 @@ inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
 // The delay of the statement before, with this one marked; a Stop given meanwhile ends the
 // run before this statement, and a Run after a fast run brings the mark back for it.
 bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
-  if (host_.NowMs() < pendingDeadline_) return WaitUntil(pendingDeadline_, TZubal_Slice_End::Wait);
+  const WaitStep step = StepWait(pendingDeadline_, TZubal_Slice_End::Wait);
+  if (step != WaitStep::Done) return step == WaitStep::Again;
   pendingDelay_ = false;
   if (parser_.Stopped) {
     frames_.pop_back();
@@ -450,7 +472,7 @@ inline void TZubal_Interpreter::DoKrok(const TZubal_Program& s) {
 }
 
 void TZubal_Interpreter::BeginCakaj(Frame& f) {
-  // Not shortened by Stop or Pause; a negative time waits nothing.
+  // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
   const std::int32_t ms = ZubalStrToIntDef(f.S->Param, 1000);
   if (ms <= 0 || !CakajWaits) return;
   f.wakeAt = host_.NowMs() + static_cast<std::uint64_t>(ms);
@@ -458,7 +480,8 @@ void TZubal_Interpreter::BeginCakaj(Frame& f) {
 }
 
 bool TZubal_Interpreter::AwaitCakaj(Frame& f) {
-  if (host_.NowMs() < f.wakeAt) return WaitUntil(f.wakeAt, TZubal_Slice_End::Wait);
+  const WaitStep step = StepWait(f.wakeAt, TZubal_Slice_End::Wait);
+  if (step != WaitStep::Done) return step == WaitStep::Again;
   f.phase = Phase::Finish;
   return true;
 }

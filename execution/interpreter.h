@@ -126,10 +126,15 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t StatementLimit = std::numeric_limits<std::uint64_t>::max();
   // False: CAKAJ does not wait (the step delay still does).
   bool CakajWaits = true;
+  // A run ends as at StatementLimit when the host's clock (NowMs) reaches Deadline: before
+  // the next statement or loop repetition, and at once during a wait (CAKAJ, the step delay).
+  std::uint64_t Deadline = TZubal_Run_Host::kNoDeadline;
 
   // Facts about the last run, reset by BeginRun.
   bool Executed = false;              // the program compiled and began to run
   bool LimitReached = false;          // ended by StatementLimit
+  bool TimeLimitReached = false;      // ended by Deadline
+  bool NestingLimitReached = false;   // ended by MaxNesting (message kZubalMsgRunTooDeep)
   std::uint64_t StatementsBegun = 0;  // with the empty loop repetitions
 
  private:
@@ -192,6 +197,12 @@ class TZubal_Interpreter : public TZubal_Runtime {
 
   // A blocking wait on the desktop (true: test again), the end of the slice when sliced.
   bool WaitUntil(std::uint64_t deadline, TZubal_Slice_End why);
+  // One step of a wait until `until`, cut short by Deadline: Done when it is over, Again
+  // after the host waited (desktop), Yield when the slice must return (slice_ is set).
+  enum class WaitStep : std::uint8_t { Done, Again, Yield };
+  WaitStep StepWait(std::uint64_t until, TZubal_Slice_End why);
+  // True (and the run stopped) when Deadline has come.
+  bool DeadlinePassed();
   // False when the slice is over at this point (never on the desktop).
   bool SliceGoesOn() { return StatementsBegun < yieldAt_ || CheckSlice(); }
   bool CheckSlice();

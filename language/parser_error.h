@@ -23,7 +23,12 @@ inline constexpr int kZubalMsgCakajParam = 14;
 // Ours: the program is nested deeper than kZubalMaxNesting (parser.h); reported once by the
 // compiler, which then compiles no further.
 inline constexpr int kZubalMsgTooDeep = 15;
-inline constexpr int kZubalMsgLast = 15;
+// 16 is the interpreter's (a run nested too deep; execution/interpreter.h); its text is here
+// with the others.
+// Ours: the libraries of POUZI blocks would add more than kZubalMaxLibraryText bytes to the
+// program (parser.h); reported once, and nothing is compiled.
+inline constexpr int kZubalMsgLibrariesTooLarge = 17;
+inline constexpr int kZubalMsgLast = 17;
 
 // The fixed text of a message code, in code page 1250; for a code without a text, a generic
 // non-empty text (so that reporting it still prevents a run).

@@ -13,10 +13,11 @@
 class TMiestnost;
 
 // Exit statuses, the first that applies.
-inline constexpr int kRunUsageOrFile = 2;    // usage error, a file that cannot be read or written
-inline constexpr int kRunCompileErrors = 1;  // nothing ran
-inline constexpr int kRunStepLimit = 3;      // --max-steps reached
-inline constexpr int kRunDiffers = 4;        // the final room differs from --expect
+inline constexpr int kRunUsageOrFile = 2;      // usage error, a file that cannot be read or written
+inline constexpr int kRunCompileErrors = 1;    // nothing ran
+inline constexpr int kRunStepLimit = 3;        // --max-steps or --time-limit reached
+inline constexpr int kRunStoppedBySystem = 5;  // stopped by the system (calls nested too deep)
+inline constexpr int kRunDiffers = 4;          // the final room differs from --expect
 inline constexpr int kRunOk = 0;
 
 // Runs the command line `args` (without the program name). Messages, --trace lines and

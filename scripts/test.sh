@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a normal
 # build (all layers, the workbench offscreen) and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (the headless layers).
+# UndefinedBehaviorSanitizer (the headless layers); then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -25,3 +25,6 @@ bash scripts/test-web-core.sh
 
 # The web workbench in headless chromium (needs build/bin/zubal-run from above).
 bash scripts/test-web.sh
+
+# The fuzz targets on their seeds, about 30 s each: a new crash on a known input shows here.
+bash scripts/fuzz.sh 30

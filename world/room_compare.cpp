@@ -1,6 +1,8 @@
 // Comparing a room with a goal room, and the robot's pose, as texts for people.
 #include "world/room_compare.h"
 
+#include <cstdint>
+
 #include "world/engine.h"
 
 namespace {
@@ -41,30 +43,42 @@ std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestn
     diffs.push_back("rozmery " + sizes(room) + ", v cieli " + sizes(goal));
     return diffs;
   }
-  for (std::int32_t x = 0; x < room.SizeX && diffs.size() < limit; ++x) {
-    for (std::int32_t y = 0; y < room.SizeY && diffs.size() < limit; ++y) {
+  // Every difference is counted, but only the first `limit` are written out.
+  std::uint64_t more = 0;
+  auto add = [&](auto&& text) {
+    if (diffs.size() < limit) {
+      diffs.push_back(text());
+    } else {
+      ++more;
+    }
+  };
+  // The robot first: its square is what a teacher looks for, and a long list would hide it.
+  const TZubal& r = *room.Vozad;
+  const TZubal& g = *goal.Vozad;
+  if (r.X != g.X || r.Y != g.Y) {
+    add([&] { return "Zubal na štvorci " + Square(r.X, r.Y) + ", v cieli " + Square(g.X, g.Y); });
+  }
+  for (std::int32_t x = 0; x < room.SizeX; ++x) {
+    for (std::int32_t y = 0; y < room.SizeY; ++y) {
       const TCell& a = room.Grid[x][y];
       const TCell& b = goal.Grid[x][y];
-      for (std::int32_t z = 0; z < LevelCount && diffs.size() < limit; ++z) {
+      for (std::int32_t z = 0; z < LevelCount; ++z) {
         if (a.Layer[z] != b.Layer[z]) {
-          diffs.push_back("štvorec " + Square(x, y) +
-                          ": úro"
-                          "veň " +
-                          std::to_string(z + 1) + " " + LayerName(a.Layer[z]) + ", v cieli " +
-                          LayerName(b.Layer[z]));
+          add([&] {
+            return "štvorec " + Square(x, y) + ": úroveň " + std::to_string(z + 1) + " " +
+                   LayerName(a.Layer[z]) + ", v cieli " + LayerName(b.Layer[z]);
+          });
         }
       }
-      if (a.Marked != b.Marked && diffs.size() < limit) {
-        diffs.push_back("štvorec " + Square(x, y) + ": značka " + (a.Marked ? "áno" : "nie") +
-                        ", v cieli " + (b.Marked ? "áno" : "nie"));
+      if (a.Marked != b.Marked) {
+        add([&] {
+          return "štvorec " + Square(x, y) + ": značka " + (a.Marked ? "áno" : "nie") +
+                 ", v cieli " + (b.Marked ? "áno" : "nie");
+        });
       }
     }
   }
-  const TZubal& r = *room.Vozad;
-  const TZubal& g = *goal.Vozad;
-  if ((r.X != g.X || r.Y != g.Y) && diffs.size() < limit) {
-    diffs.push_back("Zubal na štvorci " + Square(r.X, r.Y) + ", v cieli " + Square(g.X, g.Y));
-  }
+  if (more > 0) diffs.push_back("... a ďalšie rozdiely: " + std::to_string(more));
   return diffs;
 }
 

@@ -8,8 +8,9 @@
 
 class TMiestnost;
 
-// The first differences between a room and a goal, at most `limit` lines, UTF-8: the sizes
-// (then nothing else), or squares (x + 1, y + 1) with what differs, and the robot's square.
+// The differences between a room and a goal, UTF-8: the sizes (then nothing else), or the
+// robot's square first and then the squares (x + 1, y + 1) with what differs. At most `limit`
+// differences are listed; a cut list ends with one more line saying how many more differ.
 // Empty when they agree.
 std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
                                            std::size_t limit = 10);
