@@ -16,4 +16,4 @@ echo "web core: execution_tests under node, driven in slices"
 "${gtest_node[@]}" build-wasm/bin/execution_tests.js --sliced --gtest_brief=1
 echo "web core: zubal-run under node against the native one"
 node web/tests/runner_parity.mjs build/bin/zubal-run
-node web/tests/differential.mjs build/bin/zubal-run
+node web/tests/differential.mjs build/bin/zubal-run 150

@@ -21,28 +21,48 @@ const kUsage =
   'JUH)\n' +
   '  --save-room FILE.zmm  po behu uložiť miestnosť\n' +
   '  --expect GOAL.zmm     po behu porovnať miestnosť s GOAL\n' +
-  '  --max-steps N         ukončiť beh pred príkazom N+1\n' +
+  '  --max-steps N         ukončiť beh pred príkazom N+1 (krokom je aj každé opakovanie\n' +
+  '                        prázdneho cyklu); N najviac 9223372036854775807\n' +
+  '  --time-limit SEKUNDY  ukončiť beh po toľkých sekundách (aj počas CAKAJ)\n' +
   '  --delay MS            pauza po každom príkaze v milisekundách (0)\n' +
   '  --no-wait             CAKAJ nečaká\n' +
   '  --trace               "#N" pre každý začatý príkaz z riadku N\n' +
   '  --pose                po behu vypísať polohu Zubala\n' +
   '  --render FILE.png     po behu uložiť obraz miestnosti\n' +
   '  --help\n' +
-  'Návratová hodnota: 0 dobehol, 1 chyby prekladu, 2 chyba použitia alebo ' +
-  'súboru, 3 --max-steps, 4 miestnosť sa líši od GOAL\n';
+  '  --                    koniec volieb (PROGRAM sa môže začínať "-")\n' +
+  'Návratová hodnota, prvá, ktorá platí:\n' +
+  '  2 chyba použitia alebo súboru (aj pri ukladaní po behu)\n' +
+  '  1 chyby prekladu (nič nebežalo)\n' +
+  '  3 --max-steps alebo --time-limit ukončil beh\n' +
+  '  5 beh zastavil systém (priveľa vnorených volaní)\n' +
+  '  4 miestnosť sa líši od GOAL\n' +
+  '  0 program dobehol\n';
+
+const kStoppedBySystem = 5;
+const kMaxSteps = 9223372036854775807n;
+const kMaxSeconds = 2147483647n;
 
 function parseCount(text, max) {
-  if (!/^[0-9]{1,19}$/.test(text)) return null;
+  if (!/^[0-9]+$/.test(text)) return null;
   const v = BigInt(text);
   return v > max ? null : v;
 }
 
 // Returns an empty text on success, else what is wrong.
 function parse(args, o) {
+  let options = true;
   for (let i = 0; i < args.length; ++i) {
     const a = args[i];
+    if (!options || a === '' || a[0] !== '-' || a === '-') {
+      if (o.program !== undefined) return 'priveľa programov: ' + a;
+      o.program = a;
+      continue;
+    }
     const value = () => (i + 1 < args.length ? args[++i] : null);
-    if (a === '--help') {
+    if (a === '--') {
+      options = false;
+    } else if (a === '--help') {
       o.help = true;
     } else if (a === '--no-wait') {
       o.noWait = true;
@@ -56,20 +76,21 @@ function parse(args, o) {
       o[{ '--room': 'room', '--save-room': 'saveRoom', '--expect': 'expect', '--render': 'render' }[a]] = v;
     } else if (a === '--max-steps') {
       const v = value();
-      const n = v === null ? null : parseCount(v, 2n ** 63n - 1n);
-      if (n === null) return '--max-steps potrebuje celé číslo 0 alebo väčšie';
+      const n = v === null ? null : parseCount(v, kMaxSteps);
+      if (n === null) return '--max-steps potrebuje celé číslo 0 až ' + kMaxSteps;
       o.maxSteps = n;
+    } else if (a === '--time-limit') {
+      const v = value();
+      const n = v === null ? null : parseCount(v, kMaxSeconds);
+      if (n === null || n === 0n) return '--time-limit potrebuje počet sekúnd 1 až ' + kMaxSeconds;
+      o.timeLimit = n;
     } else if (a === '--delay') {
       const v = value();
       const n = v === null ? null : parseCount(v, 2147483647n);
       if (n === null) return '--delay potrebuje počet milisekúnd 0 až 2147483647';
       o.delay = Number(n);
-    } else if (a.length > 1 && a[0] === '-') {
-      return 'neznáma voľba ' + a;
-    } else if (o.program === undefined) {
-      o.program = a;
     } else {
-      return 'priveľa programov: ' + a;
+      return 'neznáma voľba ' + a;
     }
   }
   if (!o.help && o.program === undefined) return 'chýba PROGRAM.zpp';
@@ -158,6 +179,7 @@ export async function zubalRunMain(core, args, out, err) {
     s.setCakajWaits(!o.noWait);
     s.setDelay(o.delay ?? 0);
     s.setTrace(!!o.trace);
+    if (o.timeLimit !== undefined) s.setTimeLimit(Number(o.timeLimit) * 1000);
     const flush = () => {
       const lines = s.takeLog();
       if (lines.length) out(lines.join('\n') + '\n');
@@ -171,7 +193,18 @@ export async function zubalRunMain(core, args, out, err) {
       if (slice.state === 'wait') await sleep(slice.waitMs);
     }
     const state = s.state();
-    let status = !state.executed ? kCompileErrors : state.limitReached ? kStepLimit : kOk;
+    let status = kOk;
+    if (!state.executed) {
+      status = kCompileErrors;
+    } else if (state.limitReached) {
+      status = kStepLimit;
+      err(`zubal-run: Program sa nezastavil po ${o.maxSteps} krokoch.\n`);
+    } else if (state.timeLimitReached) {
+      status = kStepLimit;
+      err(`zubal-run: Program sa nezastavil po ${o.timeLimit} s.\n`);
+    } else if (state.nestingLimitReached) {
+      status = kStoppedBySystem;
+    }
     if (o.saveRoom !== undefined) {
       if (!writeAtomically(o.saveRoom, s.saveRoom(o.saveRoom))) {
         err('zubal-run: Nedá sa zapísať súbor ' + o.saveRoom + '\n');

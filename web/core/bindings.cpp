@@ -313,6 +313,8 @@ class Session {
     out.set("line", host_.Line);
     out.set("stepsBegun", static_cast<double>(interp_->StatementsBegun));
     out.set("limitReached", interp_->LimitReached);
+    out.set("timeLimitReached", interp_->TimeLimitReached);
+    out.set("nestingLimitReached", interp_->NestingLimitReached);
     out.set("executed", interp_->Executed);
     return out;
   }
@@ -324,6 +326,11 @@ class Session {
                                   : static_cast<std::uint64_t>(n.as<double>());
   }
   void SetCakajWaits(bool waits) { interp_->CakajWaits = waits; }
+  // The next run ends as at the step limit once `ms` have passed from now (0: no limit).
+  void SetTimeLimit(double ms) {
+    interp_->Deadline =
+        ms > 0 ? host_.NowMs() + static_cast<std::uint64_t>(ms) : TZubal_Run_Host::kNoDeadline;
+  }
   void SetTrace(bool on) { host_.Trace = on; }
 
   // --- Room ----------------------------------------------------------------------------
@@ -471,6 +478,7 @@ EMSCRIPTEN_BINDINGS(zubal_core) {
       .function("setDelay", &Session::SetDelay)
       .function("setMaxSteps", &Session::SetMaxSteps)
       .function("setCakajWaits", &Session::SetCakajWaits)
+      .function("setTimeLimit", &Session::SetTimeLimit)
       .function("setTrace", &Session::SetTrace)
       .function("room", &Session::Room)
       .function("robot", &Session::Robot)

@@ -85,6 +85,9 @@ export async function loadZubalCore(options = {}) {
     setCakajWaits(waits) {
       this.raw.setCakajWaits(!!waits);
     }
+    setTimeLimit(ms) {
+      this.raw.setTimeLimit(ms ? Number(ms) : 0);
+    }
     setTrace(on) {
       this.raw.setTrace(!!on);
     }
