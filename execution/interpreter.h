@@ -19,15 +19,10 @@
 
 #include "execution/run_host.h"
 #include "language/parser.h"
+#include "language/parser_error.h"
 #include "language/runtime.h"
 
 class TMiestnost;
-
-// Ours, beyond the language's codes: the run nested calls and blocks deeper than the bound
-// (in practice a command or condition that calls itself without end).
-inline constexpr int kZubalMsgRunTooDeep = 16;
-// Its text, code page 1250.
-const std::string& ZubalRunTooDeepText();
 
 class TZubal_Interpreter : public TZubal_Runtime {
  public:

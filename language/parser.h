@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "language/runtime.h"
+#include "language/words.h"
 
 class TMiestnost;  // the room (world layer); the language only passes it on
 
@@ -31,32 +32,6 @@ class TMiestnost;  // the room (world layer); the language only passes it on
 // Next links, which do not count) passes at most kZubalMaxNesting + 1 nodes: walks of the
 // tree (the interpreter, the browser) may recurse once per block level.
 inline constexpr int kZubalMaxNesting = 500;
-
-// The run-time kind of a node, precomputed from Command when the compiler makes the node so
-// that the interpreter need not compare strings. Command keeps its text.
-enum class TZubal_Kind : std::uint8_t {
-  Call,  // any word that is not a keyword: a call of a user command
-  Program,
-  Krok,
-  Vlavo,
-  Vpravo,
-  Poloz,
-  Zober,
-  Oznac,
-  Odznac,
-  Skonci,
-  Rychlo,
-  Pomaly,
-  Pip,
-  Cakaj,
-  Pravda,
-  Nepravda,
-  Opakuj,
-  Kym,
-  Ak,
-  Prikaz,
-  Podmienka,
-};
 
 // The kind that belongs to a node's Command ("PROGRAM" gives Program, a keyword its kind,
 // anything else Call).

@@ -58,6 +58,9 @@ const TextCase kTexts[] = {
     {13, "Parameter musi byt cele cislo."},
     {14, "Parameter musi byt cele cislo udavajuce pocet milisekund."},
     {15, "Program je príliš hlboko vnorený."},
+    {16,
+     "Príliš veľa vnorených volaní príkazov a podmienok (nekonečná rekurzia?). Program bol "
+     "zastavený."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, MessageTexts, ::testing::ValuesIn(kTexts),
