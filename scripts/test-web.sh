@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The web workbench's part of the tests: installs the npm packages from the lock file,
-# builds the page (with the core from build-wasm/web when it is there) and runs the
-# end-to-end tests in headless chromium. The canvas test compares with build/bin/zubal-run.
+# builds the core and the page, and runs the end-to-end tests in headless chromium.
+# The canvas test compares with build/bin/zubal-run.
 set -euo pipefail
-cd "$(dirname "$0")/../web"
+cd "$(dirname "$0")/.."
+# The core in WebAssembly (quick when it is built already).
+if [ -f scripts/build-web-core.sh ]; then bash scripts/build-web-core.sh; fi
+cd web
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
   npm ci --no-audit --no-fund --loglevel=error
   touch node_modules

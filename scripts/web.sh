@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-if [ -x scripts/build-web-core.sh ]; then bash scripts/build-web-core.sh; fi
+if [ -f scripts/build-web-core.sh ]; then bash scripts/build-web-core.sh; fi
 cd web
 [ -d node_modules ] || npm ci --no-audit --no-fund
 node app/build.mjs

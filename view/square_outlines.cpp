@@ -12,9 +12,11 @@ void DrawSquareOutlines(QImage& image, const TRoomRenderer& renderer, const TMie
   if (squares.empty() || image.isNull()) return;
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, true);
+  // A white rim under the red line keeps it apart from the bricks' own red.
+  QPen rim(Qt::white, 6);
   QPen pen(kOutlineColour, 3);
+  rim.setJoinStyle(Qt::RoundJoin);
   pen.setJoinStyle(Qt::RoundJoin);
-  painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   for (const TOutlinedSquare& s : squares) {
     if (!room.Grid.Contains(s.X, s.Y) || s.X >= room.SizeX || s.Y >= room.SizeY) continue;
@@ -24,6 +26,9 @@ void DrawSquareOutlines(QImage& image, const TRoomRenderer& renderer, const TMie
       const TScreenPoint p = renderer.ToScreen(s.X + dx, s.Y + dy, z);
       square << QPoint(p.X, p.Y);
     }
+    painter.setPen(rim);
+    painter.drawPolygon(square);
+    painter.setPen(pen);
     painter.drawPolygon(square);
   }
 }

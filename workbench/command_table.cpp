@@ -50,7 +50,8 @@ const TCommandRow kCommands[] = {
   {"Sp&ustiť", "Zastaviť", "Zastavi1", Qt::CTRL | Qt::Key_F2, &F::SpeedButton11Click, B::Program, "SpeedButton11", "Stop", nullptr, I::Stop, &F::SpeedButton11Click, false, true},
   {"Nastavenia", "Editor", "Editor2", kNoKey, &F::Editor2Click, B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false},
   {"Nastavenia", "Prostredie", "Prostredie1", kNoKey, &F::Prostredie1Click, B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false},
-  {"&Nápoveda", "Otvoriť nápovedu", "Otvorinpovedu1", QKeyCombination(Qt::Key_F1), &F::Otvorinpovedu1Click, B::None, nullptr, nullptr, nullptr, I::None, nullptr, true, false},
+  {"&Nápoveda", "Otvoriť nápovedu", "Otvorinpovedu1", QKeyCombination(Qt::Key_F1), &F::Otvorinpovedu1Click, B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false},
+  {"&Nápoveda", "Tipy a triky", "Tipyatriky1", kNoKey, &F::Tipyatriky1Click, B::None, nullptr, nullptr, nullptr, I::None, nullptr, true, false},
   {"&Nápoveda", "O programe", "Oprograme1", kNoKey, &F::Oprograme1Click, B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false},
   {nullptr, nullptr, nullptr, kNoKey, nullptr, B::Browser, "SpeedButton8", "Obnoviť pohľad na program", nullptr, I::Refresh, &F::SpeedButton8Click, false, false},
 };

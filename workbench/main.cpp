@@ -5,19 +5,26 @@
 
 #include "workbench/main_form.h"
 #include "workbench/qt_translations.h"
+#include "workbench/task_controller.h"
 
 // zubal [program.zpp]: the program (and its room of the same name) is opened at start,
 // so a teacher can hand out a link that opens a lesson.
 // zubal --show-steps N program.zpp: also starts stepping it and gives N - 1 more steps,
 // then leaves it paused (for pictures of the window in the documentation).
+// zubal --task task.zul [program.zpp]: also opens a task, whose first room is then shown.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallSlovakTranslations(app, QApplication::applicationDirPath());
   TForm1 form;
   QStringList args = QApplication::arguments().mid(1);
   int steps = 0;
-  if (args.size() >= 2 && args.front() == "--show-steps") {
-    steps = args.at(1).toInt();
+  QString task;
+  while (args.size() >= 2 && (args.front() == "--show-steps" || args.front() == "--task")) {
+    if (args.front() == "--task") {
+      task = args.at(1);
+    } else {
+      steps = args.at(1).toInt();
+    }
     args = args.mid(2);
   }
   // The window state comes from the settings: maximised unless they say otherwise.
@@ -26,7 +33,9 @@ int main(int argc, char** argv) {
   if (form.windowState() & Qt::WindowMaximized)
     form.setGeometry(form.screen()->availableGeometry());
   form.show();
-  if (!args.isEmpty() && form.OpenProgram(args.front()) && steps > 0) {
+  const bool opened = !args.isEmpty() && form.OpenProgram(args.front());
+  if (!task.isEmpty()) form.TaskController->OpenTask(task);
+  if (opened && steps > 0) {
     for (int i = 1; i < steps; ++i)
       QTimer::singleShot(1000 + 300 * i, &form, [&form] { form.SpeedButton6Click(); });
     // The run lives inside this call until the program ends or is stopped.

@@ -39,6 +39,7 @@
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/settings_file.h"
+#include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
@@ -50,6 +51,7 @@ const QColor kSilver(192, 192, 192);
 constexpr int kBarHeight = 27;
 constexpr int kSplitterWidth = 3;
 constexpr int kPositionBoxHeight = 19;
+constexpr int kBrowserRefreshDelayMs = 600;
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -103,7 +105,9 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   BuildCommands();
   Startup();
   CreateDialogs();
+  TaskController = new TTaskController(*this);
   ShowPosition(0, 0);
+  ShowRunState();
 }
 
 TForm1::~TForm1() {
@@ -273,6 +277,13 @@ void TForm1::BuildEditorArea() {
   SynCompletionProposal1->Attach(Editor);
   BookmarksImpl = new TEditorBookmarks(Editor);
   connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
+  // The browser follows the text once the pupil pauses in typing, not at every key.
+  BrowserTimer = new QTimer(this);
+  BrowserTimer->setObjectName("BrowserTimer");
+  BrowserTimer->setSingleShot(true);
+  BrowserTimer->setInterval(kBrowserRefreshDelayMs);
+  connect(BrowserTimer, &QTimer::timeout, this, &TForm1::RefreshBrowser);
+  connect(Editor, &QsciScintilla::textChanged, BrowserTimer, qOverload<>(&QTimer::start));
   layout->addWidget(Editor, 1);
 
   PanelProgramNavigator = MakeToolBar("PanelProgramNavigator", "Editor   ", true);
@@ -490,6 +501,8 @@ void TForm1::OnVozadStep(int x, int y) {
 void TForm1::SetExecutionLine(int line) {
   ExecutionLineValue = line;
   PaintExecutionMark();
+  // The interpreter moves the mark as the run state changes (a run begins or ends).
+  ShowRunState();
 }
 
 void TForm1::PaintExecutionMark() {

@@ -24,6 +24,7 @@ class QMenu;
 class QMenuBar;
 class QScrollBar;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QsciScintilla;
@@ -47,6 +48,7 @@ class TTipsForm;
 class TAutoComplete;
 class TCompletionProposal;
 class TForm1;
+class TTaskController;
 
 // ErrorList's list: the window's message list. The collector hands lines in code page
 // 1250; the list shows them as Unicode.
@@ -145,6 +147,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TProgramBrowser> Browser;
   // The template expander on Shift+Space, with the templates of "zubalpp.dci".
   TAutoComplete* AutoComplete = nullptr;
+  // The task menu, the task header above the room and the task check; a child of the window.
+  TTaskController* TaskController = nullptr;
 
   // --- Dialogs, made once after the window and reused; children of the window ---------
   TPreviewForm* PreviewForm = nullptr;
@@ -203,6 +207,15 @@ class TForm1 : public QMainWindow {
 
   TEditorBookmarks* Bookmarks() const { return BookmarksImpl; }
 
+  // --- Commands by run state ----------------------------------------------------------
+  // Greys out the menu items and buttons that cannot act in the current run state (the
+  // run commands by their table, New room and the browser's refresh during a run).
+  // Cheap when the state has not changed; called wherever it may change.
+  void ShowRunState();
+
+  // Refreshes the browser a moment after the last keystroke.
+  QTimer* BrowserTimer = nullptr;
+
   // --- Window --------------------------------------------------------------------------
   // The close question; true when the window may close.
   bool CloseQuery();
@@ -247,7 +260,7 @@ class TForm1 : public QMainWindow {
   void Ulomiestnos1Click();
   void SpeedButton7Click();  // Save room as
   void Ulomiestnosako1Click();
-  void SpeedButton12Click();  // Print room: nothing is attached
+  void SpeedButton12Click();  // Print the room picture, through its preview
   void Tlai2Click();
   // Robot buttons.
   void SpeedButton13Click();  // Turn left
@@ -270,6 +283,7 @@ class TForm1 : public QMainWindow {
   void Editor2Click();         // Editor settings: the size of the letters
   void Prostredie1Click();     // Settings dialog
   void Otvorinpovedu1Click();  // Help
+  void Tipyatriky1Click();     // The tips dialog, also for a pupil who switched it off
   void Oprograme1Click();      // About box
   // Browser and message list.
   void SpeedButton8Click();    // Refresh the browser
@@ -327,6 +341,10 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TDialogs> DialogsImpl;
   TEditorBookmarks* BookmarksImpl = nullptr;
   int ExecutionLineValue = -1;
+  // The run state the commands were last enabled for; see ShowRunState.
+  int ShownRunState = -2;
+  // While StartRun has not yet reached CompileAndRun, the state it is about to start.
+  int StartingRunMode = 0;
   int WantedEditorWidth = 450;
   int WantedBottomHeight = 160;
   int WantedCodeViewWidth = 185;

@@ -15,6 +15,7 @@
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgEditorSettings.h"
 #include "workbench/dlgGotoLine.h"
+#include "workbench/dlgTips.h"
 #include "workbench/editor_search.h"
 #include "workbench/editor_setup.h"
 #include "workbench/main_form.h"
@@ -156,6 +157,9 @@ void TForm1::Editor2Click() {
 }
 void TForm1::Otvorinpovedu1Click() {
   OpenProductPage(AppDir, Dialogs(), this);
+}
+void TForm1::Tipyatriky1Click() {
+  TipsForm->Execute(LastTip, ShowTips);
 }
 void TForm1::Oprograme1Click() {
   About_Box->Execute();

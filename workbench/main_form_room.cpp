@@ -1,6 +1,8 @@
 // The room: its creation and replacement, the view inside ImgPanel with its scroll
 // bars, the room files, and the robot driven by keys and buttons.
 
+#include <Qsci/qsciprinter.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
+#include "workbench/room_print.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 
@@ -230,8 +233,13 @@ void TForm1::Ulomiestnosako1Click() {
 }
 
 // Printing the room has no behaviour.
-void TForm1::SpeedButton12Click() {}
-void TForm1::Tlai2Click() {}
+void TForm1::SpeedButton12Click() {
+  // The picture as it is on the screen; the page set-up's printer and choices apply.
+  if (Renderer) PrintRoom(Dialogs(), SynEditPrint1.Printer(), Renderer->Image(), this);
+}
+void TForm1::Tlai2Click() {
+  SpeedButton12Click();
+}
 
 void TForm1::LoadRoomOfProgram(const QString& roomPath) {
   // RoomFileName stays as it is. A room under a running program is replaced in place

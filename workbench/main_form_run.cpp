@@ -8,7 +8,9 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QFile>
+#include <QToolButton>
 #include <exception>
 
 #include "execution/interpreter.h"
@@ -16,11 +18,14 @@
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "workbench/task_controller.h"
 #include "world/engine.h"
 
 bool TForm1::ProgramRunning() const {
-  // RunActive also covers the time between Stop and the end of CompileAndRun.
-  return RunParser && (RunParser->RunActive || RunParser->RunMode != 0);
+  // RunActive also covers the time between Stop and the end of CompileAndRun; a task check
+  // runs the same way, nested event processing included.
+  return (RunParser && (RunParser->RunActive || RunParser->RunMode != 0)) ||
+         (TaskController && TaskController->Checking());
 }
 
 namespace {
@@ -40,6 +45,9 @@ void KeepColoursWhileDisabled(QsciScintilla* editor) {
 }  // namespace
 
 void TForm1::StartRun(int mode) {
+  if (TaskController && TaskController->Checking()) return;  // one thing at a time
+  StartingRunMode = mode;
+  ShowRunState();
   Editor->setEnabled(false);
   KeepColoursWhileDisabled(Editor);
   ClearMessages();
@@ -56,18 +64,53 @@ void TForm1::StartRun(int mode) {
   }
   Room->Fast = false;
   Editor->setEnabled(true);
+  StartingRunMode = 0;
+  ShowRunState();
+}
+
+void TForm1::ShowRunState() {
+  // -1: stopped, but CompileAndRun has not returned yet; nothing can start or change.
+  const bool active = RunParser && (RunParser->RunActive || RunParser->RunMode != 0);
+  const int state = !active ? StartingRunMode : RunParser->RunMode == 0 ? -1 : RunParser->RunMode;
+  if (state == ShownRunState) return;
+  ShownRunState = state;
+  const bool idle = state == 0;
+  // What each run command does in each state; where it would do nothing it is grey.
+  const struct {
+    const char* Item;
+    const char* Button;
+    bool Enabled;
+  } commands[] = {
+      {"Spusti1", "SpeedButton4", idle || state == 2 || state == 3},
+      {"Spustirchlo1", "SpeedButton20", idle || state == 1 || state == 3},
+      {"Krokova1", "SpeedButton6", idle || state == 3},
+      {"Pauza1", "SpeedButton5", state == 1 || state == 2},
+      {"Zastavi1", "SpeedButton11", state >= 1},
+      // The room cannot be replaced under a running program.
+      {"Novmiestnos1", "SpeedButton17", idle},
+      // The browser does not refresh during a run.
+      {nullptr, "SpeedButton8", idle},
+  };
+  for (const auto& command : commands) {
+    if (command.Item)
+      if (auto* action = findChild<QAction*>(command.Item)) action->setEnabled(command.Enabled);
+    if (auto* button = findChild<QToolButton*>(command.Button)) button->setEnabled(command.Enabled);
+  }
 }
 
 void TForm1::SpeedButton4Click() {
   if (Interpreter->Run()) StartRun(1);
+  ShowRunState();
 }
 
 void TForm1::SpeedButton20Click() {
   if (Interpreter->FastRun()) StartRun(2);
+  ShowRunState();
 }
 
 void TForm1::SpeedButton6Click() {
   if (Interpreter->Step()) StartRun(3);
+  ShowRunState();
 }
 void TForm1::Krokova1Click() {
   SpeedButton6Click();
@@ -75,13 +118,16 @@ void TForm1::Krokova1Click() {
 
 void TForm1::SpeedButton5Click() {
   Interpreter->Pause();
+  ShowRunState();
 }
 
 void TForm1::SpeedButton11Click() {
+  if (TaskController) TaskController->Stop();
   if (!ProgramRunning() || RunParser->RunMode == 0) return;
   Interpreter->Stop();  // Stopped, the mark removed, RunMode 0, the room's Fast cleared
   Room->Fast = false;
   Editor->setEnabled(true);
+  ShowRunState();
 }
 
 // --- Settings and browser ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +39,29 @@ QStringList EditorLines(const QString& text) {
   return lines;
 }
 
+namespace {
+
+// Other editors save UTF-8. A file with its byte-order mark is UTF-8; so is one whose
+// bytes above 127 all form valid UTF-8 sequences, which Slovak text in code page 1250
+// practically never does (its letters would have to come in lead-and-follower pairs).
+bool IsUtf8(QByteArrayView bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) return true;
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);  // decoding happens on conversion
+  return !utf8.hasError();
+}
+
+}  // namespace
+
 QStringList DecodeProgramFile(const QByteArray& bytes) {
+  if (IsUtf8(bytes)) {
+    // The decoder drops the byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    return SplitProgramLines(utf8(bytes));
+  }
   QStringDecoder decode(kCodePage);
   return SplitProgramLines(decode(bytes));
 }

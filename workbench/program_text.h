@@ -16,7 +16,8 @@ QStringList SplitProgramLines(const QString& text);
 // text ending in a line end has an empty last line; empty text has no lines.
 QStringList EditorLines(const QString& text);
 
-// Bytes of a program file (code page 1250) to its lines.
+// Bytes of a program file to its lines: code page 1250, or UTF-8 when the file starts
+// with its byte-order mark or is valid UTF-8 with letters beyond ASCII.
 QStringList DecodeProgramFile(const QByteArray& bytes);
 
 // Lines to the bytes of a program file: code page 1250, every line ended by CR LF.

@@ -43,8 +43,9 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
       {"Sp&ustiť",
        {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Pauza\tF2", "-",
         "Zastaviť\tCtrl+F2"}},
+      {"Úloha", {"Otvoriť úlohu…\t", "Skontrolovať\tF10", "Zavrieť úlohu\t"}},
       {"Nastavenia", {"Editor\t", "Prostredie\t"}},
-      {"&Nápoveda", {"Otvoriť nápovedu\tF1", "-", "O programe\t"}},
+      {"&Nápoveda", {"Otvoriť nápovedu\tF1", "Tipy a triky\t", "-", "O programe\t"}},
   };
   const auto top = Form->MainMenu1->actions();
   ASSERT_EQ(top.size(), std::size(menus));
@@ -119,31 +120,35 @@ TEST_F(CommandsTest, EveryHandlerIsASlot) {
                             "Krokova1Click",      "SpeedButton5Click",
                             "SpeedButton11Click", "Editor2Click",
                             "Prostredie1Click",   "Otvorinpovedu1Click",
-                            "Oprograme1Click",    "SpeedButton8Click",
-                            "Vyistihlsenia1Click"};
+                            "Tipyatriky1Click",   "Oprograme1Click",
+                            "SpeedButton8Click",  "Vyistihlsenia1Click"};
   for (const char* handler : handlers)
     EXPECT_GE(Form->metaObject()->indexOfSlot((QByteArray(handler) + "()").constData()), 0)
         << handler;
 }
 
-TEST_F(CommandsTest, EveryCommandIsEnabled) {
-  const char* enabled[] = {"Nov1",          "Otvori1",        "Uloi1",         "Uloiako1",
-                           "Tlai1",         "had1",           "Vzhadstrnky1",  "Koniec1",
-                           "Kroksp1",       "Znovu1",         "Koprova1",      "Vybra1",
-                           "Vloi1",         "Oznaivetko1",    "Njs1",          "Nahradi1",
-                           "al1",           "Prejsna1",       "Spusti1",       "Spustirchlo1",
-                           "Krokova1",      "Pauza1",         "Zastavi1",      "SpeedButton4",
-                           "SpeedButton20", "SpeedButton6",   "SpeedButton5",  "SpeedButton11",
-                           "SpeedButton13", "SpeedButton14",  "SpeedButton25", "SpeedButton27",
-                           "SpeedButton26", "SpeedButton15",  "SpeedButton19", "SpeedButton18",
-                           "istimiestnos1", "Editor2",        "Tlai2",         "SpeedButton12",
-                           "Prostredie1",   "Otvorinpovedu1", "Oprograme1",    "SpeedButton8",
-                           "Novmiestnos1",  "Otvormiestnos1", "Ulomiestnos1",  "Ulomiestnosako1",
-                           "SpeedButton17", "SpeedButton9",   "SpeedButton10", "SpeedButton7"};
+// With no program running only Pause and Stop would do nothing; they are grey.
+TEST_F(CommandsTest, EveryCommandButPauseAndStopIsEnabledWhenIdle) {
+  const char* enabled[] = {
+      "Nov1",          "Otvori1",       "Uloi1",          "Uloiako1",       "Tlai1",
+      "had1",          "Vzhadstrnky1",  "Koniec1",        "Kroksp1",        "Znovu1",
+      "Koprova1",      "Vybra1",        "Vloi1",          "Oznaivetko1",    "Njs1",
+      "Nahradi1",      "al1",           "Prejsna1",       "Spusti1",        "Spustirchlo1",
+      "Krokova1",      "Tipyatriky1",   "SpeedButton4",   "SpeedButton20",  "SpeedButton6",
+      "SpeedButton13", "SpeedButton14", "SpeedButton25",  "SpeedButton27",  "SpeedButton26",
+      "SpeedButton15", "SpeedButton19", "SpeedButton18",  "istimiestnos1",  "Editor2",
+      "Tlai2",         "SpeedButton12", "Prostredie1",    "Otvorinpovedu1", "Oprograme1",
+      "SpeedButton8",  "Novmiestnos1",  "Otvormiestnos1", "Ulomiestnos1",   "Ulomiestnosako1",
+      "SpeedButton17", "SpeedButton9",  "SpeedButton10",  "SpeedButton7"};
   for (const char* name : enabled) {
     auto* object = Form->findChild<QObject*>(name);
     ASSERT_NE(object, nullptr) << name;
     EXPECT_TRUE(object->property("enabled").toBool()) << name;
+  }
+  for (const char* name : {"Pauza1", "Zastavi1", "SpeedButton5", "SpeedButton11"}) {
+    auto* object = Form->findChild<QObject*>(name);
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_FALSE(object->property("enabled").toBool()) << name;
   }
 }
 

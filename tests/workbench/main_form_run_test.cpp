@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -514,3 +515,48 @@ TEST_F(RunTest, BrowserRefreshShowsTheProgram) {
 }
 
 }  // namespace
+
+// --- Commands greyed by the run state ---------------------------------------------------
+
+namespace {
+
+// Run, Fast run, Step, Pause, Stop, New room, browser refresh: 1 enabled, 0 grey. The
+// menu items agree with their buttons.
+QString EnabledCommands(TForm1& form) {
+  const std::pair<const char*, const char*> commands[] = {
+      {"Spusti1", "SpeedButton4"},   {"Spustirchlo1", "SpeedButton20"},
+      {"Krokova1", "SpeedButton6"},  {"Pauza1", "SpeedButton5"},
+      {"Zastavi1", "SpeedButton11"}, {"Novmiestnos1", "SpeedButton17"},
+      {nullptr, "SpeedButton8"}};
+  QString flags;
+  for (const auto& [item, button] : commands) {
+    const bool enabled = form.findChild<QWidget*>(button)->isEnabled();
+    if (item) {
+      EXPECT_EQ(form.findChild<QAction*>(item)->isEnabled(), enabled) << item;
+    }
+    flags += enabled ? '1' : '0';
+  }
+  return flags;
+}
+
+}  // namespace
+
+TEST_F(RunTest, CommandsThatCannotActInTheRunStateAreGrey) {
+  SetProgram("OPAKUJ 1000000 KRAT VLAVO *\n");
+  QStringList seen;
+  TScript script;
+  script.Do([&] { Form->SpeedButton6Click(); })
+      .Until([&] { return PausedOn(1); })
+      .Do([&] { seen << "paused " + EnabledCommands(*Form); })
+      .Do([&] { Form->SpeedButton4Click(); })
+      .Until([&] { return Form->RunParser->RunMode == 1; })
+      .Do([&] { seen << "running " + EnabledCommands(*Form); })
+      .Do([&] { Form->SpeedButton20Click(); })
+      .Until([&] { return Form->RunParser->RunMode == 2; })
+      .Do([&] { seen << "fast " + EnabledCommands(*Form); })
+      .Do([&] { Form->SpeedButton11Click(); });
+  EXPECT_EQ(EnabledCommands(*Form), "1110011");
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(seen, (QStringList{"paused 1110100", "running 0101100", "fast 1001100"}));
+  EXPECT_EQ(EnabledCommands(*Form), "1110011");
+}

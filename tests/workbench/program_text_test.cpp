@@ -40,6 +40,28 @@ TEST(ProgramText, SlovakLettersRoundTripThroughCodePage1250) {
   EXPECT_EQ(EncodeProgramFile(lines), file);
 }
 
+// A program saved as UTF-8 by another editor opens with its letters right; saving
+// writes code page 1250 with CR LF, as always.
+TEST(ProgramText, Utf8FilesOpenWithTheirLettersAndSaveAsCodePage1250) {
+  const QByteArray utf8 = kSlovak.toUtf8();
+  const QStringList lines{"PRIKAZ " + kSlovak, "{ " + kSlovak + " }"};
+  const QByteArray asCodePage = "PRIKAZ " + kSlovak1250 + "\r\n{ " + kSlovak1250 + " }\r\n";
+  const TLinesCase cases[] = {
+      {"utf-8, lf", "PRIKAZ " + utf8 + "\n{ " + utf8 + " }\n", lines},
+      {"utf-8, crlf", "PRIKAZ " + utf8 + "\r\n{ " + utf8 + " }\r\n", lines},
+      {"utf-8 with bom", "\xEF\xBB\xBFPRIKAZ " + utf8 + "\n{ " + utf8 + " }", lines},
+      {"bom, plain ascii", "\xEF\xBB\xBFKROK\r\nVLAVO", {"KROK", "VLAVO"}},
+      {"code page 1250", asCodePage, lines},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeProgramFile(c.File), c.Lines) << c.Name;
+    if (c.Lines == lines)
+      EXPECT_EQ(EncodeProgramFile(DecodeProgramFile(c.File)), asCodePage) << c.Name;
+  }
+  // A UTF-8 sequence broken off halfway is not UTF-8: code page 1250 reads it.
+  EXPECT_EQ(DecodeProgramFile("A \xC5\xBE \xC5"), QStringList{QString::fromUtf8("A Ĺľ Ĺ")});
+}
+
 TEST(ProgramText, EveryByteButTheLineEndsSurvivesLoadAndSave) {
   QByteArray line;
   for (int byte = 1; byte < 256; ++byte)

@@ -619,14 +619,15 @@ function wireSplitter(el, axis) {
 async function start() {
   wireUi();
   const work = readWork();
-  const [viewModule, templatesBytes, pictures, session] = await Promise.all([
+  // The editor comes first; the room and the run controls follow when the core is in.
+  const picturesLoaded = loadPictures('imgs/');
+  const coreLoaded = loadCore().catch((e) => {
+    console.error(e);
+    return null;
+  });
+  const [viewModule, templatesBytes] = await Promise.all([
     loadViewModule('zubal-view.wasm'),
     fetchBytes('zubalpp.dci').catch(() => new Uint8Array()),
-    loadPictures('imgs/'),
-    loadCore().catch((e) => {
-      console.error(e);
-      return null;
-    }),
   ]);
   const text = work ? work.text : DefaultProgram;
   app.program = work ? { name: work.fileName || '', handle: null, savedText: work.savedText ?? '' } : { name: '', handle: null, savedText: text };
@@ -640,11 +641,16 @@ async function start() {
     },
   });
   showFileName();
+  $('app').classList.remove('loading');
+  setRunState('Načítava sa…', '');
+  app.editor.focus();
+  document.body.dataset.editorReady = 'true';
+
+  const [pictures, session] = await Promise.all([picturesLoaded, coreLoaded]);
   app.canvas = new RoomCanvas($('room'), pictures, viewModule);
   // The dialogs show the robot without its background, as the room does.
   for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
   app.session = session;
-  $('app').classList.remove('loading');
   if (session) {
     session.setDelay(app.settings.delay);
     if (work?.room) {

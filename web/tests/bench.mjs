@@ -19,6 +19,7 @@ const env = await startBrowser();
 
 // Load: a fresh context (empty cache) and the service worker off, five times; the median.
 const loads = [];
+const ready = [];
 let transfer = 0;
 for (let i = 0; i < 5; ++i) {
   const context = await env.browser.createBrowserContext();
@@ -26,13 +27,16 @@ for (let i = 0; i < 5; ++i) {
   await page.setViewport({ width: 1366, height: 800 });
   const t0 = Date.now();
   await page.goto(`${env.url}?notips&nosw`);
-  await page.waitForSelector('body[data-ready]');
+  await page.waitForSelector('body[data-editor-ready]');
   loads.push(Date.now() - t0);
+  await page.waitForSelector('body[data-ready]');
+  ready.push(Date.now() - t0);
   transfer = await page.evaluate(() => performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
     .reduce((sum, e) => sum + e.encodedBodySize, 0));
   await context.close();
 }
 loads.sort((a, b) => a - b);
+ready.sort((a, b) => a - b);
 
 const page = await openWorkbench(env);
 const web = await page.evaluate(async (text) => {
@@ -62,6 +66,7 @@ if (fs.existsSync(zubalRun)) {
 
 const perSecond = (n, ms) => `${((n / ms) * 1000 / 1e6).toFixed(1)} M`;
 console.log(`load to a usable editor: median ${loads[2]} ms (${loads.join(', ')})`);
+console.log(`load to a usable room and run controls: median ${ready[2]} ms (${ready.join(', ')})`);
 console.log(`transfer (gzip): ${(transfer / 1024).toFixed(0)} KB`);
 console.log(`fast run in the page, painting: ${web.statements} statements in ${web.ms.toFixed(0)} ms = ${perSecond(web.statements, web.ms)} statements/s, ${web.frames} frames painted`);
 if (native !== null) {

@@ -269,6 +269,19 @@ export const cases = {
     assert.equal(await page.evaluate(() => window.zubal.session.heights()[3]), 1);
     await page.click('[data-robot=ArrowUp]');
     assert.deepEqual(await position(page), ['2', '2', 'smer VYCHOD'], 'the buttons do the same');
+    // Zoom: Ctrl + wheel over the room, the buttons, and back to fit.
+    const width = () => page.$eval('#room', (c) => c.getBoundingClientRect().width);
+    const fitted = await width();
+    await page.hover('#roomView');
+    await page.keyboard.down('Control');
+    await page.mouse.wheel({ deltaY: -100 });
+    await page.keyboard.up('Control');
+    await page.waitForFunction((w) => document.querySelector('#room').getBoundingClientRect().width > w + 1, {}, fitted);
+    await page.click('.zoom [data-cmd=zoomOut]');
+    await page.click('.zoom [data-cmd=zoomOut]');
+    assert.ok((await width()) < fitted, 'smaller after two steps out');
+    await page.click('#zoomText');
+    assert.ok(Math.abs((await width()) - fitted) < 1, 'fit again');
     await page.click('.cm-content');
     await page.keyboard.type('p');
     assert.match(await programText(page), /p/, 'with the editor focused a key types');
@@ -355,7 +368,7 @@ export const cases = {
     await open({ page });
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zubal-files-'));
     fs.writeFileSync(path.join(dir, 'vez.zpp'), Buffer.from('POLOZ\r\n// ve\x9e\r\n', 'latin1'));
-    const [chooser] = await Promise.all([page.waitForFileChooser(), press(page, 'KeyO', 'Control')]);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.toolbar [data-cmd=openProgram]')]);
     await chooser.accept([path.join(dir, 'vez.zpp')]);
     await page.waitForFunction(() => window.zubal.program.name === 'vez.zpp');
     assert.equal(await programText(page), 'POLOZ\n// več\n'.replace('č', 'ž'));

@@ -1,0 +1,59 @@
+// The task menu of the main window ("Úloha"): opens a task file, shows its name and
+// description above the room and its first start room in the room view, checks the program
+// in the editor against every room (F10), and shows the outcome.
+//
+// The check runs on the window's thread like a program run: the checker's host lets the
+// window process its events every few milliseconds, so the window stays responsive and Stop
+// (Ctrl+F2) reaches Stop() nested inside Check. The rooms of a check are copies; the room
+// view is changed only afterwards, to show the first room that fails.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class TForm1;
+class TTaskChecker;
+struct TCheckResult;
+struct TUloha;
+
+class TTaskController : public QObject {
+  Q_OBJECT
+
+ public:
+  // Adds the menu (before "Nastavenia") and the task header (above the room) to `form`,
+  // which outlives this.
+  explicit TTaskController(TForm1& form);
+  ~TTaskController() override;
+
+  QMenu* Menu = nullptr;           // "Úloha"
+  QAction* OpenAction = nullptr;   // "Otvoriť úlohu…"
+  QAction* CheckAction = nullptr;  // "Skontrolovať", F10
+  QAction* CloseAction = nullptr;  // "Zavrieť úlohu"
+  QLabel* Header = nullptr;        // the task's name and description; hidden without a task
+
+  const TUloha* Task() const { return task_.get(); }
+  bool Checking() const;
+
+  // Loads the task file at path (all or nothing: a bad file shows its error and leaves the
+  // open task as it was) and shows its first start room. True when loaded.
+  bool OpenTask(const QString& path);
+
+ public slots:
+  void OpenTaskClick();  // asks for the file
+  void CheckClick();     // compiles once, runs every room, shows the outcome
+  void CloseTaskClick();
+  // Ends a check in progress at once (the window's Stop command calls it).
+  void Stop();
+
+ private:
+  void UpdateActions();
+  void ShowResult(const TCheckResult& result);
+
+  TForm1& form_;
+  std::unique_ptr<TUloha> task_;
+  TTaskChecker* checker_ = nullptr;  // during CheckClick
+};
