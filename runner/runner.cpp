@@ -11,13 +11,10 @@
 #include "language/cp1250.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "runner/task_mode.h"
+#include "view/room_renderer.h"
 #include "world/engine.h"
 #include "world/file_error.h"
-#include "runner/task_mode.h"
-#if __has_include("view/room_renderer.h")
-#include "view/room_renderer.h"
-#define ZUBAL_RUN_CAN_RENDER 1
-#endif
 
 namespace {
 
@@ -282,17 +279,11 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
       }
     }
     if (o.render) {
-#ifdef ZUBAL_RUN_CAN_RENDER
       try {
         SaveRoomImage(room, appDir, *o.render);
       } catch (const TFileError& e) {
         fileProblem(e);
       }
-#else
-      (void)appDir;
-      err << "zubal-run: --render: tento beh nemá zobrazenie miestnosti\n";
-      status = kRunUsageOrFile;
-#endif
     }
     if (o.pose) out << ZubalPoseLine(room) << "\n";
     if (goal) {
