@@ -7,7 +7,8 @@
 #include "workbench/qt_translations.h"
 #include "workbench/task_controller.h"
 
-// zubal [program.zpp]: the program (and its room of the same name) is opened at start,
+// zubal [program.zpp | room.zmm]: the program (and its room of the same name), or a room
+// alone, is opened at start,
 // so a teacher can hand out a link that opens a lesson.
 // zubal --show-steps N program.zpp: also starts stepping it and gives N - 1 more steps,
 // then leaves it paused (for pictures of the window in the documentation).
@@ -33,7 +34,13 @@ int main(int argc, char** argv) {
   if (form.windowState() & Qt::WindowMaximized)
     form.setGeometry(form.screen()->availableGeometry());
   form.show();
-  const bool opened = !args.isEmpty() && form.OpenProgram(args.front());
+  // A room file (a double-click on it in the file manager) opens as the room.
+  const bool isRoom = !args.isEmpty() && args.front().endsWith(".zmm", Qt::CaseInsensitive);
+  if (isRoom && form.LoadRoom(args.front())) {
+    form.SetupScrollBars();
+    form.CenterImage();
+  }
+  const bool opened = !args.isEmpty() && !isRoom && form.OpenProgram(args.front());
   if (!task.isEmpty()) form.TaskController->OpenTask(task);
   if (opened && steps > 0) {
     for (int i = 1; i < steps; ++i)

@@ -4,6 +4,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,6 +46,7 @@
 #include "workbench/zubal_highlighter.h"
 #include "workbench/zubal_lexer.h"
 #include "world/engine.h"
+#include "world/resource_dir.h"
 
 namespace {
 
@@ -100,6 +104,9 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   // 1. The folder every resource and the settings file are looked up in.
   AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!AppDir.endsWith('/')) AppDir += '/';
+  // An installed workbench keeps its resources in share/zubal/.
+  if (appDir.isEmpty())
+    AppDir = QString::fromStdString(ResourceDir(QFile::encodeName(AppDir).toStdString()));
 
   BuildLayout();
   BuildCommands();
@@ -179,7 +186,7 @@ void TForm1::LoadTemplates() {
 }
 
 void TForm1::ReadSettingsFile() {
-  const TZubalSettings s = ReadSettings(AppDir + SettingsFileName);
+  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDir, UserSettingsDir()));
   LastTip = s.LastTip;
   ShowTips = s.ShowTips;
   SetEditorWidth(s.EditorWidth);
@@ -193,7 +200,10 @@ void TForm1::ReadSettingsFile() {
 }
 
 void TForm1::WriteSettingsFile() {
-  WriteSettings(AppDir + SettingsFileName,
+  const QString path = SettingsFilePath(AppDir, UserSettingsDir());
+  // The user's configuration folder may not exist yet.
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  WriteSettings(path,
                 TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
                                bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay,
                                EditorFontPixels(Editor)},

@@ -1,6 +1,8 @@
 #include "workbench/settings_file.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -33,6 +35,17 @@ int ReadInteger(const TProfileFile& ini, const char* section, const char* key, i
 }
 
 }  // namespace
+
+QString SettingsFilePath(const QString& appDir, const QString& userDir) {
+  const QString beside = appDir + SettingsFileName;
+  const QFileInfo folder(appDir);
+  if (QFileInfo::exists(beside) || (folder.isDir() && folder.isWritable())) return beside;
+  return userDir + SettingsFileName;
+}
+
+QString UserSettingsDir() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zubal/";
+}
 
 TZubalSettings ReadSettings(const QString& path) {
   TProfileFile ini;

@@ -21,6 +21,15 @@ struct TZubalSettings {
 
 inline constexpr char SettingsFileName[] = "zubal.ini";
 
+// Where the settings live. appDir and userDir end with a separator. A zubal.ini beside
+// the executable wins (a portable copy on a USB stick keeps its settings with it), and
+// so does the executable's folder when it can be written; an installed program's folder
+// cannot, so its settings go to userDir (the user's configuration folder for zubal).
+QString SettingsFilePath(const QString& appDir, const QString& userDir);
+
+// The user's configuration folder for zubal (~/.config/zubal/), ending with "/".
+QString UserSettingsDir();
+
 // Reads the settings file at path. Never fails: a missing file, section or key, a number
 // that is not a decimal integer and a negative Delay each give that key's default; a
 // font size outside its bounds is brought to the nearest one.

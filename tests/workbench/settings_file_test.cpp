@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -169,6 +170,27 @@ TEST_F(SettingsFileTest, EditorFontSizeIsKeptWithinItsBounds) {
   s.EditorFontSize = 22;
   ASSERT_TRUE(Write(s));
   EXPECT_EQ(ReadSettings(Path()).EditorFontSize, 22);
+}
+
+// Beside the executable when a zubal.ini is there or the folder can be written; in the
+// user's configuration folder for an installed program, whose folder cannot.
+TEST_F(SettingsFileTest, SettingsLiveBesideTheProgramUnlessItsFolderCannotBeWritten) {
+  const QString appDir = AppDir.path() + "/";
+  const QString userDir = AppDir.path() + "/user/zubal/";
+  EXPECT_EQ(SettingsFilePath(appDir, userDir), Path());
+  // A folder that is not there stands for one that cannot be written (as root, every
+  // existing folder can).
+  const QString installed = AppDir.path() + "/usr/bin/";
+  EXPECT_EQ(SettingsFilePath(installed, userDir), userDir + SettingsFileName);
+  ASSERT_TRUE(QDir().mkpath(userDir));
+  ASSERT_TRUE(WriteSettings(userDir + SettingsFileName, TZubalSettings{}, Dialogs));
+  EXPECT_TRUE(QFileInfo::exists(userDir + SettingsFileName));
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
+  // A portable copy: its zubal.ini wins.
+  QDir().mkpath(AppDir.path() + "/usb");
+  QFile(AppDir.path() + "/usb/zubal.ini").open(QIODevice::WriteOnly);
+  EXPECT_EQ(SettingsFilePath(AppDir.path() + "/usb/", userDir), AppDir.path() + "/usb/zubal.ini");
+  EXPECT_EQ(UserSettingsDir().right(7), "/zubal/");
 }
 
 TEST_F(SettingsFileTest, ValuesAreReadUpTo2047Characters) {

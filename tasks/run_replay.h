@@ -1,0 +1,40 @@
+// Going back in a run by running it again. A program's run is deterministic: the same
+// program from the same start room does the same thing. So the state before any statement
+// already reached is found by compiling the program afresh and running it headless from a
+// copy of the start room, passing every pause at once and stopping at the wanted one,
+// without delays, waits or beeps. Nothing is recorded while the pupil's run goes on, so
+// memory does not grow with the length of a run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tasks/room_snapshot.h"
+
+// What the pupil sees while a run is paused before a statement.
+struct TReplayPoint {
+  // True: the run paused before statement number Pause. False: it ended earlier, after
+  // Pause statements, and the rest describes its end.
+  bool Reached = false;
+  std::uint64_t Pause = 0;       // statements paused at so far, this one included
+  std::uint64_t Statements = 0;  // statements begun, with the empty loop repetitions
+  // The line mark: the line of the statement about to run as last reported (-1 or 0: none).
+  std::int32_t Line = 0;
+  TRoomSnapshot Room;  // the squares and the robot
+  bool Fast = false;   // RYCHLO was in force
+  // The message list since the compile began, as its lines (code page 1250).
+  std::vector<std::string> Messages;
+};
+
+// Runs `text` (code page 1250, CR LF, as the window compiles it; libraries are looked up
+// from `programFileName` as for a run) from `start` as stepping would, and stops at the
+// pause before statement number `pause` (from 1). A program that does not compile gives
+// a point with Reached false, Pause 0 and the compile messages.
+TReplayPoint ZubalReplayTo(const std::string& text, const std::string& programFileName,
+                           const TRoomSnapshot& start, std::uint64_t pause);
+
+// The pause one step back from `current`; 0 when there is none (at the first statement).
+inline std::uint64_t ZubalStepBackTarget(std::uint64_t current) {
+  return current > 1 ? current - 1 : 0;
+}

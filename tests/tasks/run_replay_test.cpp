@@ -1,0 +1,198 @@
+// Going back by replay: the state a replay stops at must be the state the one continuous
+// stepped run showed at that statement, for every statement of a table of programs.
+#include "tasks/run_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "execution/interpreter.h"
+#include "execution/run_host.h"
+#include "language/parser.h"
+#include "language/parser_error.h"
+#include "tasks_test_util.h"
+#include "tests/test_names.h"
+#include "world/engine.h"
+
+using namespace tasks_test;
+
+namespace {
+
+// One continuous stepped run, as the window makes it: a picture at every pause, a fake
+// clock that jumps to every deadline, beeps counted.
+class SteppingHost : public TZubal_Run_Host {
+ public:
+  explicit SteppingHost(TZubal_Parser& parser) : parser_(parser) {}
+
+  std::vector<TReplayPoint> Pauses;
+  const std::vector<std::string>* Messages = nullptr;
+  int Beeps = 0;
+  std::uint64_t Waited = 0;
+  TZubal_Interpreter* Interpreter = nullptr;
+
+  void ProcessMessages() override {}
+  std::uint64_t NowMs() override { return now_; }
+  void PlaySound() override { ++Beeps; }
+  void MarkLine(std::int32_t line) override { mark_ = line; }
+  void Wait(std::uint64_t deadline) override {
+    if (deadline != kNoDeadline) {
+      Waited += deadline - now_;
+      now_ = deadline;
+      return;
+    }
+    TReplayPoint p;
+    p.Reached = true;
+    p.Pause = Pauses.size() + 1;
+    p.Statements = Interpreter->StatementsBegun;
+    p.Line = mark_;
+    p.Room = TRoomSnapshot::Of(*parser_.Room);
+    p.Fast = parser_.Room->Fast;
+    p.Messages = *Messages;
+    Pauses.push_back(std::move(p));
+    parser_.RequestStep();
+  }
+
+ private:
+  TZubal_Parser& parser_;
+  std::uint64_t now_ = 1000;
+  std::int32_t mark_ = 0;
+};
+
+class ListSink : public TZubal_Message_Sink {
+ public:
+  explicit ListSink(std::vector<std::string>& lines) : lines_(lines) {}
+  void ClearMessages() override { lines_.clear(); }
+  void AddMessage(const std::string& line) override { lines_.push_back(line); }
+
+ private:
+  std::vector<std::string>& lines_;
+};
+
+// A 4 x 6 room with a wall of bricks along x = 2 broken at y = 3, the robot on (0, 0).
+TRoomSnapshot StartRoom() {
+  TMiestnost room(4, 6, 4);
+  for (int y = 0; y < 6; ++y) {
+    if (y != 3) room.Grid[2][y].Layer[0] = LayerTehla, room.Grid[2][y].StackHeight = 1;
+  }
+  return TRoomSnapshot::Of(room);
+}
+
+struct SteppedResult {
+  std::vector<TReplayPoint> pauses;
+  TRoomSnapshot end;
+  std::vector<std::string> messages;
+  int beeps = 0;
+  std::uint64_t waited = 0;
+};
+
+SteppedResult SteppedRun(const std::string& text, const TRoomSnapshot& start) {
+  SteppedResult r;
+  std::unique_ptr<TMiestnost> room = start.MakeRoom();
+  std::vector<std::string> messages;
+  ListSink sink(messages);
+  TZubal_Parser_Error collector(&sink);
+  TZubal_Parser parser(room.get(), nullptr, collector.Handler());
+  SteppingHost host(parser);
+  TZubal_Interpreter interpreter(parser, host);
+  host.Interpreter = &interpreter;
+  host.Messages = &messages;
+  parser.CompileAndRun(text, "program.zpp", 3);
+  r.pauses = std::move(host.Pauses);
+  r.end = TRoomSnapshot::Of(*room);
+  r.messages = messages;
+  r.beeps = host.Beeps;
+  r.waited = host.Waited;
+  return r;
+}
+
+void ExpectSameRoom(const TRoomSnapshot& a, const TRoomSnapshot& b) {
+  EXPECT_EQ(a.Grid.Cells(), b.Grid.Cells());
+  EXPECT_EQ(a.X, b.X);
+  EXPECT_EQ(a.Y, b.Y);
+  EXPECT_EQ(a.Direction, b.Direction);
+}
+
+struct ReplayCase {
+  const char* name;
+  const char* program;  // UTF-8, lines by '\n'
+};
+
+class ReplayTable : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(ReplayTable, EveryPauseComesBackAsItWas) {
+  const std::string text = Program(GetParam().program);
+  const TRoomSnapshot start = StartRoom();
+  const SteppedResult run = SteppedRun(text, start);
+  ASSERT_GE(run.pauses.size(), 3u);
+  for (const TReplayPoint& want : run.pauses) {
+    SCOPED_TRACE("pause " + std::to_string(want.Pause));
+    const TReplayPoint got = ZubalReplayTo(text, "program.zpp", start, want.Pause);
+    EXPECT_TRUE(got.Reached);
+    EXPECT_EQ(got.Pause, want.Pause);
+    EXPECT_EQ(got.Statements, want.Statements);
+    EXPECT_EQ(got.Line, want.Line);
+    EXPECT_EQ(got.Fast, want.Fast);
+    EXPECT_EQ(got.Messages, want.Messages);
+    ExpectSameRoom(got.Room, want.Room);
+  }
+  // Back from the last pause by one and forward again by one, then past the end.
+  const std::uint64_t last = run.pauses.size();
+  const TReplayPoint back = ZubalReplayTo(text, "program.zpp", start, ZubalStepBackTarget(last));
+  EXPECT_EQ(back.Pause, last - 1);
+  const TReplayPoint again = ZubalReplayTo(text, "program.zpp", start, back.Pause + 1);
+  ExpectSameRoom(again.Room, run.pauses.back().Room);
+  EXPECT_EQ(again.Line, run.pauses.back().Line);
+  const TReplayPoint end = ZubalReplayTo(text, "program.zpp", start, last + 1);
+  EXPECT_FALSE(end.Reached);
+  EXPECT_EQ(end.Pause, last);
+  EXPECT_EQ(end.Messages, run.messages);
+  ExpectSameRoom(end.Room, run.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ReplayTable,
+    ::testing::Values(
+        ReplayCase{"loops", "OPAKUJ 3 KRAT\n  KROK\n  POLOZ\n*\nVLAVO\nKYM JE VOLNO ROB KROK *"},
+        ReplayCase{"empty_loop_body", "KROK\nOPAKUJ 50 KRAT *\nKROK\nOPAKUJ 2 KRAT * KROK"},
+        ReplayCase{"user_condition_and_command",
+                   "PODMIENKA TEHLA_VLAVO\n  VLAVO\n  AK JE TEHLA TAK PRAVDA INAK NEPRAVDA *\n"
+                   "  VPRAVO\n*\nPRIKAZ ZNACKA\n  OZNAC\n  KROK\n*\n"
+                   "OPAKUJ 5 KRAT AK JE TEHLA_VLAVO TAK ZNACKA INAK KROK * *"},
+        ReplayCase{"recursion",
+                   "PRIKAZ TAM_A_SPAT\n  AK NIE JE STENA TAK\n    KROK\n    TAM_A_SPAT\n"
+                   "    KROK\n  INAK\n    VLAVO\n    VLAVO\n  *\n*\nTAM_A_SPAT\nOZNAC"},
+        ReplayCase{"skonci_deep",
+                   "PRIKAZ A\n  KROK\n  B\n  KROK\n*\nPRIKAZ B\n  POLOZ\n  SKONCI\n*\n"
+                   "A\nA\nKROK"},
+        ReplayCase{"messages_10_11_12",
+                   "KROK\nPRAVDA\nNIKTO\nAK JE NIECO TAK KROK *\nKROK\nNEPRAVDA"},
+        ReplayCase{"pip_cakaj_rychlo", "PIP\nCAKAJ(600000)\nKROK\nRYCHLO\nKROK\nPOMALY\nKROK"}),
+    zubal_test::RowNames([](const ReplayCase& c) { return std::string(c.name); }));
+
+TEST(RunReplay, NoStepBackFromTheFirstStatement) {
+  EXPECT_EQ(ZubalStepBackTarget(0), 0u);
+  EXPECT_EQ(ZubalStepBackTarget(1), 0u);
+  EXPECT_EQ(ZubalStepBackTarget(2), 1u);
+}
+
+TEST(RunReplay, BeepsAndWaitsOnlyInTheRealRun) {
+  // A replay past CAKAJ(600000) returns at once (the test would time out otherwise); the
+  // continuous run waited and beeped.
+  const std::string text = Program("PIP\nCAKAJ(600000)\nKROK\nKROK");
+  const SteppedResult run = SteppedRun(text, StartRoom());
+  EXPECT_EQ(run.beeps, 1);
+  EXPECT_EQ(run.waited, 600000u);
+  const TReplayPoint p = ZubalReplayTo(text, "program.zpp", StartRoom(), 4);
+  EXPECT_TRUE(p.Reached);
+  EXPECT_EQ(p.Room.Y, 1);
+}
+
+TEST(RunReplay, AProgramThatDoesNotCompileReachesNothing) {
+  const TReplayPoint p =
+      ZubalReplayTo(Program("OPAKUJ X KRAT KROK *\nKROK("), "program.zpp", StartRoom(), 2);
+  EXPECT_FALSE(p.Reached);
+  EXPECT_EQ(p.Pause, 0u);
+  EXPECT_FALSE(p.Messages.empty());
+}
+
+}  // namespace
