@@ -35,6 +35,7 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser& parser) {
   LimitReached = false;
   StatementsBegun = 0;
   frames_.clear();
+  pendingDelay_ = false;
 }
 
 void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
@@ -42,10 +43,11 @@ void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
   if (room == nullptr || parser.Root == nullptr) return;  // nothing to act on
   Executed = true;
   try {
-    ExecuteBlock(parser.Root->Body.get(), parser.Root.get());
+    RunList(parser.Root->Body.get(), parser.Root.get());
   } catch (...) {
     // The tree is freed by the caller; the mark must not point into a program that is gone.
     frames_.clear();
+    pendingDelay_ = false;
     try {
       host_.MarkLine(-1);
     } catch (...) {
@@ -54,6 +56,8 @@ void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
   }
   host_.MarkLine(-1);
   host_.ShowPosition(parser, room->Vozad->X, room->Vozad->Y);
+  // The last statement's delay, with the mark already gone and the final position shown.
+  WaitPendingDelay();
 }
 
 void TZubal_Interpreter::EndRun(TZubal_Parser& parser) {
@@ -65,8 +69,20 @@ void TZubal_Interpreter::EndRun(TZubal_Parser& parser) {
 // Statement lists
 
 void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope) {
+  const bool outermost = frames_.empty();
+  RunList(first, scope);
+  if (outermost) WaitPendingDelay();
+}
+
+void TZubal_Interpreter::RunList(TZubal_Program* first, TZubal_Program_Top* scope) {
   const std::size_t base = frames_.size();
   if (Push(first, scope, 0)) RunFrames(base);
+}
+
+void TZubal_Interpreter::WaitPendingDelay() {
+  if (!pendingDelay_) return;
+  while (host_.NowMs() < pendingDeadline_) host_.Wait(pendingDeadline_);
+  pendingDelay_ = false;
 }
 
 bool TZubal_Interpreter::Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line) {
@@ -86,9 +102,13 @@ void TZubal_Interpreter::FinishStatement(Frame& f) {
   // accumulate as in fast mode, and whoever draws later draws them all.
   if (room.View() != nullptr) room.Redraw();
   host_.ProcessMessages();
+  // The delay is waited out once the next statement is marked (or the run has ended), so
+  // that while the pupil watches, the arrow marks the statement that runs next and the
+  // position boxes show the square of the picture, not those of the statement just done.
   if (f.delay > 0) {
     const std::uint64_t deadline = f.t0 + static_cast<std::uint64_t>(f.delay);
-    while (host_.NowMs() < deadline) host_.Wait(deadline);
+    pendingDeadline_ = pendingDelay_ ? std::max(pendingDeadline_, deadline) : deadline;
+    pendingDelay_ = true;
   }
 }
 
@@ -115,15 +135,30 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
           frames_.pop_back();
           continue;
         }
+        // The line report (not in fast mode).
+        const bool reported = s->Line != 0 && p.RunMode != 2;
+        if (reported) {
+          host_.MarkLine(s->Line);
+          host_.ShowPosition(p, robot.X, robot.Y);
+        }
+        // The delay of the statement before, with this one marked; a Stop given meanwhile
+        // ends the run before this statement, and a Run after a fast run brings the mark
+        // back for it.
+        if (pendingDelay_) {
+          WaitPendingDelay();
+          if (p.Stopped) {
+            frames_.pop_back();
+            continue;
+          }
+          if (!reported && s->Line != 0 && p.RunMode != 2) {
+            host_.MarkLine(s->Line);
+            host_.ShowPosition(p, robot.X, robot.Y);
+          }
+        }
         ++StatementsBegun;
         // The delay counts from here, so a new Delay applies from the next statement.
         f.delay = p.Delay;
         if (f.delay > 0) f.t0 = host_.NowMs();
-        // The line report (not in fast mode).
-        if (s->Line != 0 && p.RunMode != 2) {
-          host_.MarkLine(s->Line);
-          host_.ShowPosition(p, robot.X, robot.Y);
-        }
         // The pause. A Step given before this point (during the last statement) is discarded.
         p.StepRequested = false;
         while (p.RunMode == 3 && !p.StepRequested) host_.Wait(TZubal_Run_Host::kNoDeadline);

@@ -44,7 +44,9 @@ class TZubal_Interpreter : public TZubal_Runtime {
 
   // Runs the statement list from `first` with `scope` as the scope for calls and conditions,
   // every statement through the full cycle (line report, pause, the statement, redraw,
-  // messages, delay). Returns when the list ends or the run is stopped.
+  // messages, delay). A statement's delay is waited out after the next statement's line
+  // report, so the mark always shows the statement that runs next. Returns when the list
+  // ends (and the last delay has run out) or the run is stopped.
   void ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope);
   // A condition as AK and KYM test it: a sensor of the robot or a PODMIENKA visible from
   // `scope` (whose body is run); "NIE JE" negates. Unknown names report message 11 at
@@ -99,6 +101,10 @@ class TZubal_Interpreter : public TZubal_Runtime {
     TZubal_Program_Bool* cond = nullptr;  // AkCond/KymCond: the user condition being run
   };
 
+  // ExecuteBlock without the wait for the last statement's delay.
+  void RunList(TZubal_Program* first, TZubal_Program_Top* scope);
+  // Waits until the delay of the statements finished so far has run out.
+  void WaitPendingDelay();
   void RunFrames(std::size_t base);
   bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);
   void FinishStatement(Frame& f);
@@ -116,4 +122,7 @@ class TZubal_Interpreter : public TZubal_Runtime {
   TZubal_Parser& parser_;
   TZubal_Run_Host& host_;
   std::vector<Frame> frames_;
+  // A delay still to be waited out: until pendingDeadline_ (see FinishStatement).
+  bool pendingDelay_ = false;
+  std::uint64_t pendingDeadline_ = 0;
 };

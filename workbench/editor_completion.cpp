@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
@@ -97,6 +98,10 @@ void TCompletionProposal::Execute(QsciScintilla* editor) {
   // Typing goes on choosing in the list; what is already typed of the word chooses first.
   editor->SendScintilla(Sci::SCI_AUTOCSETIGNORECASE, 1L);
   editor->showUserList(WordListId, ItemList);
+  // Scintilla sizes the list to its longest word (about 100 pixels here); the list is as
+  // wide as designed, so the words do not look cramped.
+  for (QListWidget* list : editor->findChildren<QListWidget*>())
+    if (list->isVisible()) list->resize(Width, list->height());
   const long caret = editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
   const QByteArray before = TextBytes(editor, WordStart(editor, caret), caret);
   if (!before.isEmpty()) editor->SendScintilla(Sci::SCI_AUTOCSELECT, 0UL, before.constData());

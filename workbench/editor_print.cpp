@@ -108,11 +108,42 @@ bool TEditorPrint::PaintPages(QPrinter* printer) {
 }
 
 bool TEditorPrint::Print(TDialogs& dialogs, QWidget* parent) {
-  if (!PrinterObj->isValid() || !PaintPages(PrinterObj.get())) {
-    dialogs.Error(parent, QStringLiteral("There is no default printer currently selected"));
-    return false;
+  QsciPrinter& printer = *PrinterObj;
+  QString why;
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+    // No printer installed and none chosen: Qt falls back to a PDF without a file.
+    why = QStringLiteral(
+        "Nie je vybraná žiadna tlačiareň. V ponuke Subor → Vzhľad stránky vyberte "
+        "tlačiareň alebo tlač do súboru.");
+  } else if (!printer.isValid() || !PaintPages(&printer)) {
+    why = printer.outputFormat() == QPrinter::PdfFormat
+              ? QStringLiteral("Tlač sa nepodarila: súbor %1 sa nedá vytvoriť.")
+                    .arg(printer.outputFileName())
+              : QStringLiteral("Tlač sa nepodarila: tlačiareň %1 sa nedá použiť.")
+                    .arg(printer.printerName());
   }
-  return true;
+  if (why.isEmpty()) return true;
+  // A print that could not begin leaves Qt's printer active for good, refusing every
+  // later choice of the set-up; a fresh one with the same choices takes its place.
+  RenewPrinter();
+  dialogs.Error(parent, why);
+  return false;
+}
+
+void TEditorPrint::RenewPrinter() {
+  const QsciPrinter& old = *PrinterObj;
+  auto fresh = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
+  fresh->setOutputFormat(old.outputFormat());
+  if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty())
+    fresh->setPrinterName(old.printerName());
+  fresh->setOutputFileName(old.outputFileName());
+  fresh->setPageLayout(old.pageLayout());
+  fresh->setCopyCount(old.copyCount());
+  fresh->setColorMode(old.colorMode());
+  fresh->setDuplex(old.duplex());
+  fresh->setWrapMode(old.wrapMode());
+  fresh->setMagnification(old.magnification());
+  PrinterObj = std::move(fresh);
 }
 
 bool TEditorPrint::PrinterSetup(TDialogs& dialogs, QWidget* parent) {

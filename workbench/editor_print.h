@@ -28,7 +28,9 @@ class TEditorPrint {
   void SetEditor(QsciScintilla* editor);
 
   // Prints every page to the current printer, without a dialog. A printer that cannot
-  // be used is reported in the standard error box; returns whether it printed.
+  // be used is reported in the standard error box, and the printer is made afresh with
+  // the same choices (so Printer() then refers to a new object); returns whether it
+  // printed.
   bool Print(TDialogs& dialogs, QWidget* parent = nullptr);
 
   // Paints every page onto a printer that is already set up (the preview's pages).
@@ -41,6 +43,8 @@ class TEditorPrint {
   QsciScintilla* PrintCopy() { return Copy.get(); }
 
  private:
+  void RenewPrinter();
+
   std::unique_ptr<QsciPrinter> PrinterObj;
   std::unique_ptr<QsciScintilla> Copy;
 };

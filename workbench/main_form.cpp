@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -81,6 +82,10 @@ QString RunningText() {
 }
 
 }  // namespace
+
+QString NewRoomRefusedText() {
+  return "Novú miestnosť nemožno vytvoriť, kým beží program. Najprv ho zastavte (Ctrl+F2).";
+}
 
 TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
     : TForm1(std::move(dialogs), QString(), parent) {}
@@ -242,6 +247,8 @@ void TForm1::BuildLayout() {
   Splitter2->setStretchFactor(0, 1);
   Splitter2->setStretchFactor(1, 0);
   setCentralWidget(Splitter2);
+  // Short notes to the pupil, such as why a command did nothing.
+  setStatusBar(Named(new QStatusBar, "StatusBar1"));
 }
 
 QFrame* TForm1::MakeToolBar(const char* name, const QString& caption, bool silver) {

@@ -67,6 +67,9 @@ class TFormMessageSink : public TZubal_Message_Sink {
 // caller stops).
 enum class TSaveResult { Saved, Abandoned, Failed };
 
+// The status line's answer to New room while a program runs.
+QString NewRoomRefusedText();
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -127,7 +130,7 @@ class TForm1 : public QMainWindow {
   // Where the room was last saved with Save as; empty at start.
   QString RoomFileName;
   int Delay = 0;  // milliseconds between program steps
-  int LastTip = 1;
+  int LastTip = 0;
   QString ShowTips = "TRUE";
   bool FirstShow = true;
   bool SearchFromCaret = false;
@@ -324,6 +327,10 @@ class TForm1 : public QMainWindow {
   void ApplyScroll();
   // Starts a run in mode (1 run, 2 fast, 3 step) and returns when it has ended.
   void StartRun(int mode);
+  // For a command that replaces the program: runs the action now when no run is
+  // active; otherwise stops the run and runs the action once it has ended.
+  void WhenRunEnded(std::function<void()> action);
+  void RunAfterRun();
   // A robot action from a key or a button: the action, Redraw, and the position
   // when it moves the robot.
   void RobotAction(const std::function<void(TZubal&)>& action, bool showPosition);
@@ -339,6 +346,7 @@ class TForm1 : public QMainWindow {
   bool AskToSaveChanges(const QString& question);
 
   std::unique_ptr<TDialogs> DialogsImpl;
+  std::function<void()> AfterRun;  // waits for the active run to end
   TEditorBookmarks* BookmarksImpl = nullptr;
   int ExecutionLineValue = -1;
   // The run state the commands were last enabled for; see ShowRunState.

@@ -9,7 +9,9 @@
 
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "world/engine.h"
 #include "world/file_messages.h"
+#include "world/zubal_3d.h"
 
 namespace {
 
@@ -94,9 +96,9 @@ bool TForm1::AskToSaveChanges(const QString& question) {
     case TAnswer::No:
       return true;
     case TAnswer::Yes:
-      // An abandoned save goes on as the question said; a failed one stops, so the
-      // text that could not be written is not thrown away.
-      return SaveProgram() != TSaveResult::Failed;
+      // Only a written program lets the command go on: a save abandoned in its dialog
+      // or one that failed keeps the text, as Cancel would.
+      return SaveProgram() == TSaveResult::Saved;
   }
   return false;
 }
@@ -106,10 +108,12 @@ void TForm1::SpeedButton16Click() {
           "Program nebol uložený. Ak otvoríte nový program, všetky zmeny budú stratené. Chcete "
           "program uložiť?"))
     return;
-  Editor->clear();
-  ForgetUndo(Editor);
-  ProgramFileName.clear();
-  Editor->setModified(false);
+  WhenRunEnded([this] {
+    Editor->clear();
+    ForgetUndo(Editor);
+    ProgramFileName.clear();
+    Editor->setModified(false);
+  });
 }
 
 void TForm1::SpeedButton1Click() {
@@ -118,7 +122,7 @@ void TForm1::SpeedButton1Click() {
           "uložiť ?"))
     return;
   const QString name = Dialogs().OpenFileName(this, OpenDialog1);
-  if (!name.isEmpty()) OpenProgram(name);
+  if (!name.isEmpty()) WhenRunEnded([this, name] { OpenProgram(name); });
   Editor->setFocus();
 }
 
@@ -135,5 +139,6 @@ bool TForm1::OpenProgram(const QString& path) {
   if (!LoadProgram(path)) return false;
   const QString roomPath = ChangeFileExt(path, ".zmm");
   if (QFileInfo(roomPath).isFile()) LoadRoomOfProgram(roomPath);
+  ShowPosition(Room->Vozad->X, Room->Vozad->Y);
   return true;
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <exception>
 
 #include "execution/interpreter.h"
@@ -25,6 +26,9 @@
 #include "world/file_error.h"
 
 namespace {
+
+// How long a message stays in the status line.
+constexpr int kStatusMessageMs = 8000;
 
 std::filesystem::path FilePath(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
@@ -74,6 +78,7 @@ void TForm1::ReplaceRoom(int width, int length, int height) {
   Room->Redraw();
   SetupScrollBars();
   LayoutBottomPanel();
+  ShowPosition(Room->Vozad->X, Room->Vozad->Y);
 }
 
 void TForm1::ShowRoomImage(const QRect& rect) {
@@ -156,8 +161,12 @@ void TForm1::ImgPanelResize() {
 // The menu items do what their buttons do.
 
 void TForm1::SpeedButton17Click() {
-  // Replacing the room under a running program would free what it runs on.
-  if (ProgramRunning()) return;
+  // Replacing the room under a running program would free what it runs on; the pupil
+  // is told why nothing happens.
+  if (ProgramRunning()) {
+    statusBar()->showMessage(NewRoomRefusedText(), kStatusMessageMs);
+    return;
+  }
   int width = Room->SizeX, length = Room->SizeY, height = Room->SizeZ;
   if (NewRoomDlg->Execute(width, length, height) && !ProgramRunning())
     ReplaceRoom(width, length, height);
@@ -183,6 +192,7 @@ void TForm1::SpeedButton9Click() {
   if (!name.isEmpty() && QFileInfo(name).isFile()) LoadRoom(name);
   SetupScrollBars();
   CenterImage();
+  ShowPosition(Room->Vozad->X, Room->Vozad->Y);
 }
 void TForm1::Otvormiestnos1Click() {
   SpeedButton9Click();

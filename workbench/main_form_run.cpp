@@ -5,7 +5,6 @@
 // so these handlers also run nested inside a run. Then they only change the run state
 // through the interpreter, which ignores start commands until CompileAndRun returns.
 
-#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -28,28 +27,14 @@ bool TForm1::ProgramRunning() const {
          (TaskController && TaskController->Checking());
 }
 
-namespace {
-
-// A disabled editor paints every style in the palette's grey; the pupil follows the
-// arrow through the program during a run, so the text keeps its colours.
-void KeepColoursWhileDisabled(QsciScintilla* editor) {
-  QsciLexer* lexer = editor->lexer();
-  if (!lexer) return;
-  for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
-    if (style != QsciScintillaBase::STYLE_DEFAULT && lexer->description(style).isEmpty()) continue;
-    editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, lexer->color(style));
-    editor->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, lexer->paper(style));
-  }
-}
-
-}  // namespace
-
 void TForm1::StartRun(int mode) {
   if (TaskController && TaskController->Checking()) return;  // one thing at a time
   StartingRunMode = mode;
   ShowRunState();
-  Editor->setEnabled(false);
-  KeepColoursWhileDisabled(Editor);
+  // The editor takes no input during the run, yet it keeps the keyboard focus and its
+  // colours: a disabled editor would hand the focus elsewhere and never get it back, so
+  // keys typed after the run, and F7 while stepping, would go astray.
+  Editor->setReadOnly(true);
   ClearMessages();
   const std::string text = TextForCompiler(Editor->text());
   const std::string fileName = QFile::encodeName(ProgramFileName).toStdString();
@@ -63,9 +48,28 @@ void TForm1::StartRun(int mode) {
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
   Room->Fast = false;
-  Editor->setEnabled(true);
+  Editor->setReadOnly(false);
   StartingRunMode = 0;
   ShowRunState();
+  RunAfterRun();
+}
+
+void TForm1::WhenRunEnded(std::function<void()> action) {
+  if (!ProgramRunning()) {
+    action();
+    return;
+  }
+  // Stopped as Stop stops it; the action waits for the statement in progress, so the
+  // old program never runs on under the new text or in a new room.
+  SpeedButton11Click();
+  AfterRun = std::move(action);
+}
+
+void TForm1::RunAfterRun() {
+  if (!AfterRun) return;
+  const std::function<void()> action = std::move(AfterRun);
+  AfterRun = nullptr;
+  action();
 }
 
 void TForm1::ShowRunState() {
@@ -126,7 +130,7 @@ void TForm1::SpeedButton11Click() {
   if (!ProgramRunning() || RunParser->RunMode == 0) return;
   Interpreter->Stop();  // Stopped, the mark removed, RunMode 0, the room's Fast cleared
   Room->Fast = false;
-  Editor->setEnabled(true);
+  Editor->setReadOnly(false);
   ShowRunState();
 }
 

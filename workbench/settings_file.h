@@ -9,7 +9,7 @@ class TDialogs;
 
 // The values the main window keeps between runs, with the defaults of a missing file.
 struct TZubalSettings {
-  int LastTip = 1;
+  int LastTip = 0;  // the tips dialog counts up before it shows: a fresh start shows tip 1
   QString ShowTips = "TRUE";  // as read: only exactly "TRUE" shows the tips at start
   int EditorWidth = 450;      // PanelProgram
   int BottomHeight = 160;     // BottomPanel

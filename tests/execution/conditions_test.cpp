@@ -107,8 +107,10 @@ TEST(Conditions, ConditionBodyStatementsGoThroughTheCycle) {
   Machine m;
   m.parser.SetDelay(10);
   m.Run(Lines{"PODMIENKA P", "PRAVDA", "*", "AK JE P TAK", "KROK", "*"});
-  const std::vector<std::string> expected = {"L1@0", "L4@10", "L2@10", "L5@20", "L-1@30"};
+  // Each line is marked once the statement before it is done, then that one's delay runs.
+  const std::vector<std::string> expected = {"L1@0", "L4@0", "L2@10", "L5@10", "L-1@20"};
   EXPECT_EQ(m.host.Lines(), expected);
+  EXPECT_EQ(m.host.now, 30u);
 }
 
 TEST(Conditions, PravdaInACommandCalledFromAConditionIsOutside) {

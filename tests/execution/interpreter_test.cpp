@@ -86,14 +86,15 @@ TEST(Interpreter, PipPlaysAndGoesOn) {
   EXPECT_EQ(m.robot().Y, 1);
 }
 
-// Line report, pause, the statement, redraw, messages, delay; then the end of the run.
+// Line report, pause, the statement, redraw, messages; then the next line report (here the
+// end of the run) and only then the delay, so the mark never lags behind the picture.
 TEST(Interpreter, CycleOrder) {
   Machine m;
   m.AttachLogView();
   m.host.logMessages = true;
   m.parser.SetDelay(10);
   m.Run("KROK");
-  const std::vector<std::string> expected = {"L1@0", "P0,0", "draw", "msgs", "L-1@10", "P0,1"};
+  const std::vector<std::string> expected = {"L1@0", "P0,0", "draw", "msgs", "L-1@0", "P0,1"};
   EXPECT_EQ(m.host.log, expected);
   EXPECT_EQ(m.host.now, 10u);
 }
@@ -110,15 +111,18 @@ TEST(Interpreter, FastModeHoldsDrawingBackUntilPomaly) {
   EXPECT_FALSE(m.room.Fast);
 }
 
+// A line is marked as soon as the statement before it is done; that statement's delay is
+// then waited out with the next one marked. (Lines here: when each mark appears.)
 TEST(Interpreter, EveryStatementTakesOneDelayAndMarksItsLine) {
   // A loop of no repetitions, a definition passed over, and compound statements whose
   // own delay comes after their nested run.
   Machine m;
   m.parser.SetDelay(100);
   m.Run(Lines{"OPAKUJ 0 KRAT KROK *", "PRIKAZ P KROK *", "OPAKUJ 2 KRAT", "VLAVO", "*"});
-  const std::vector<std::string> expected = {"L1@0",   "L2@100", "L3@200",
-                                             "L4@200", "L4@300", "L-1@400"};
+  const std::vector<std::string> expected = {"L1@0",   "L2@0",   "L3@100",
+                                             "L4@200", "L4@200", "L-1@300"};
   EXPECT_EQ(m.host.Lines(), expected);
+  EXPECT_EQ(m.host.now, 400u);  // five statements of 100 ms, the loop's inside its body
   EXPECT_EQ(m.robot().Y, 0);
 }
 
@@ -126,8 +130,9 @@ TEST(Interpreter, CakajCountsTowardsTheDelay) {
   Machine m;
   m.parser.SetDelay(1000);
   m.Run(Lines{"CAKAJ(3000)", "KROK", "CAKAJ(10)"});
-  const std::vector<std::string> expected = {"L1@0", "L2@3000", "L3@4000", "L-1@5000"};
+  const std::vector<std::string> expected = {"L1@0", "L2@3000", "L3@3000", "L-1@4010"};
   EXPECT_EQ(m.host.Lines(), expected);
+  EXPECT_EQ(m.host.now, 5000u);
 }
 
 TEST(Interpreter, CakajWithoutNumberWaitsOneSecond) {
@@ -141,8 +146,9 @@ TEST(Interpreter, NewDelayAppliesFromTheNextStatement) {
   m.parser.SetDelay(100);
   m.host.At(50, [&] { m.interp.SetDelay(500); });
   m.Run(Lines{"KROK", "KROK", "KROK"});
-  const std::vector<std::string> expected = {"L1@0", "L2@100", "L3@600", "L-1@1100"};
+  const std::vector<std::string> expected = {"L1@0", "L2@0", "L3@100", "L-1@600"};
   EXPECT_EQ(m.host.Lines(), expected);
+  EXPECT_EQ(m.host.now, 1100u);
 }
 
 TEST(Interpreter, StopDuringCakajLetsTheWaitEndThenNoStatementBegins) {
@@ -197,7 +203,8 @@ TEST(Interpreter, StepModeRunsOneStatementPerStepAndDiscardsStepsMidStatement) {
   m.Run(Lines{"KROK", "KROK", "KROK"}, 3);
   EXPECT_EQ(yAt2000, 1);
   EXPECT_EQ(m.robot().Y, 2);
-  const std::vector<std::string> expected = {"L1@0", "L2@1000", "L-1@3000", "L-1@3000"};
+  // Line 2 is marked as soon as line 1 has run, though it waits out line 1's delay.
+  const std::vector<std::string> expected = {"L1@0", "L2@10", "L-1@3000", "L-1@3000"};
   EXPECT_EQ(m.host.Lines(), expected);
   EXPECT_EQ(m.host.log[1], "P0,0");  // the position before the marked statement
 }
@@ -219,8 +226,10 @@ TEST(Interpreter, FastRunHidesTheMarkAndRunBringsItBack) {
   m.parser.SetDelay(100);
   m.host.At(150, [&] { m.interp.Run(); });
   m.Run(Lines{"KROK", "KROK", "KROK", "KROK"}, 2);
-  const std::vector<std::string> expected = {"L3@200", "L4@300", "L-1@400"};
+  // Line 3 began its wait unmarked, fast; it is marked before it runs.
+  const std::vector<std::string> expected = {"L3@200", "L4@200", "L-1@300"};
   EXPECT_EQ(m.host.Lines(), expected);
+  EXPECT_EQ(m.host.now, 400u);
 }
 
 TEST(Interpreter, PauseThenFastRunClearsTheMarkAtOnce) {
@@ -229,8 +238,9 @@ TEST(Interpreter, PauseThenFastRunClearsTheMarkAtOnce) {
   m.host.At(150, [&] { m.interp.Pause(); });
   m.host.At(1000, [&] { m.interp.FastRun(); });
   m.Run(Lines{"KROK", "KROK", "KROK", "KROK"});
-  const std::vector<std::string> expected = {"L1@0", "L2@100", "L3@200", "L0@1000", "L-1@1100"};
+  const std::vector<std::string> expected = {"L1@0", "L2@0", "L3@100", "L0@1000", "L-1@1000"};
   EXPECT_EQ(m.host.Lines(), expected);
+  EXPECT_EQ(m.host.now, 1100u);
   EXPECT_EQ(m.robot().Y, 4);
 }
 

@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFile>
+#include <QListWidget>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,11 @@ TEST(WordList, CtrlSpaceOpensTheListAtTheTypedWord) {
   editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
   QTest::keyClick(&editor, Qt::Key_Space, Qt::ControlModifier);
   EXPECT_TRUE(editor.isListActive());
+  // The list is as wide as designed, not as its longest word.
+  int shownWidth = 0;
+  for (QListWidget* list : editor.findChildren<QListWidget*>())
+    if (list->isVisible()) shownWidth = list->width();
+  EXPECT_EQ(shownWidth, 262);
   EXPECT_EQ(editor.text(), "OPAKUJ 3 KRAT VL");
   QTest::keyClick(&editor, Qt::Key_Return);
   EXPECT_FALSE(editor.isListActive());

@@ -3,12 +3,16 @@
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include "tests/workbench/aids_fixture.h"
 #include "workbench/editor_print.h"
@@ -90,12 +94,22 @@ TEST_F(PrintTest, PreviewOpensMaximisedWithTheProgramPages) {
   int pages = -1;
   Dialogs.Answer = [&](QDialog& d) {
     EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
+    // Without a window manager too: as large as the screen, the tool bar at the top.
+    EXPECT_EQ(d.geometry(), d.screen()->availableGeometry());
+    EXPECT_FALSE(preview.ToolBar->isHidden());
     pages = preview.Preview->pageCount();
+    EXPECT_EQ(preview.PageLabel->text(), "Strana 1 z 1");
     return static_cast<int>(QDialog::Rejected);
   };
   preview.Execute(Print);
   EXPECT_EQ(Dialogs.Shown.size(), 1);
   EXPECT_EQ(pages, 1);
+  QStringList tools;
+  for (QAction* a : preview.ToolBar->actions())
+    if (!a->isSeparator() && !a->text().isEmpty()) tools << a->text();
+  EXPECT_EQ(tools, (QStringList{"Tlačiť", "Predchádzajúca", "Ďalšia", "Na šírku", "Celá strana",
+                                "Zväčšiť", "Zmenšiť", "Zavrieť"}));
+  EXPECT_TRUE(Dialogs.Errors().isEmpty());
 }
 
 TEST_F(PrintTest, PrinterSetUpIsAModalDialogOnThePrintPrinter) {

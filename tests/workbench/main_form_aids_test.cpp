@@ -17,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -142,6 +143,35 @@ TEST_F(AidsWiring, PrintPreviewAndPageSetUpShareTheWindowsPrinter) {
   Trigger("Vzhadstrnky1");
   EXPECT_EQ(Dialogs->Shown.size(), 2);
   EXPECT_TRUE(Dialogs->Calls.empty());
+}
+
+// Ctrl+P with no printer chosen fails and says why; once the set-up has chosen a PDF
+// file, the next Ctrl+P prints: the failed print left nothing half-open.
+TEST_F(AidsWiring, PrintWorksAfterAFailedPrint) {
+  ShowWithEditorFocused();
+  Form->Editor->setText("KROK\n");
+  QsciPrinter& fresh = Form->SynEditPrint1.Printer();
+  fresh.setOutputFormat(QPrinter::PdfFormat);  // what Qt gives where no printer is installed
+  fresh.setOutputFileName(QString());
+  QTest::keyClick(Form->Editor, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_EQ(Dialogs->Kinds(), QStringList{"Error"});
+  EXPECT_EQ(Dialogs->Calls[0].Text,
+            QString::fromUtf8("Nie je vybraná žiadna tlačiareň. V ponuke Subor → Vzhľad stránky "
+                              "vyberte tlačiareň alebo tlač do súboru."));
+
+  // The set-up's choice: print to a PDF file.
+  QTemporaryDir dir;
+  Dialogs->Answer = [&](QDialog& dialog) {
+    auto* setup = qobject_cast<QPrintDialog*>(&dialog);
+    EXPECT_TRUE(setup && setup->printer() == &Form->SynEditPrint1.Printer());
+    if (setup) setup->printer()->setOutputFileName(dir.filePath("program.pdf"));
+    return static_cast<int>(QDialog::Accepted);
+  };
+  Trigger("Vzhadstrnky1");
+  EXPECT_EQ(Form->SynEditPrint1.Printer().outputFileName(), dir.filePath("program.pdf"));
+  QTest::keyClick(Form->Editor, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(Dialogs->Kinds(), QStringList{"Error"});
+  EXPECT_GT(QFileInfo(dir.filePath("program.pdf")).size(), 0);
 }
 
 TEST_F(AidsWiring, AboutBoxAndHelp) {

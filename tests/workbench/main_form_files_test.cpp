@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "tests/workbench/form_fixture.h"
 
@@ -89,13 +90,36 @@ TEST_F(FilesTest, NewProgramAnswers) {
   EXPECT_EQ(Form->Editor->text(), "");
 }
 
-TEST_F(FilesTest, YesThenCancelledSaveDialogGoesOn) {
-  Edit("KROK");
-  Dialogs->Answers = {TAnswer::Yes};
-  Dialogs->FileNames = {""};
-  Form->SpeedButton16Click();
-  EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Confirm", "Save"}));
-  EXPECT_EQ(Form->Editor->text(), "");
+// Yes, then Esc in the save dialog: the close, New or Open is cancelled and the unnamed
+// program stays in the editor, still modified.
+TEST_F(FilesTest, YesThenCancelledSaveDialogCancelsTheCommand) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  const struct {
+    const char* Name;
+    QString Question;
+    std::function<void()> Command;
+  } commands[] = {
+      {"close", kCloseQuestion, [&] { EXPECT_FALSE(Form->close()); }},
+      {"new", kNewQuestion, [&] { Form->SpeedButton16Click(); }},
+      {"open", kOpenQuestion, [&] { Form->SpeedButton1Click(); }},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.Name);
+    Edit("KROK");
+    Dialogs->Calls.clear();
+    Dialogs->Answers = {TAnswer::Yes};
+    Dialogs->FileNames = {""};
+    c.Command();
+    EXPECT_EQ(Dialogs->Calls,
+              (std::vector<TDialogCall>{
+                  {"Confirm", c.Question, {}},
+                  {"Save", QString::fromUtf8("Uložiť pod názvom"), kProgramFilter}}));
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Form->Editor->text(), "KROK");
+    EXPECT_TRUE(Form->Editor->isModified());
+    EXPECT_TRUE(Form->ProgramFileName.isEmpty());
+  }
   EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -310,11 +334,7 @@ TEST_F(FilesTest, CloseQuestion) {
   EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kCloseQuestion, {}}}));
   EXPECT_TRUE(Form->isVisible());
 
-  // Yes with an abandoned save still closes; Yes with a name saves and closes.
-  Edit("KROK");
-  Dialogs->Answers = {TAnswer::Yes};
-  Dialogs->FileNames = {""};
-  EXPECT_TRUE(Form->CloseQuery());
+  // Yes with a name saves and closes.
   Edit("KROK", Path("a.zpp"));
   Dialogs->Answers = {TAnswer::Yes};
   EXPECT_TRUE(Form->close());

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +21,12 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <array>
 #include <deque>
 #include <functional>
@@ -32,6 +35,7 @@
 #include "execution/debugger_plugin.h"
 #include "language/parser.h"
 #include "tests/workbench/form_fixture.h"
+#include "view/room_renderer.h"
 #include "workbench/dlgNewRoom.h"
 #include "workbench/dlgSettings.h"
 #include "workbench/editor_setup.h"
@@ -228,7 +232,7 @@ TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
       .Until([&] { return PausedOn(4); })
       .Do([&] {
         seen.push_back({ArrowLine(), Robot().Y});
-        EXPECT_FALSE(Form->Editor->isEnabled());
+        EXPECT_TRUE(Form->Editor->isReadOnly());
         // Step is only for a paused program; Run then continues to the end.
         Form->SpeedButton4Click();
       });
@@ -292,9 +296,12 @@ TEST_F(RunTest, CommandsThatWouldPullTheRoomAwayWaitForTheRun) {
   TScript script;
   script.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
     Form->NewRoomAnswers.push_back({3, 3, 3});
-    Form->SpeedButton17Click();  // new room: nothing asked, nothing done
-    Form->close();               // refused with the warning
-    Form->SpeedButton8Click();   // browser: keeps its items
+    Form->SpeedButton17Click();  // new room: nothing asked, nothing done, but told why
+    EXPECT_EQ(Form->statusBar()->currentMessage(),
+              QString::fromUtf8("Novú miestnosť nemožno vytvoriť, kým beží program. Najprv ho "
+                                "zastavte (Ctrl+F2)."));
+    Form->close();              // refused with the warning
+    Form->SpeedButton8Click();  // browser: keeps its items
     Form->SpeedButton11Click();
   });
   ASSERT_TRUE(script.Play(*Form));
@@ -318,6 +325,153 @@ TEST_F(RunTest, CommandsThatWouldPullTheRoomAwayWaitForTheRun) {
   again.Do([&] { Form->SpeedButton4Click(); });
   ASSERT_TRUE(again.Play(*Form));
   EXPECT_EQ(Form->Room->Vozad->Y, 2);
+}
+
+// Keys go to whatever has the focus, as a pupil's keyboard does: typed after a run they
+// still reach the editor, and F7 pressed again and again keeps stepping.
+TEST_F(RunTest, EditorKeepsTheKeysAfterARunAndWhileStepping) {
+  const auto type = [](QWindow* window, const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+  };
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  QWindow* window = Form->windowHandle();
+  Form->Editor->setFocus();
+  type(window, "KROK");
+  QTest::keyClick(window, Qt::Key_F9);  // returns when the run has ended
+  EXPECT_EQ(Robot().Y, 1);
+  type(window, "X");
+  EXPECT_EQ(Form->Editor->text(), "KROKX");
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+
+  SetProgram("KROK\nKROK\n");
+  std::vector<int> pausedOn;
+  TScript script;
+  script.Do([&] { QTest::keyClick(window, Qt::Key_F7); })
+      .Until([&] { return PausedOn(1); })
+      .Do([&] {
+        pausedOn.push_back(Form->ExecutionLine());
+        type(window, "Y");  // the running program's text takes no input
+        QTest::keyClick(window, Qt::Key_F7);
+      })
+      .Until([&] { return PausedOn(2); })
+      .Do([&] {
+        pausedOn.push_back(Form->ExecutionLine());
+        EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+        QTest::keyClick(window, Qt::Key_F7);
+      });
+  ASSERT_TRUE(script.Play(*Form));
+  EXPECT_EQ(pausedOn, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Robot().Y, 3);
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+  Form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  type(window, "Z");
+  EXPECT_EQ(Form->Editor->text(), "KROK\nKROK\nZ");
+}
+
+// With a delay, at every moment the pupil can see (the window's event processing), the
+// arrow marks the statement that runs next, the boxes show the robot's square and the
+// picture on the screen is the room as it is.
+TEST_F(RunTest, ArrowPositionAndPictureAgreeThroughoutARunWithADelay) {
+  SetProgram("KROK\nKROK\nKROK\n");
+  Form->RunParser->SetDelay(60);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  int samples = 0;
+  QStringList disagreements;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    if (!Form->RunParser->RunActive) return;
+    ++samples;
+    const int y = Robot().Y;
+    const int expectedArrow = y < 3 ? y + 1 : 0;  // the next KROK, none after the last
+    const QString expectedBoxes = QString("1,%1").arg(y + 1);
+    const bool pictureShown = Form->Renderer && Form->Zubal3d->Image() == Form->Renderer->Image();
+    if (ArrowLine() != expectedArrow || Position() != expectedBoxes || !pictureShown)
+      disagreements << QString("robot row %1: arrow %2, boxes %3, picture %4")
+                           .arg(y + 1)
+                           .arg(ArrowLine())
+                           .arg(Position())
+                           .arg(pictureShown ? "shown" : "behind");
+  });
+  sampler.start(7);
+  TScript script;
+  script.Do([&] { Form->SpeedButton4Click(); });
+  ASSERT_TRUE(script.Play(*Form));
+  sampler.stop();
+  EXPECT_GE(samples, 10);
+  EXPECT_EQ(disagreements, QStringList{});
+  EXPECT_EQ(Robot().Y, 3);
+}
+
+// Open program and New program during a run stop it first: the old program does not go
+// on under the new text, nor in the room that came with the new program.
+TEST_F(RunTest, OpenAndNewDuringARunStopItFirst) {
+  QTemporaryDir dir;
+  Form->SpeedButton14Click();  // the saved room's robot stands on (1, 3)
+  Form->SpeedButton14Click();
+  Dialogs->FileNames = {dir.filePath("lesson.zmm")};
+  Form->SpeedButton7Click();
+  Form->NewRoomAnswers.push_back({5, 10, 6});
+  Form->SpeedButton17Click();
+  QFile program(dir.filePath("lesson.zpp"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("VLAVO\r\n");
+  program.close();
+
+  SetProgram("KROK\nKROK\nKROK\n");
+  Form->Editor->setModified(false);
+  TScript open;
+  open.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
+    Dialogs->FileNames = {program.fileName()};
+    Form->SpeedButton1Click();
+  });
+  ASSERT_TRUE(open.Play(*Form));
+  EXPECT_EQ(Form->Editor->text(), "VLAVO");
+  EXPECT_EQ(Form->ProgramFileName, program.fileName());
+  // The statement that waited in the pause ran in the old room, as after Stop; the new
+  // room is the file's, untouched by the old program.
+  EXPECT_EQ(Robot().Y, 2);
+  EXPECT_EQ(Position(), "1,3");
+  EXPECT_EQ(Form->ExecutionLine(), -1);
+  EXPECT_FALSE(Form->Editor->isReadOnly());
+
+  SetProgram("KROK\nKROK\nKROK\n");
+  Form->Editor->setModified(false);
+  TScript renew;
+  renew.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
+    Form->SpeedButton16Click();
+  });
+  ASSERT_TRUE(renew.Play(*Form));
+  EXPECT_EQ(Form->Editor->text(), "");
+  EXPECT_EQ(Robot().Y, 3);  // the step that waited in the pause, and no more
+  EXPECT_EQ(Form->RunParser->RunMode, 0);
+}
+
+// The position boxes always show the robot's square.
+TEST_F(RunTest, PositionBoxesFollowNewAndOpenedRooms) {
+  QTemporaryDir dir;
+  Dialogs->FileNames = {dir.filePath("start.zmm")};
+  Form->SpeedButton7Click();  // the robot on (1, 1)
+  Form->SpeedButton14Click();
+  Form->SpeedButton14Click();
+  ASSERT_EQ(Position(), "1,3");
+  Form->NewRoomAnswers.push_back({4, 4, 4});
+  Form->SpeedButton17Click();
+  EXPECT_EQ(Position(), "1,1");
+
+  Form->SpeedButton14Click();
+  Dialogs->FileNames = {dir.filePath("start.zmm")};
+  Form->SpeedButton9Click();
+  EXPECT_EQ(Position(), "1,1");
+
+  Form->SpeedButton14Click();
+  QFile program(dir.filePath("start.zpp"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  Dialogs->FileNames = {program.fileName()};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Position(), "1,1");
 }
 
 TEST_F(RunTest, PausedProgramUsesNoProcessorTime) {

@@ -49,13 +49,14 @@ void ExpectSettings(const TZubalSettings& s, int lastTip, const QString& showTip
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
-  ExpectSettings(ReadSettings(Path()), 1, "TRUE", 450, 160, true, 185, 0);
+  // LastTip 0: the tips dialog counts up before it shows, so a fresh start shows tip 1.
+  ExpectSettings(ReadSettings(Path()), 0, "TRUE", 450, 160, true, 185, 0);
 
   ASSERT_TRUE(Write(TZubalSettings{}));
   EXPECT_TRUE(Dialogs.Errors().isEmpty());
   // Keys in the order they are written, each section created by its first key.
   EXPECT_EQ(ReadFile(),
-            "[Tips]\nLastTip=1\nShowTips=TRUE\n\n"
+            "[Tips]\nLastTip=0\nShowTips=TRUE\n\n"
             "[Sizes]\nEditorWidth=450\nBottomHeight=160\nCodeViewWidth=185\nMaximized=TRUE\n\n"
             "[Zubal]\nDelay=0\n\n"
             "[Editor]\nFontSize=13\n");
@@ -95,7 +96,7 @@ TEST_F(SettingsFileTest, WriteUpdatesKeysInPlaceAndKeepsTheRestOfTheFile) {
             "; comment\r\n[sizes]\r\nEditorWidth=333\r\nColour=red, green\r\n"
             "BottomHeight=160\r\nCodeViewWidth=185\r\nMaximized=TRUE\r\n\r\n"
             "[Other]\r\nKey=@value\r\n\r\n"
-            "[Tips]\r\nLastTip=1\r\nShowTips=TRUE\r\n\r\n"
+            "[Tips]\r\nLastTip=0\r\nShowTips=TRUE\r\n\r\n"
             "[Zubal]\r\nDelay=0\r\n\r\n"
             "[Editor]\r\nFontSize=13\r\n");
 }
@@ -153,7 +154,7 @@ TEST_F(SettingsFileTest, BadNumbersFallBackToTheirDefaults) {
   }
 
   WriteFile("[Tips]\nLastTip=zero\n[Sizes]\nCodeViewWidth=wide\n[Zubal]\nDelay=-5\n");
-  ExpectSettings(ReadSettings(Path()), 1, "TRUE", 450, 160, true, 185, 0);
+  ExpectSettings(ReadSettings(Path()), 0, "TRUE", 450, 160, true, 185, 0);
   WriteFile("[Zubal]\nDelay=8000\n");
   EXPECT_EQ(ReadSettings(Path()).Delay, 8000);
 }
