@@ -21,6 +21,8 @@
 #include "workbench/main_form.h"
 #include "workbench/print_preview.h"
 #include "workbench/product_page.h"
+#include "workbench/room_tools.h"
+#include <QUndoStack>
 
 namespace {
 
@@ -95,10 +97,19 @@ void TForm1::BuildCommands() {
 
 // --- Editor commands --------------------------------------------------------------------
 
+// While the room has the focus, undo and redo are the room's (its mouse edits).
 void TForm1::Kroksp1Click() {
+  if (RoomTools->RoomHasFocus()) {
+    if (!ProgramRunning()) RoomTools->Undo->undo();
+    return;
+  }
   Editor->undo();
 }
 void TForm1::Znovu1Click() {
+  if (RoomTools->RoomHasFocus()) {
+    if (!ProgramRunning()) RoomTools->Undo->redo();
+    return;
+  }
   Editor->redo();
 }
 void TForm1::Koprova1Click() {

@@ -58,7 +58,7 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
   EXPECT_EQ(ReadFile(),
             "[Tips]\nLastTip=0\nShowTips=TRUE\n\n"
             "[Sizes]\nEditorWidth=450\nBottomHeight=160\nCodeViewWidth=185\nMaximized=TRUE\n\n"
-            "[Zubal]\nDelay=0\n\n"
+            "[Zubal]\nDelay=0\nZoom=1\n\n"
             "[Editor]\nFontSize=13\n");
 }
 
@@ -97,7 +97,7 @@ TEST_F(SettingsFileTest, WriteUpdatesKeysInPlaceAndKeepsTheRestOfTheFile) {
             "BottomHeight=160\r\nCodeViewWidth=185\r\nMaximized=TRUE\r\n\r\n"
             "[Other]\r\nKey=@value\r\n\r\n"
             "[Tips]\r\nLastTip=0\r\nShowTips=TRUE\r\n\r\n"
-            "[Zubal]\r\nDelay=0\r\n\r\n"
+            "[Zubal]\r\nDelay=0\r\nZoom=1\r\n\r\n"
             "[Editor]\r\nFontSize=13\r\n");
 }
 
