@@ -33,6 +33,8 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser& parser) {
   if (parser.Room != nullptr) parser.Room->Fast = false;
   Executed = false;
   LimitReached = false;
+  TimeLimitReached = false;
+  NestingLimitReached = false;
   StatementsBegun = 0;
   frames_.clear();
   pendingDelay_ = false;
@@ -81,13 +83,27 @@ void TZubal_Interpreter::RunList(TZubal_Program* first, TZubal_Program_Top* scop
 
 void TZubal_Interpreter::WaitPendingDelay() {
   if (!pendingDelay_) return;
-  while (host_.NowMs() < pendingDeadline_) host_.Wait(pendingDeadline_);
+  WaitUntil(pendingDeadline_);
   pendingDelay_ = false;
+}
+
+bool TZubal_Interpreter::DeadlinePassed() {
+  if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
+  TimeLimitReached = true;
+  StopRun();
+  return true;
+}
+
+void TZubal_Interpreter::WaitUntil(std::uint64_t until) {
+  const std::uint64_t end = std::min(until, Deadline);
+  while (host_.NowMs() < end) host_.Wait(end);
+  if (end < until) DeadlinePassed();
 }
 
 bool TZubal_Interpreter::Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line) {
   if (first == nullptr || parser_.Stopped) return false;  // such a list ends at once
   if (frames_.size() >= MaxNesting) {
+    NestingLimitReached = true;
     Report(kZubalMsgRunTooDeep, line);
     StopRun();
     return false;
@@ -132,6 +148,10 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
         if (StatementsBegun == StatementLimit) {
           LimitReached = true;
           StopRun();
+          frames_.pop_back();
+          continue;
+        }
+        if (DeadlinePassed()) {
           frames_.pop_back();
           continue;
         }
@@ -204,11 +224,10 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
             host_.PlaySound();
             break;
           case TZubal_Kind::Cakaj: {
-            // Not shortened by Stop or Pause; a negative time waits nothing.
+            // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
             const std::int32_t ms = ZubalStrToIntDef(s->Param, 1000);
             if (ms > 0 && CakajWaits) {
-              const std::uint64_t deadline = host_.NowMs() + static_cast<std::uint64_t>(ms);
-              while (host_.NowMs() < deadline) host_.Wait(deadline);
+              WaitUntil(host_.NowMs() + static_cast<std::uint64_t>(ms));
             }
             break;
           }
@@ -411,6 +430,7 @@ bool TZubal_Interpreter::CountIdleRepetition() {
     StopRun();
     return false;
   }
+  if (DeadlinePassed()) return false;
   ++StatementsBegun;
   return true;
 }

@@ -24,6 +24,11 @@
 #include "language/words.h"
 
 class TMiestnost;  // the room (world layer); the language only passes it on
+class TZubal_Library_Folder;
+
+// The most text the libraries of one program's POUZI blocks may add to it, in bytes: a block
+// naming a library many times would otherwise grow without bound before anything is compiled.
+inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{16} << 20;
 
 // The greatest number of blocks that may stand inside one another below the main program
 // (loop bodies, branches, INAK parts and definition bodies all count one level each). The
@@ -217,7 +222,9 @@ class TZubal_Parser {
  private:
   std::unique_ptr<TZubal_Program_Top> MakeRoot() const;
   std::int32_t CurrentLineValue() const;
-  void IncludeLibrary(const std::string& name, std::string& output);
+  // False when the libraries would grow beyond kZubalMaxLibraryText (message 17 reported).
+  bool IncludeLibrary(const std::string& name, TZubal_Library_Folder& folder, std::string& output,
+                      std::size_t& added);
 };
 
 // The file a library name refers to (with a case-insensitive fallback): the folder
@@ -225,3 +232,19 @@ class TZubal_Parser {
 // is no readable regular file, a regular file of the folder whose name matches it ignoring
 // ASCII case. Empty when there is none.
 std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name);
+
+// The library files of one program's folder, for one compile: the case-insensitive
+// fallback of ZubalFindLibrary reads the folder's listing once, on first need, however
+// many names a compile looks up.
+class TZubal_Library_Folder {
+ public:
+  explicit TZubal_Library_Folder(const std::string& programFileName);
+  // As ZubalFindLibrary(programFileName, name).
+  std::string Find(const std::string& name);
+
+ private:
+  std::string folder_;
+  bool listed_ = false;
+  // Upper-cased file name -> the smallest name of the folder that matches it.
+  std::unordered_map<std::string, std::string> byUpperName_;
+};

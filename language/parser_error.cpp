@@ -32,6 +32,8 @@ const std::array<std::string, kZubalMsgLast + 1>& Texts() {
       "a vnoren\xFD"
       "ch volan\xED pr\xEDkazov a podmienok (nekone\xE8n\xE1 rekurzia?). Program bol "
       "zastaven\xFD.",
+      "Preprocesor: Kni\x9Enice by k programu pridali viac ako 16 MB textu. Program je "
+      "pr\xEDli\x9A ve\xBEk\xFD.",
   };
   return texts;
 }

@@ -27,7 +27,10 @@ inline constexpr int kZubalMsgTooDeep = 15;
 // Ours: a run nested calls and blocks deeper than the interpreter's bound (in practice a
 // command or condition that calls itself without end); the run ends as Stop ends it.
 inline constexpr int kZubalMsgRunTooDeep = 16;
-inline constexpr int kZubalMsgLast = 16;
+// Ours: the libraries of POUZI blocks would add more than kZubalMaxLibraryText bytes to the
+// program (parser.h); reported once, and nothing is compiled.
+inline constexpr int kZubalMsgLibrariesTooLarge = 17;
+inline constexpr int kZubalMsgLast = 17;
 
 // The fixed text of a message code, in code page 1250; for a code without a text, a generic
 // non-empty text (so that reporting it still prevents a run).

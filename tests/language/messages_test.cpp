@@ -61,6 +61,9 @@ const TextCase kTexts[] = {
     {16,
      "Príliš veľa vnorených volaní príkazov a podmienok (nekonečná rekurzia?). Program bol "
      "zastavený."},
+    {17,
+     "Preprocesor: Knižnice by k programu pridali viac ako 16 MB textu. Program je príliš "
+     "veľký."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, MessageTexts, ::testing::ValuesIn(kTexts),
