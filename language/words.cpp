@@ -1,7 +1,8 @@
 #include "language/words.h"
 
 #include <array>
-#include <vector>
+#include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -51,20 +52,28 @@ constexpr TZubal_Word kWords[] = {
 
 constexpr std::size_t kLongest = 9;
 constexpr std::size_t kRoles = 4;
+constexpr std::size_t kPerBucket = 12;
 
-// The words by role and length, so that a look-up compares only words of its own length.
+// The words by role and length (indices into kWords, -1 after the last), so that a look-up
+// compares only words of its own length. Made at compile time: no guard, no allocation.
 struct TIndex {
-  std::array<std::array<std::vector<const TZubal_Word*>, kLongest + 1>, kRoles> Rows;
-  TIndex() {
-    for (const TZubal_Word& w : kWords)
-      Rows[static_cast<std::size_t>(w.Role)][w.Text.size()].push_back(&w);
-  }
+  std::array<std::array<std::array<std::int8_t, kPerBucket>, kLongest + 1>, kRoles> Rows{};
 };
 
-const TIndex& Index() {
-  static const TIndex index;
+constexpr TIndex MakeIndex() {
+  TIndex index{};
+  for (auto& role : index.Rows)
+    for (auto& bucket : role) bucket.fill(-1);
+  for (std::size_t i = 0; i < std::size(kWords); ++i) {
+    auto& bucket = index.Rows[static_cast<std::size_t>(kWords[i].Role)][kWords[i].Text.size()];
+    std::size_t slot = 0;
+    while (bucket[slot] >= 0) ++slot;  // a bucket that overflows fails to compile
+    bucket[slot] = static_cast<std::int8_t>(i);
+  }
   return index;
 }
+
+constexpr TIndex kIndex = MakeIndex();
 
 }  // namespace
 
@@ -73,9 +82,17 @@ std::span<const TZubal_Word> ZubalWords() {
 }
 
 const TZubal_Word* ZubalFindWord(std::string_view text, TZubal_WordRole role) {
-  if (text.size() > kLongest) return nullptr;
-  for (const TZubal_Word* w : Index().Rows[static_cast<std::size_t>(role)][text.size()])
-    if (w->Text == text) return w;
+  if (text.empty() || text.size() > kLongest) return nullptr;
+  // The interpreter asks for every condition it tests: the first letter rules out nearly
+  // every other word, and the short rest is compared in line rather than by a library call.
+  for (const std::int8_t i : kIndex.Rows[static_cast<std::size_t>(role)][text.size()]) {
+    if (i < 0) break;
+    const char* word = kWords[i].Text.data();
+    if (word[0] != text[0]) continue;
+    std::size_t k = 1;
+    while (k < text.size() && word[k] == text[k]) ++k;
+    if (k == text.size()) return &kWords[i];
+  }
   return nullptr;
 }
 
