@@ -10,43 +10,11 @@
 
 namespace {
 
-const std::string& kRunTooDeepText = ZubalMessageText(kZubalMsgRunTooDeep);
-
-enum class Sensor : std::uint8_t { None, Stena, Volno, Tehla, Znacka, Sever, Vychod, Juh, Zapad };
-
-// The built-in condition words, matched by length first so a user condition's name is
-// rejected after one comparison at most.
-Sensor SensorOf(std::string_view name) {
-  switch (name.size()) {
-    case 3:
-      if (name == "JUH") return Sensor::Juh;
-      break;
-    case 5:
-      if (name == "STENA") return Sensor::Stena;
-      if (name == "VOLNO") return Sensor::Volno;
-      if (name == "TEHLA") return Sensor::Tehla;
-      if (name == "SEVER") return Sensor::Sever;
-      if (name == "ZAPAD") return Sensor::Zapad;
-      break;
-    case 6:
-      if (name == "ZNACKA") return Sensor::Znacka;
-      if (name == "VYCHOD") return Sensor::Vychod;
-      break;
-    default:
-      break;
-  }
-  return Sensor::None;
-}
-
 inline bool IsNegated(const std::string& sense) {
   return sense.size() == 6 && std::memcmp(sense.data(), "NIE JE", 6) == 0;
 }
 
 }  // namespace
-
-const std::string& ZubalRunTooDeepText() {
-  return kRunTooDeepText;
-}
 
 TZubal_Interpreter::TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host)
     : parser_(parser), host_(host) {
@@ -244,8 +212,7 @@ bool TZubal_Interpreter::AwaitLastDelay() {
   if (first == nullptr || parser_.Stopped) return false;  // such a list ends at once
   if (frames_.size() >= MaxNesting) {
     NestingLimitReached = true;
-    parser_.LastMessage = kRunTooDeepText;
-    if (parser_.OnError) parser_.OnError(kZubalMsgRunTooDeep, line, kRunTooDeepText);
+    Report(kZubalMsgRunTooDeep, line);
     StopRun();
     return false;
   }
@@ -587,14 +554,14 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
                                           TZubal_Program_Bool*& def) {
   const TZubal& robot = Robot();
   bool v = true;
-  switch (SensorOf(name)) {
-    case Sensor::Stena:
+  switch (ZubalSensorOf(name)) {
+    case TZubal_Sensor::Stena:
       v = robot.JeStena();
       break;
-    case Sensor::Volno:
+    case TZubal_Sensor::Volno:
       v = robot.JeVolno();
       break;
-    case Sensor::Tehla: {
+    case TZubal_Sensor::Tehla: {
       std::int32_t count = 0;
       if (!ZubalStrToInt(parameter, count)) {
         // The compiler lets any text through here; a bad count tests as TEHLA alone.
@@ -604,22 +571,22 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
       v = robot.JeTehla(count);
       break;
     }
-    case Sensor::Znacka:
+    case TZubal_Sensor::Znacka:
       v = robot.JeZnacka();
       break;
-    case Sensor::Sever:
+    case TZubal_Sensor::Sever:
       v = robot.JeSever();
       break;
-    case Sensor::Vychod:
+    case TZubal_Sensor::Vychod:
       v = robot.JeVychod();
       break;
-    case Sensor::Juh:
+    case TZubal_Sensor::Juh:
       v = robot.JeJuh();
       break;
-    case Sensor::Zapad:
+    case TZubal_Sensor::Zapad:
       v = robot.JeZapad();
       break;
-    case Sensor::None: {
+    case TZubal_Sensor::None: {
       for (TZubal_Program_Top* c = scope; c != nullptr; c = c->Parent) {
         // A PRIKAZ of the same name is passed over.
         if (TZubal_Program_Bool* d = c->FindCondition(name)) {

@@ -24,16 +24,11 @@
 
 #include "execution/run_host.h"
 #include "language/parser.h"
+#include "language/parser_error.h"
 #include "language/runtime.h"
 
 class TMiestnost;
 class TZubal;
-
-// Ours, beyond the language's codes: the run nested calls and blocks deeper than the bound
-// (in practice a command or condition that calls itself without end).
-inline constexpr int kZubalMsgRunTooDeep = 16;
-// Its text, code page 1250.
-const std::string& ZubalRunTooDeepText();
 
 // Why RunSlice returned.
 enum class TZubal_Slice_End : std::uint8_t {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "language/runtime.h"
+#include "language/words.h"
 
 class TMiestnost;  // the room (world layer); the language only passes it on
 class TZubal_Library_Folder;
@@ -36,32 +37,6 @@ inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{16} << 20;
 // Next links, which do not count) passes at most kZubalMaxNesting + 1 nodes: walks of the
 // tree (the interpreter, the browser) may recurse once per block level.
 inline constexpr int kZubalMaxNesting = 500;
-
-// The run-time kind of a node, precomputed from Command when the compiler makes the node so
-// that the interpreter need not compare strings. Command keeps its text.
-enum class TZubal_Kind : std::uint8_t {
-  Call,  // any word that is not a keyword: a call of a user command
-  Program,
-  Krok,
-  Vlavo,
-  Vpravo,
-  Poloz,
-  Zober,
-  Oznac,
-  Odznac,
-  Skonci,
-  Rychlo,
-  Pomaly,
-  Pip,
-  Cakaj,
-  Pravda,
-  Nepravda,
-  Opakuj,
-  Kym,
-  Ak,
-  Prikaz,
-  Podmienka,
-};
 
 // The run state of a parser (its RunMode). The values are the bytes the state is stored as.
 enum class TZubal_RunMode : std::uint8_t {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Codes of the messages, 1 to 14, plus ours beyond 14.
+// Codes of the messages, 1 to 14, plus ours beyond 14. Every message, whoever finds the
+// fault, is reported through TZubal_Parser::ReportError with its code.
 inline constexpr int kZubalMsgAkTak = 1;
 inline constexpr int kZubalMsgAkForm = 2;
 inline constexpr int kZubalMsgOpakujCount = 3;
@@ -23,8 +24,9 @@ inline constexpr int kZubalMsgCakajParam = 14;
 // Ours: the program is nested deeper than kZubalMaxNesting (parser.h); reported once by the
 // compiler, which then compiles no further.
 inline constexpr int kZubalMsgTooDeep = 15;
-// 16 is the interpreter's (a run nested too deep; execution/interpreter.h); its text is here
-// with the others.
+// Ours: a run nested calls and blocks deeper than the interpreter's bound (in practice a
+// command or condition that calls itself without end); the run ends as Stop ends it.
+inline constexpr int kZubalMsgRunTooDeep = 16;
 // Ours: the libraries of POUZI blocks would add more than kZubalMaxLibraryText bytes to the
 // program (parser.h); reported once, and nothing is compiled.
 inline constexpr int kZubalMsgLibrariesTooLarge = 17;

@@ -13,13 +13,10 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "runner/task_mode.h"
+#include "view/room_renderer.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 #include "world/file_messages.h"
-#if __has_include("view/room_renderer.h")
-#include "view/room_renderer.h"
-#define ZUBAL_RUN_CAN_RENDER 1
-#endif
 
 namespace {
 
@@ -248,7 +245,6 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
       }
     }
     if (o.render) {
-#ifdef ZUBAL_RUN_CAN_RENDER
       try {
         SaveRoomImage(room, appDir, *o.render);
       } catch (const TFileError& e) {
@@ -258,11 +254,6 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
         fileProblem(
             TFileError(CannotCreateFileText(*o.render) + ": miestnosť je na obrázok príliš veľká"));
       }
-#else
-      (void)appDir;
-      err << "zubal-run: --render: tento beh nemá zobrazenie miestnosti\n";
-      status = kRunUsageOrFile;
-#endif
     }
     if (o.pose) out << ZubalPoseLine(room) << "\n";
     if (goal) {
