@@ -13,6 +13,7 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "runner/task_mode.h"
+#include "tasks/class_check.h"
 #include "view/room_renderer.h"
 #include "world/engine.h"
 #include "world/file_error.h"
@@ -189,24 +190,6 @@ std::string Square(std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
-std::string ZubalEditorText(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 16 + 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += "\r\n";
-    } else if (c == '\n') {
-      text += "\r\n";
-    } else {
-      text += c;
-    }
-  }
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  return text;
-}
-
 std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
                                            std::size_t limit) {
   std::vector<std::string> diffs;
@@ -299,7 +282,7 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
     if (o.timeLimit) interp.Deadline = host.NowMs() + *o.timeLimit * 1000;
     interp.CakajWaits = !o.noWait;
     parser.SetDelay(o.delay);
-    parser.CompileAndRun(ZubalEditorText(bytes), o.program, 1);
+    parser.CompileAndRun(ZubalProgramFileText(bytes), o.program, 1);
 
     int status = kRunOk;
     if (!interp.Executed) {

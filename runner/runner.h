@@ -24,10 +24,6 @@ inline constexpr int kRunOk = 0;
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir);
 
-// Program file contents with every line end (CR LF, a lone CR, a lone LF) made CR LF and the
-// last line ended too, as the editor hands text to the compiler.
-std::string ZubalEditorText(const std::string& fileBytes);
-
 // The differences between a room and a goal, UTF-8: the sizes (then nothing else), or the
 // robot's square first and then the squares (x + 1, y + 1) with what differs. At most `limit`
 // differences are listed; a cut list ends with one more line saying how many more differ.

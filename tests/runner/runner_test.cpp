@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "language/cp1250.h"
+#include "tasks/class_check.h"
 #include "world/engine.h"
 
 namespace {
@@ -193,8 +195,10 @@ TEST(Runner, EditorTextEndsEveryLineWithCrLf) {
       {"A\n\nB\n", "A\r\n\r\nB\r\n"},
       {"A\r\n\r\n", "A\r\n\r\n"},
       {"A\n\r\nB\r\r", "A\r\n\r\nB\r\n\r\n"},
+      // A program saved as UTF-8 by another editor reaches the compiler in code page 1250.
+      {"{ \xC5\xBE }\n", Utf8ToCp1250("{ \xC5\xBE }\r\n")},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(ZubalEditorText(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(ZubalProgramFileText(in), out) << in;
 }
 
 TEST(Runner, LineNumbersCountEveryKindOfLineEnd) {
