@@ -12,7 +12,9 @@
 #include "language/cp1250.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "language/program_file_text.h"
 #include "runner/task_mode.h"
+#include "tasks/class_check.h"
 #include "view/room_renderer.h"
 #include "world/engine.h"
 #include "world/file_error.h"
@@ -166,24 +168,6 @@ class RunnerHost : public TZubal_Headless_Host {
 
 }  // namespace
 
-std::string ZubalEditorText(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 16 + 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += "\r\n";
-    } else if (c == '\n') {
-      text += "\r\n";
-    } else {
-      text += c;
-    }
-  }
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  return text;
-}
-
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir) {
   if (ZubalIsTaskCommand(args)) return ZubalRunTaskMain(args, out, err, appDir);
@@ -219,7 +203,7 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
     if (o.timeLimit) interp.Deadline = host.NowMs() + *o.timeLimit * 1000;
     interp.CakajWaits = !o.noWait;
     parser.SetDelay(o.delay);
-    parser.CompileAndRun(ZubalEditorText(bytes), o.program, TZubal_RunMode::Running);
+    parser.CompileAndRun(ZubalProgramFileText(bytes), o.program, TZubal_RunMode::Running);
 
     int status = kRunOk;
     if (!interp.Executed) {

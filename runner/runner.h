@@ -26,8 +26,4 @@ inline constexpr int kRunOk = 0;
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir);
 
-// Program file contents with every line end (CR LF, a lone CR, a lone LF) made CR LF and the
-// last line ended too, as the editor hands text to the compiler.
-std::string ZubalEditorText(const std::string& fileBytes);
-
 // ZubalCompareRooms and ZubalPoseLine (used for --expect and --pose) are in the room layer.

@@ -98,6 +98,20 @@ function parse(args, o) {
 }
 
 const cp1250 = new TextDecoder('windows-1250');
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+
+// A program file as the native runner reads it: valid UTF-8 that is not plain ASCII as UTF-8
+// (a byte-order mark dropped), anything else as code page 1250.
+function programText(bytes) {
+  if (bytes.some((b) => b >= 0x80)) {
+    try {
+      return utf8.decode(bytes);
+    } catch {
+      // not UTF-8: code page 1250
+    }
+  }
+  return cp1250.decode(bytes);
+}
 
 function readFileOrNull(name) {
   try {
@@ -185,7 +199,7 @@ export async function zubalRunMain(core, args, out, err) {
       if (lines.length) out(lines.join('\n') + '\n');
     };
     s.takeLog();
-    s.start(cp1250.decode(bytes), 'run');
+    s.start(programText(bytes), 'run');
     for (;;) {
       const slice = s.slice(1000000);
       flush();

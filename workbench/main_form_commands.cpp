@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <map>
 
 #include "workbench/command_table.h"
@@ -22,7 +23,6 @@
 #include "workbench/print_preview.h"
 #include "workbench/product_page.h"
 #include "workbench/room_tools.h"
-#include <QUndoStack>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "language/cp1250.h"
 #include "world/engine.h"
 
 namespace {
@@ -54,7 +55,9 @@ TEST(RunnerPrograms, EachProgramUnderDataBehavesAsRecorded) {
     const std::string stem = file.stem().string();
     std::vector<std::string> args;
     int expectedStatus = 0;
-    std::istringstream header(Slurp(file));
+    std::string text = Slurp(file);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // a program saved as UTF-8
+    std::istringstream header(text);
     for (std::string line; std::getline(header, line) && line.rfind("//", 0) == 0;) {
       std::istringstream words(line.substr(2));
       std::string key, word;
@@ -182,19 +185,6 @@ TEST(Runner, CompareRoomsNamesSquaresLevelsMarksAndTheRobot) {
   EXPECT_EQ(ZubalCompareRooms(room, goal, 1),
             (std::vector<std::string>{expected[0], "... a ďalšie rozdiely: 2"}));
   EXPECT_TRUE(ZubalCompareRooms(goal, goal).empty());
-}
-
-TEST(Runner, EditorTextEndsEveryLineWithCrLf) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""},
-      {"A", "A\r\n"},
-      {"A\nB", "A\r\nB\r\n"},
-      {"A\rB\r\n", "A\r\nB\r\n"},
-      {"A\n\nB\n", "A\r\n\r\nB\r\n"},
-      {"A\r\n\r\n", "A\r\n\r\n"},
-      {"A\n\r\nB\r\r", "A\r\n\r\nB\r\n\r\n"},
-  };
-  for (const auto& [in, out] : cases) EXPECT_EQ(ZubalEditorText(in), out) << in;
 }
 
 TEST(Runner, LineNumbersCountEveryKindOfLineEnd) {

@@ -182,7 +182,6 @@ TEST_F(RoomToolsTest, ZoomStepsFitsAndIsKeptInTheSettings) {
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Form->Zubal3d, &wheel);
   EXPECT_EQ(Tools().Zoom(), 1.5);
-
 }
 
 TEST(RoomZoomSettingTest, TheZoomIsKeptInZubalIni) {

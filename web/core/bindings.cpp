@@ -21,6 +21,7 @@
 #include "language/cp1250.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "language/program_file_text.h"
 #include "web/core/direct_control.h"
 #include "world/engine.h"
 #include "world/file_error.h"
@@ -55,22 +56,7 @@ val Strings(const std::vector<std::string>& lines) {
 
 // Program text from the page: any line ends, made CR LF as the editor hands text over.
 std::string EditorText(const std::string& utf8) {
-  const std::string bytes = Utf8ToCp1250(utf8);
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 16 + 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += "\r\n";
-    } else if (c == '\n') {
-      text += "\r\n";
-    } else {
-      text += c;
-    }
-  }
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  return text;
+  return ZubalCrLfText(Utf8ToCp1250(utf8));
 }
 
 [[noreturn]] void ThrowJs(const std::string& utf8) {

@@ -26,7 +26,8 @@ function dataCommandLines() {
     if (!name.endsWith('.zpp') || name.startsWith('lib_')) continue;
     const stem = name.slice(0, -4);
     const args = [];
-    for (const line of fs.readFileSync(path.join(data, name), 'latin1').split(/\r?\n/)) {
+    const text = fs.readFileSync(path.join(data, name), 'latin1').replace(/^\xEF\xBB\xBF/, '');
+    for (const line of text.split(/\r?\n/)) {
       if (!line.startsWith('//')) break;
       const words = line.slice(2).trim().split(/\s+/);
       if (words[0] === 'args:') args.push(...words.slice(1));
