@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <functional>
 
@@ -29,6 +30,7 @@
 #include "workbench/dlgSearchText.h"
 #include "workbench/dlgTips.h"
 #include "workbench/editor_completion.h"
+#include "workbench/help_window.h"
 #include "workbench/print_preview.h"
 #include "workbench/product_page.h"
 #include "workbench/settings_file.h"
@@ -184,8 +186,29 @@ TEST_F(AidsWiring, AboutBoxAndHelp) {
   Trigger("Oprograme1");
   EXPECT_EQ(Dialogs->Shown, QStringList{"O programe..."});
 
+  // F1: the manual in the workbench's own window, with its pictures; its pages by
+  // links, back and forward, Ctrl+F in the page; outside links in the web browser.
   QTest::keyClick(Form->Editor, Qt::Key_F1);
-  EXPECT_EQ(Dialogs->Opened, QList<QUrl>{ProductPageUrl(Form->AppDir)});
+  ASSERT_NE(Form->HelpWindow, nullptr);
+  THelpWindow& help = *Form->HelpWindow;
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.Browser->source(), ProductPageUrl(Form->AppDir));
+  EXPECT_TRUE(Dialogs->Opened.isEmpty());
+  help.FollowLink(QUrl("#chyby"));
+  EXPECT_EQ(help.Browser->source().fragment(), "chyby");
+  EXPECT_TRUE(help.BackAction->isEnabled());
+  help.BackAction->trigger();
+  EXPECT_TRUE(help.Browser->source().fragment().isEmpty());
+  EXPECT_TRUE(help.ForwardAction->isEnabled());
+  QTest::keyClick(&help, Qt::Key_F, Qt::ControlModifier);
+  help.SearchText->setText("KROK");
+  EXPECT_TRUE(help.FindInPage());
+  EXPECT_EQ(help.Browser->textCursor().selectedText(), "KROK");
+  help.SearchText->setText("neexistujuce slovo xyz");
+  EXPECT_FALSE(help.FindInPage());
+  EXPECT_EQ(Dialogs->Beeps, 1);
+  help.FollowLink(QUrl("https://www.gnu.org/licenses/"));
+  EXPECT_EQ(Dialogs->Opened, QList<QUrl>{QUrl("https://www.gnu.org/licenses/")});
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
 
