@@ -2,8 +2,11 @@
 // Targets: normalisation at least 100 MB/s; a whole compile of 1 MB under 50 ms, growing
 // linearly (10 MB at most 12 times the 1 MB time).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "language/parser.h"
@@ -82,8 +85,27 @@ void BM_CompileForBrowser(benchmark::State& state) {
                           static_cast<std::int64_t>(program.size()));
 }
 
+// A POUZI block without its terminator takes every following word as a library name; in a
+// folder of many files the case-insensitive look-up must not read the folder once per word.
+// range(0) files in the folder, as many words; the folder is removed at the end.
+void BM_PouziWithoutTerminatorInFullFolder(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("zubal_bench_folder_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < count; ++i) std::ofstream(folder / ("f" + std::to_string(i) + ".txt"));
+  std::string program = "POUZI\r\n";
+  for (int i = 0; i < count; ++i) program += "N" + std::to_string(i) + "\r\n";
+  TZubal_Parser parser;
+  parser.OnError = [](int, int, const std::string&) {};
+  for (auto _ : state) parser.CompileAndRun(program, (folder / "P.zpp").string(), 1);
+  std::filesystem::remove_all(folder);
+  state.SetItemsProcessed(state.iterations() * count);  // items: names looked up
+}
+
 }  // namespace
 
+BENCHMARK(BM_PouziWithoutTerminatorInFullFolder)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Normalise)
     ->Arg(100 * 1024)
     ->Arg(1024 * 1024)

@@ -1,5 +1,6 @@
 // Speed of the room view: one robot step's redraw in the start-up room and in the
-// largest room, and a full render of the largest room filled with bricks.
+// largest room, and a full render of the largest room filled with bricks; the step's
+// redraw also zoomed three times (a projector's view).
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +18,8 @@ std::string AppDir() {
 }
 
 struct TBenchRoom {
-  TBenchRoom(int32_t width, int32_t length, int32_t height) {
-    auto renderer = std::make_unique<TRoomRenderer>(AppDir());
+  TBenchRoom(int32_t width, int32_t length, int32_t height, double zoom = 1) {
+    auto renderer = std::make_unique<TRoomRenderer>(AppDir(), zoom);
     View = renderer.get();
     Room = std::make_unique<TMiestnost>(width, length, height, std::move(renderer));
   }
@@ -52,6 +53,34 @@ void BM_RedrawOneStep_StartUpRoom(benchmark::State& state) {
   StepBackAndForth(state, room);
 }
 BENCHMARK(BM_RedrawOneStep_StartUpRoom)->Unit(benchmark::kMicrosecond);
+
+void BM_RedrawOneStep_StartUpRoomZoom3(benchmark::State& state) {
+  TBenchRoom room(5, 10, 6, 3);
+  room.Room->Vozad->X = 2;
+  room.Room->Vozad->Y = 4;
+  StepBackAndForth(state, room);
+}
+BENCHMARK(BM_RedrawOneStep_StartUpRoomZoom3)->Unit(benchmark::kMicrosecond);
+
+// The largest room that can still be drawn three times zoomed.
+void StepIn40x40x10(benchmark::State& state, double zoom) {
+  TBenchRoom room(40, 40, 10, zoom);
+  std::mt19937 random(7);
+  for (int32_t x = 0; x < 40; ++x) {
+    for (int32_t y = 0; y < 40; ++y) room.Stack(x, y, static_cast<int>(random() % 6));
+  }
+  room.Room->Vozad->X = 20;
+  room.Room->Vozad->Y = 20;
+  StepBackAndForth(state, room);
+}
+void BM_RedrawOneStep_Room40x40x10(benchmark::State& state) {
+  StepIn40x40x10(state, 1);
+}
+BENCHMARK(BM_RedrawOneStep_Room40x40x10)->Unit(benchmark::kMicrosecond);
+void BM_RedrawOneStep_Room40x40x10Zoom3(benchmark::State& state) {
+  StepIn40x40x10(state, 3);
+}
+BENCHMARK(BM_RedrawOneStep_Room40x40x10Zoom3)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawOneStep_Room100x100x25(benchmark::State& state) {
   TBenchRoom room(100, 100, 25);

@@ -10,49 +10,11 @@
 
 namespace {
 
-// Code page 1250: 0xED i acute, 0x9A s caron, 0xBE l caron, 0xFD y acute, 0xE8 c caron,
-// 0xE1 a acute.
-const std::string kRunTooDeepText =
-    "Pr\xEDli\x9A ve\xBE"
-    "a vnoren\xFD"
-    "ch volan\xED pr\xEDkazov a podmienok (nekone\xE8n\xE1 rekurzia?). Program bol "
-    "zastaven\xFD.";
-
-enum class Sensor : std::uint8_t { None, Stena, Volno, Tehla, Znacka, Sever, Vychod, Juh, Zapad };
-
-// The built-in condition words, matched by length first so a user condition's name is
-// rejected after one comparison at most.
-Sensor SensorOf(std::string_view name) {
-  switch (name.size()) {
-    case 3:
-      if (name == "JUH") return Sensor::Juh;
-      break;
-    case 5:
-      if (name == "STENA") return Sensor::Stena;
-      if (name == "VOLNO") return Sensor::Volno;
-      if (name == "TEHLA") return Sensor::Tehla;
-      if (name == "SEVER") return Sensor::Sever;
-      if (name == "ZAPAD") return Sensor::Zapad;
-      break;
-    case 6:
-      if (name == "ZNACKA") return Sensor::Znacka;
-      if (name == "VYCHOD") return Sensor::Vychod;
-      break;
-    default:
-      break;
-  }
-  return Sensor::None;
-}
-
 inline bool IsNegated(const std::string& sense) {
   return sense.size() == 6 && std::memcmp(sense.data(), "NIE JE", 6) == 0;
 }
 
 }  // namespace
-
-const std::string& ZubalRunTooDeepText() {
-  return kRunTooDeepText;
-}
 
 TZubal_Interpreter::TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host)
     : parser_(parser), host_(host) {
@@ -71,6 +33,8 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser& parser) {
   if (parser.Room != nullptr) parser.Room->Fast = false;
   Executed = false;
   LimitReached = false;
+  TimeLimitReached = false;
+  NestingLimitReached = false;
   StatementsBegun = 0;
   frames_.clear();
   pendingDelay_ = false;
@@ -119,15 +83,28 @@ void TZubal_Interpreter::RunList(TZubal_Program* first, TZubal_Program_Top* scop
 
 void TZubal_Interpreter::WaitPendingDelay() {
   if (!pendingDelay_) return;
-  while (host_.NowMs() < pendingDeadline_) host_.Wait(pendingDeadline_);
+  WaitUntil(pendingDeadline_);
   pendingDelay_ = false;
+}
+
+bool TZubal_Interpreter::DeadlinePassed() {
+  if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
+  TimeLimitReached = true;
+  StopRun();
+  return true;
+}
+
+void TZubal_Interpreter::WaitUntil(std::uint64_t until) {
+  const std::uint64_t end = std::min(until, Deadline);
+  while (host_.NowMs() < end) host_.Wait(end);
+  if (end < until) DeadlinePassed();
 }
 
 bool TZubal_Interpreter::Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line) {
   if (first == nullptr || parser_.Stopped) return false;  // such a list ends at once
   if (frames_.size() >= MaxNesting) {
-    parser_.LastMessage = kRunTooDeepText;
-    if (parser_.OnError) parser_.OnError(kZubalMsgRunTooDeep, line, kRunTooDeepText);
+    NestingLimitReached = true;
+    Report(kZubalMsgRunTooDeep, line);
     StopRun();
     return false;
   }
@@ -171,6 +148,10 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
         if (StatementsBegun == StatementLimit) {
           LimitReached = true;
           StopRun();
+          frames_.pop_back();
+          continue;
+        }
+        if (DeadlinePassed()) {
           frames_.pop_back();
           continue;
         }
@@ -243,11 +224,10 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
             host_.PlaySound();
             break;
           case TZubal_Kind::Cakaj: {
-            // Not shortened by Stop or Pause; a negative time waits nothing.
+            // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
             const std::int32_t ms = ZubalStrToIntDef(s->Param, 1000);
             if (ms > 0 && CakajWaits) {
-              const std::uint64_t deadline = host_.NowMs() + static_cast<std::uint64_t>(ms);
-              while (host_.NowMs() < deadline) host_.Wait(deadline);
+              WaitUntil(host_.NowMs() + static_cast<std::uint64_t>(ms));
             }
             break;
           }
@@ -375,14 +355,14 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
                                           TZubal_Program_Bool*& def) {
   const TZubal& robot = *parser_.Room->Vozad;
   bool v = true;
-  switch (SensorOf(name)) {
-    case Sensor::Stena:
+  switch (ZubalSensorOf(name)) {
+    case TZubal_Sensor::Stena:
       v = robot.JeStena();
       break;
-    case Sensor::Volno:
+    case TZubal_Sensor::Volno:
       v = robot.JeVolno();
       break;
-    case Sensor::Tehla: {
+    case TZubal_Sensor::Tehla: {
       std::int32_t count = 0;
       if (!ZubalStrToInt(parameter, count)) {
         // The compiler lets any text through here; a bad count tests as TEHLA alone.
@@ -392,22 +372,22 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
       v = robot.JeTehla(count);
       break;
     }
-    case Sensor::Znacka:
+    case TZubal_Sensor::Znacka:
       v = robot.JeZnacka();
       break;
-    case Sensor::Sever:
+    case TZubal_Sensor::Sever:
       v = robot.JeSever();
       break;
-    case Sensor::Vychod:
+    case TZubal_Sensor::Vychod:
       v = robot.JeVychod();
       break;
-    case Sensor::Juh:
+    case TZubal_Sensor::Juh:
       v = robot.JeJuh();
       break;
-    case Sensor::Zapad:
+    case TZubal_Sensor::Zapad:
       v = robot.JeZapad();
       break;
-    case Sensor::None: {
+    case TZubal_Sensor::None: {
       for (TZubal_Program_Top* c = scope; c != nullptr; c = c->Parent) {
         // A PRIKAZ of the same name is passed over.
         if (TZubal_Program_Bool* d = c->FindCondition(name)) {
@@ -450,6 +430,7 @@ bool TZubal_Interpreter::CountIdleRepetition() {
     StopRun();
     return false;
   }
+  if (DeadlinePassed()) return false;
   ++StatementsBegun;
   return true;
 }

@@ -19,15 +19,10 @@
 
 #include "execution/run_host.h"
 #include "language/parser.h"
+#include "language/parser_error.h"
 #include "language/runtime.h"
 
 class TMiestnost;
-
-// Ours, beyond the language's codes: the run nested calls and blocks deeper than the bound
-// (in practice a command or condition that calls itself without end).
-inline constexpr int kZubalMsgRunTooDeep = 16;
-// Its text, code page 1250.
-const std::string& ZubalRunTooDeepText();
 
 class TZubal_Interpreter : public TZubal_Runtime {
  public:
@@ -86,10 +81,15 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t StatementLimit = std::numeric_limits<std::uint64_t>::max();
   // False: CAKAJ does not wait (the step delay still does).
   bool CakajWaits = true;
+  // A run ends as at StatementLimit when the host's clock (NowMs) reaches Deadline: before
+  // the next statement or loop repetition, and at once during a wait (CAKAJ, the step delay).
+  std::uint64_t Deadline = TZubal_Run_Host::kNoDeadline;
 
   // Facts about the last run, reset by BeginRun.
   bool Executed = false;              // the program compiled and began to run
   bool LimitReached = false;          // ended by StatementLimit
+  bool TimeLimitReached = false;      // ended by Deadline
+  bool NestingLimitReached = false;   // ended by MaxNesting (message kZubalMsgRunTooDeep)
   std::uint64_t StatementsBegun = 0;  // with the empty loop repetitions
 
  private:
@@ -121,7 +121,11 @@ class TZubal_Interpreter : public TZubal_Runtime {
   TZubal_Program_Top* FindCommand(const std::string& name, TZubal_Program_Top* scope) const;
   void Report(int code, std::int32_t line);
   void StopRun();
-  bool CountIdleRepetition();  // false: the step limit ended the run
+  bool CountIdleRepetition();  // false: the step or time limit ended the run
+  // True (and the run stopped) when Deadline has come.
+  bool DeadlinePassed();
+  // Waits until the host's clock reaches `until`, or Deadline if that comes first.
+  void WaitUntil(std::uint64_t until);
   TMiestnost* Room() const { return parser_.Room; }
 
   TZubal_Parser& parser_;

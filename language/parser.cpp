@@ -154,48 +154,9 @@ void ZubalDestroyTree(std::unique_ptr<TZubal_Program> node) {
 }
 
 TZubal_Kind ZubalKindOf(std::string_view command) {
-  // Ordered by length, then text, for a quick rejection of calls.
-  switch (command.size()) {
-    case 2:
-      if (command == "AK") return TZubal_Kind::Ak;
-      break;
-    case 3:
-      if (command == "KYM") return TZubal_Kind::Kym;
-      if (command == "PIP") return TZubal_Kind::Pip;
-      break;
-    case 4:
-      if (command == "KROK") return TZubal_Kind::Krok;
-      break;
-    case 5:
-      if (command == "VLAVO") return TZubal_Kind::Vlavo;
-      if (command == "POLOZ") return TZubal_Kind::Poloz;
-      if (command == "ZOBER") return TZubal_Kind::Zober;
-      if (command == "OZNAC") return TZubal_Kind::Oznac;
-      if (command == "CAKAJ") return TZubal_Kind::Cakaj;
-      break;
-    case 6:
-      if (command == "VPRAVO") return TZubal_Kind::Vpravo;
-      if (command == "ODZNAC") return TZubal_Kind::Odznac;
-      if (command == "SKONCI") return TZubal_Kind::Skonci;
-      if (command == "RYCHLO") return TZubal_Kind::Rychlo;
-      if (command == "POMALY") return TZubal_Kind::Pomaly;
-      if (command == "PRAVDA") return TZubal_Kind::Pravda;
-      if (command == "OPAKUJ") return TZubal_Kind::Opakuj;
-      if (command == "PRIKAZ") return TZubal_Kind::Prikaz;
-      break;
-    case 7:
-      if (command == "PROGRAM") return TZubal_Kind::Program;
-      break;
-    case 8:
-      if (command == "NEPRAVDA") return TZubal_Kind::Nepravda;
-      break;
-    case 9:
-      if (command == "PODMIENKA") return TZubal_Kind::Podmienka;
-      break;
-    default:
-      break;
-  }
-  return TZubal_Kind::Call;
+  if (command == "PROGRAM") return TZubal_Kind::Program;
+  const TZubal_Word* word = ZubalFindWord(command, TZubal_WordRole::Statement);
+  return word != nullptr ? word->Kind : TZubal_Kind::Call;
 }
 
 // ---------------------------------------------------------------------------------------

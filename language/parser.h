@@ -21,8 +21,14 @@
 #include <vector>
 
 #include "language/runtime.h"
+#include "language/words.h"
 
 class TMiestnost;  // the room (world layer); the language only passes it on
+class TZubal_Library_Folder;
+
+// The most text the libraries of one program's POUZI blocks may add to it, in bytes: a block
+// naming a library many times would otherwise grow without bound before anything is compiled.
+inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{16} << 20;
 
 // The greatest number of blocks that may stand inside one another below the main program
 // (loop bodies, branches, INAK parts and definition bodies all count one level each). The
@@ -31,32 +37,6 @@ class TMiestnost;  // the room (world layer); the language only passes it on
 // Next links, which do not count) passes at most kZubalMaxNesting + 1 nodes: walks of the
 // tree (the interpreter, the browser) may recurse once per block level.
 inline constexpr int kZubalMaxNesting = 500;
-
-// The run-time kind of a node, precomputed from Command when the compiler makes the node so
-// that the interpreter need not compare strings. Command keeps its text.
-enum class TZubal_Kind : std::uint8_t {
-  Call,  // any word that is not a keyword: a call of a user command
-  Program,
-  Krok,
-  Vlavo,
-  Vpravo,
-  Poloz,
-  Zober,
-  Oznac,
-  Odznac,
-  Skonci,
-  Rychlo,
-  Pomaly,
-  Pip,
-  Cakaj,
-  Pravda,
-  Nepravda,
-  Opakuj,
-  Kym,
-  Ak,
-  Prikaz,
-  Podmienka,
-};
 
 // The kind that belongs to a node's Command ("PROGRAM" gives Program, a keyword its kind,
 // anything else Call).
@@ -242,7 +222,9 @@ class TZubal_Parser {
  private:
   std::unique_ptr<TZubal_Program_Top> MakeRoot() const;
   std::int32_t CurrentLineValue() const;
-  void IncludeLibrary(const std::string& name, std::string& output);
+  // False when the libraries would grow beyond kZubalMaxLibraryText (message 17 reported).
+  bool IncludeLibrary(const std::string& name, TZubal_Library_Folder& folder, std::string& output,
+                      std::size_t& added);
 };
 
 // The file a library name refers to (with a case-insensitive fallback): the folder
@@ -250,3 +232,19 @@ class TZubal_Parser {
 // is no readable regular file, a regular file of the folder whose name matches it ignoring
 // ASCII case. Empty when there is none.
 std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name);
+
+// The library files of one program's folder, for one compile: the case-insensitive
+// fallback of ZubalFindLibrary reads the folder's listing once, on first need, however
+// many names a compile looks up.
+class TZubal_Library_Folder {
+ public:
+  explicit TZubal_Library_Folder(const std::string& programFileName);
+  // As ZubalFindLibrary(programFileName, name).
+  std::string Find(const std::string& name);
+
+ private:
+  std::string folder_;
+  bool listed_ = false;
+  // Upper-cased file name -> the smallest name of the folder that matches it.
+  std::unordered_map<std::string, std::string> byUpperName_;
+};

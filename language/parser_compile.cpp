@@ -3,74 +3,9 @@
 
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "language/words.h"
 
 namespace {
-
-enum class Keyword {
-  None,
-  Ak,
-  Opakuj,
-  Kym,
-  Prikaz,
-  Podmienka,
-  Pouzi,
-  Pravda,
-  Nepravda,
-  Rychlo,
-  Pomaly,
-  Skonci,
-  Cakaj,
-  Pip,
-  Krok,
-  Vlavo,
-  Vpravo,
-  Poloz,
-  Zober,
-  Oznac,
-  Odznac,
-};
-
-Keyword KeywordOf(std::string_view w) {
-  switch (w.size()) {
-    case 2:
-      if (w == "AK") return Keyword::Ak;
-      break;
-    case 3:
-      if (w == "KYM") return Keyword::Kym;
-      if (w == "PIP") return Keyword::Pip;
-      break;
-    case 4:
-      if (w == "KROK") return Keyword::Krok;
-      break;
-    case 5:
-      if (w == "POUZI") return Keyword::Pouzi;
-      if (w == "CAKAJ") return Keyword::Cakaj;
-      if (w == "VLAVO") return Keyword::Vlavo;
-      if (w == "POLOZ") return Keyword::Poloz;
-      if (w == "ZOBER") return Keyword::Zober;
-      if (w == "OZNAC") return Keyword::Oznac;
-      break;
-    case 6:
-      if (w == "OPAKUJ") return Keyword::Opakuj;
-      if (w == "PRIKAZ") return Keyword::Prikaz;
-      if (w == "PRAVDA") return Keyword::Pravda;
-      if (w == "RYCHLO") return Keyword::Rychlo;
-      if (w == "POMALY") return Keyword::Pomaly;
-      if (w == "SKONCI") return Keyword::Skonci;
-      if (w == "VPRAVO") return Keyword::Vpravo;
-      if (w == "ODZNAC") return Keyword::Odznac;
-      break;
-    case 8:
-      if (w == "NEPRAVDA") return Keyword::Nepravda;
-      break;
-    case 9:
-      if (w == "PODMIENKA") return Keyword::Podmienka;
-      break;
-    default:
-      break;
-  }
-  return Keyword::None;
-}
 
 inline bool IsStatementStart(char c) {
   return c == '*' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -84,6 +19,23 @@ const std::string kNoConditionParam = "0";
 
 inline bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// The parameter a command without a parameter of its own always gets.
+const char* FixedParam(TZubal_Kind kind) {
+  switch (kind) {
+    case TZubal_Kind::Skonci:
+      return "0";
+    case TZubal_Kind::Vlavo:
+    case TZubal_Kind::Vpravo:
+    case TZubal_Kind::Poloz:
+    case TZubal_Kind::Zober:
+    case TZubal_Kind::Oznac:
+    case TZubal_Kind::Odznac:
+      return "1";
+    default:
+      return "";
+  }
 }
 
 // The recursive-descent reader. One object serves one compile; it keeps the integer value of
@@ -116,6 +68,15 @@ class BlockCompiler {
     }
   };
 
+  // The block being compiled, as the statement compilers see it.
+  struct Scope {
+    List list;
+    std::string_view name;  // the word after "*" that ends it
+    TZubal_Program_Top* owner;
+    bool& elseFlag;  // set when INAK ended it
+    int depth;
+  };
+
   template <class T = TZubal_Program>
   std::unique_ptr<T> Make(std::string command, TZubal_Kind kind, std::string param) {
     auto node = std::make_unique<T>();
@@ -128,13 +89,22 @@ class BlockCompiler {
 
   void Report(int code) { p_.ReportError(code, p_.CurrentLine); }
 
+  // One statement, from its first word (read into word and param); true when the word
+  // ends the block instead.
+  bool Statement(std::size_t& pos, Scope& b, std::string& word, std::string& param);
+  void LineMarker(std::size_t& pos);
+  void StepBackOntoMarker(std::size_t& pos) const;
+
   // The statement compilers; each starts right after its keyword.
-  void Condition(std::size_t& pos, List& list, TZubal_Program_Top* owner, bool& elseFlag, int depth,
-                 bool isAk);
-  void Opakuj(std::size_t& pos, List& list, TZubal_Program_Top* owner, bool& elseFlag, int depth);
+  void Condition(std::size_t& pos, Scope& b, bool isAk);
+  void Opakuj(std::size_t& pos, Scope& b);
   template <class T>
-  void Definition(std::size_t& pos, List& list, bool& elseFlag, int depth, const char* command,
-                  TZubal_Kind kind, TZubal_Program_Top* owner);
+  void Definition(std::size_t& pos, Scope& b, const TZubal_Word& word);
+  void Pouzi(std::size_t& pos);
+  void Counted(Scope& b, const TZubal_Word& word, std::string& param, const std::string& fallback,
+               int message);
+  void Command(Scope& b, const TZubal_Word& word);
+  bool EndOrCall(Scope& b, const std::string& word);
 
   TZubal_Parser& p_;
   const std::string& s_;
@@ -144,6 +114,7 @@ class BlockCompiler {
   std::string word_, param_;
 };
 
+// block = { statement | line-marker } ( "*" [name] | "INAK" | end of text )
 std::unique_ptr<TZubal_Program> BlockCompiler::Block(std::size_t& pos, std::string_view blockName,
                                                      TZubal_Program_Top* owner, bool& elseFlag,
                                                      int depth) {
@@ -155,127 +126,81 @@ std::unique_ptr<TZubal_Program> BlockCompiler::Block(std::size_t& pos, std::stri
     return nullptr;
   }
   if (pos == 0) pos = 1;  // positions are 1-based
-  List list;
+  Scope b{{}, blockName, owner, elseFlag, depth};
   std::string word, param;
   bool done = false;
   while (pos <= n_ && !done) {
     const char c = s_[pos - 1];
     if (IsStatementStart(c)) {
-      p_.ReadWord(pos, word, param);
-      const Keyword keyword = KeywordOf(word);
-      switch (keyword) {
-        case Keyword::Ak:
-          Condition(pos, list, owner, elseFlag, depth, true);
-          break;
-        case Keyword::Opakuj:
-          Opakuj(pos, list, owner, elseFlag, depth);
-          break;
-        case Keyword::Kym:
-          Condition(pos, list, owner, elseFlag, depth, false);
-          break;
-        case Keyword::Prikaz:
-          Definition<TZubal_Program_Top>(pos, list, elseFlag, depth, "PRIKAZ", TZubal_Kind::Prikaz,
-                                         owner);
-          break;
-        case Keyword::Podmienka:
-          Definition<TZubal_Program_Bool>(pos, list, elseFlag, depth, "PODMIENKA",
-                                          TZubal_Kind::Podmienka, owner);
-          break;
-        case Keyword::Pouzi:
-          // A POUZI that reached the compiler drops the word after it and nothing else.
-          ++pos;
-          p_.ReadWord(pos, word_, param_);
-          break;
-        case Keyword::Pravda:
-          list.Append(Make("PRAVDA", TZubal_Kind::Pravda, {}));
-          break;
-        case Keyword::Nepravda:
-          list.Append(Make("NEPRAVDA", TZubal_Kind::Nepravda, {}));
-          break;
-        case Keyword::Rychlo:
-          list.Append(Make("RYCHLO", TZubal_Kind::Rychlo, {}));
-          break;
-        case Keyword::Pomaly:
-          list.Append(Make("POMALY", TZubal_Kind::Pomaly, {}));
-          break;
-        case Keyword::Skonci:
-          list.Append(Make("SKONCI", TZubal_Kind::Skonci, "0"));
-          break;
-        case Keyword::Cakaj:
-          if (param.empty()) {
-            param = kDefaultWait;
-          } else if (!IsInteger(param)) {
-            param = kDefaultWait;
-            Report(kZubalMsgCakajParam);
-          }
-          list.Append(Make("CAKAJ", TZubal_Kind::Cakaj, param));
-          break;
-        case Keyword::Pip:
-          list.Append(Make("PIP", TZubal_Kind::Pip, {}));
-          break;
-        case Keyword::Krok:
-          if (param.empty()) {
-            param = kDefaultSteps;
-          } else if (!IsInteger(param)) {
-            param = kDefaultSteps;
-            Report(kZubalMsgKrokParam);
-          }
-          list.Append(Make("KROK", TZubal_Kind::Krok, param));
-          break;
-        case Keyword::Vlavo:
-          list.Append(Make("VLAVO", TZubal_Kind::Vlavo, "1"));
-          break;
-        case Keyword::Vpravo:
-          list.Append(Make("VPRAVO", TZubal_Kind::Vpravo, "1"));
-          break;
-        case Keyword::Poloz:
-          list.Append(Make("POLOZ", TZubal_Kind::Poloz, "1"));
-          break;
-        case Keyword::Zober:
-          list.Append(Make("ZOBER", TZubal_Kind::Zober, "1"));
-          break;
-        case Keyword::Oznac:
-          list.Append(Make("OZNAC", TZubal_Kind::Oznac, "1"));
-          break;
-        case Keyword::Odznac:
-          list.Append(Make("ODZNAC", TZubal_Kind::Odznac, "1"));
-          break;
-        case Keyword::None:
-          if (word[0] == '*') {
-            done = true;
-            const std::string_view name = std::string_view(word).substr(1);
-            if (!name.empty() && name != blockName) Report(kZubalMsgCrossed);
-          } else if (word == "INAK") {
-            done = true;
-            elseFlag = true;
-          } else {
-            list.Append(Make(word, TZubal_Kind::Call, {}));
-          }
-          break;
-      }
-      // The mended fault: a statement compiler that stopped on a word ending its line
-      // stands on the next marker's opening byte. Step back so that the advance below lands
-      // on the marker and it is read as a marker, not skipped into its digits.
-      if (keyword != Keyword::None && pos >= 2 && pos < n_ && s_[pos - 1] == kZubalMarker &&
-          IsDigit(s_[pos])) {
-        --pos;
-      }
+      done = Statement(pos, b, word, param);
     } else if (c == kZubalMarker) {
-      ++pos;
-      const std::size_t close = s_.find(kZubalMarker, pos - 1);
-      const std::size_t end = close == std::string::npos ? n_ : close;
-      p_.CurrentLine.assign(s_, pos - 1, end - (pos - 1));
-      line_ = ZubalStrToIntDef(p_.CurrentLine, 0);
-      pos = end + 1;  // on the closing byte (past the end when there is none)
+      LineMarker(pos);
     }
     ++pos;
   }
   --pos;
-  return std::move(list.first);
+  return std::move(b.list.first);
 }
 
-void BlockCompiler::Condition(std::size_t& pos, List& list, TZubal_Program_Top* owner,
-                              bool& elseFlag, int depth, bool isAk) {
+// statement = keyword-statement | end-of-block | call
+bool BlockCompiler::Statement(std::size_t& pos, Scope& b, std::string& word, std::string& param) {
+  p_.ReadWord(pos, word, param);
+  const TZubal_Word* keyword = ZubalFindWord(word, TZubal_WordRole::Statement);
+  if (keyword == nullptr) {
+    if (ZubalFindWord(word, TZubal_WordRole::Library) == nullptr) return EndOrCall(b, word);
+    Pouzi(pos);
+  } else {
+    switch (keyword->Kind) {
+      case TZubal_Kind::Ak:
+        Condition(pos, b, true);
+        break;
+      case TZubal_Kind::Kym:
+        Condition(pos, b, false);
+        break;
+      case TZubal_Kind::Opakuj:
+        Opakuj(pos, b);
+        break;
+      case TZubal_Kind::Prikaz:
+        Definition<TZubal_Program_Top>(pos, b, *keyword);
+        break;
+      case TZubal_Kind::Podmienka:
+        Definition<TZubal_Program_Bool>(pos, b, *keyword);
+        break;
+      case TZubal_Kind::Krok:
+        Counted(b, *keyword, param, kDefaultSteps, kZubalMsgKrokParam);
+        break;
+      case TZubal_Kind::Cakaj:
+        Counted(b, *keyword, param, kDefaultWait, kZubalMsgCakajParam);
+        break;
+      default:
+        Command(b, *keyword);
+        break;
+    }
+  }
+  StepBackOntoMarker(pos);
+  return false;
+}
+
+// line-marker = 250 digits 250: the line of the statements that follow
+void BlockCompiler::LineMarker(std::size_t& pos) {
+  ++pos;
+  const std::size_t close = s_.find(kZubalMarker, pos - 1);
+  const std::size_t end = close == std::string::npos ? n_ : close;
+  p_.CurrentLine.assign(s_, pos - 1, end - (pos - 1));
+  line_ = ZubalStrToIntDef(p_.CurrentLine, 0);
+  pos = end + 1;  // on the closing byte (past the end when there is none)
+}
+
+// The mended fault: a statement compiler that stopped on a word ending its line stands on
+// the next marker's opening byte. Step back so that the block's advance lands on the marker
+// and it is read as a marker, not skipped into its digits.
+void BlockCompiler::StepBackOntoMarker(std::size_t& pos) const {
+  if (pos >= 2 && pos < n_ && s_[pos - 1] == kZubalMarker && IsDigit(s_[pos])) --pos;
+}
+
+// AK  = "AK" ("JE" | "NIE" word) condition ["(" param ")"] "TAK" block ["INAK" block]
+// KYM = "KYM" ("JE" | "NIE" word) condition ["(" param ")"] "ROB" block
+void BlockCompiler::Condition(std::size_t& pos, Scope& b, bool isAk) {
   ++pos;
   std::string sense, name, condParam;
   p_.ReadWord(pos, sense, param_);
@@ -299,22 +224,22 @@ void BlockCompiler::Condition(std::size_t& pos, List& list, TZubal_Program_Top* 
   }
   ++pos;
   if (isAk) {
-    auto* node = list.Append(Make<TZubal_Program_Ak>("AK", TZubal_Kind::Ak, std::move(sense)));
+    auto* node = b.list.Append(Make<TZubal_Program_Ak>("AK", TZubal_Kind::Ak, std::move(sense)));
     node->CondName = std::move(name);
     node->CondParam = std::move(condParam);
     bool thenEndedByInak = false;
-    node->Body = Block(pos, "AK", owner, thenEndedByInak, depth + 1);
-    if (thenEndedByInak) node->ElseBody = Block(pos, "AK", owner, elseFlag, depth + 1);
+    node->Body = Block(pos, "AK", b.owner, thenEndedByInak, b.depth + 1);
+    if (thenEndedByInak) node->ElseBody = Block(pos, "AK", b.owner, b.elseFlag, b.depth + 1);
   } else {
-    auto* node = list.Append(Make("KYM", TZubal_Kind::Kym, std::move(sense)));
+    auto* node = b.list.Append(Make("KYM", TZubal_Kind::Kym, std::move(sense)));
     node->CondName = std::move(name);
     node->CondParam = std::move(condParam);
-    node->Body = Block(pos, "KYM", owner, elseFlag, depth + 1);
+    node->Body = Block(pos, "KYM", b.owner, b.elseFlag, b.depth + 1);
   }
 }
 
-void BlockCompiler::Opakuj(std::size_t& pos, List& list, TZubal_Program_Top* owner, bool& elseFlag,
-                           int depth) {
+// OPAKUJ = "OPAKUJ" integer "KRAT" block
+void BlockCompiler::Opakuj(std::size_t& pos, Scope& b) {
   ++pos;
   std::string count;
   p_.ReadWord(pos, count, param_);
@@ -329,21 +254,64 @@ void BlockCompiler::Opakuj(std::size_t& pos, List& list, TZubal_Program_Top* own
     return;
   }
   ++pos;
-  auto* node = list.Append(Make("OPAKUJ", TZubal_Kind::Opakuj, std::move(count)));
-  node->Body = Block(pos, "OPAKUJ", owner, elseFlag, depth + 1);
+  auto* node = b.list.Append(Make("OPAKUJ", TZubal_Kind::Opakuj, std::move(count)));
+  node->Body = Block(pos, "OPAKUJ", b.owner, b.elseFlag, b.depth + 1);
 }
 
+// PRIKAZ    = "PRIKAZ" name block
+// PODMIENKA = "PODMIENKA" name block
 template <class T>
-void BlockCompiler::Definition(std::size_t& pos, List& list, bool& elseFlag, int depth,
-                               const char* command, TZubal_Kind kind, TZubal_Program_Top* owner) {
+void BlockCompiler::Definition(std::size_t& pos, Scope& b, const TZubal_Word& word) {
   ++pos;
   std::string name;
   p_.ReadWord(pos, name, param_);
   ++pos;
-  auto* node = list.Append(Make<T>(command, kind, std::move(name)));
-  node->Parent = owner;
-  owner->AddDefinition(node);
-  node->Body = Block(pos, command, node, elseFlag, depth + 1);
+  auto* node = b.list.Append(Make<T>(std::string(word.Text), word.Kind, std::move(name)));
+  node->Parent = b.owner;
+  b.owner->AddDefinition(node);
+  node->Body = Block(pos, word.Text, node, b.elseFlag, b.depth + 1);
+}
+
+// POUZI = "POUZI" word: a library block that reached the compiler (the browser compiles
+// without libraries) drops the word after it and nothing else.
+void BlockCompiler::Pouzi(std::size_t& pos) {
+  ++pos;
+  p_.ReadWord(pos, word_, param_);
+}
+
+// KROK  = "KROK" ["(" integer ")"]
+// CAKAJ = "CAKAJ" ["(" integer ")"]
+void BlockCompiler::Counted(Scope& b, const TZubal_Word& word, std::string& param,
+                            const std::string& fallback, int message) {
+  if (param.empty()) {
+    param = fallback;
+  } else if (!IsInteger(param)) {
+    param = fallback;
+    Report(message);
+  }
+  b.list.Append(Make(std::string(word.Text), word.Kind, param));
+}
+
+// command = "VLAVO" | "VPRAVO" | "POLOZ" | "ZOBER" | "OZNAC" | "ODZNAC" | "SKONCI" | "PIP"
+//         | "RYCHLO" | "POMALY" | "PRAVDA" | "NEPRAVDA"   (a parameter is ignored)
+void BlockCompiler::Command(Scope& b, const TZubal_Word& word) {
+  b.list.Append(Make(std::string(word.Text), word.Kind, FixedParam(word.Kind)));
+}
+
+// end-of-block = "*" [name] | "INAK";  call = name
+// A name after "*" other than the block's own is message 7, and the block ends anyway.
+bool BlockCompiler::EndOrCall(Scope& b, const std::string& word) {
+  if (word[0] == '*') {
+    const std::string_view name = std::string_view(word).substr(1);
+    if (!name.empty() && name != b.name) Report(kZubalMsgCrossed);
+    return true;
+  }
+  if (word == "INAK") {
+    b.elseFlag = true;
+    return true;
+  }
+  b.list.Append(Make(word, TZubal_Kind::Call, {}));
+  return false;
 }
 
 }  // namespace

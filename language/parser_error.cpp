@@ -6,7 +6,8 @@ namespace {
 
 // Code page 1250 bytes; the letters with diacritics are written as escapes so that this file
 // stays plain UTF-8 (0xF4 o with circumflex, 0x9E z with caron, 0x9D t with caron, 0xED i with
-// acute, 0x9A s with caron, 0xFD y with acute).
+// acute, 0x9A s with caron, 0xFD y with acute, 0xBE l with caron, 0xE8 c with caron, 0xE1 a
+// with acute).
 // Built on first use, so that the texts are there even for callers that run during static
 // initialisation.
 const std::array<std::string, kZubalMsgLast + 1>& Texts() {
@@ -27,6 +28,12 @@ const std::array<std::string, kZubalMsgLast + 1>& Texts() {
       "Parameter musi byt cele cislo.",
       "Parameter musi byt cele cislo udavajuce pocet milisekund.",
       "Program je pr\xEDli\x9A hlboko vnoren\xFD.",
+      "Pr\xEDli\x9A ve\xBE"
+      "a vnoren\xFD"
+      "ch volan\xED pr\xEDkazov a podmienok (nekone\xE8n\xE1 rekurzia?). Program bol "
+      "zastaven\xFD.",
+      "Preprocesor: Kni\x9Enice by k programu pridali viac ako 16 MB textu. Program je "
+      "pr\xEDli\x9A ve\xBEk\xFD.",
   };
   return texts;
 }

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Codes of the messages, 1 to 14, plus ours beyond 14.
+// Codes of the messages, 1 to 14, plus ours beyond 14. Every message, whoever finds the
+// fault, is reported through TZubal_Parser::ReportError with its code.
 inline constexpr int kZubalMsgAkTak = 1;
 inline constexpr int kZubalMsgAkForm = 2;
 inline constexpr int kZubalMsgOpakujCount = 3;
@@ -23,7 +24,13 @@ inline constexpr int kZubalMsgCakajParam = 14;
 // Ours: the program is nested deeper than kZubalMaxNesting (parser.h); reported once by the
 // compiler, which then compiles no further.
 inline constexpr int kZubalMsgTooDeep = 15;
-inline constexpr int kZubalMsgLast = 15;
+// Ours: a run nested calls and blocks deeper than the interpreter's bound (in practice a
+// command or condition that calls itself without end); the run ends as Stop ends it.
+inline constexpr int kZubalMsgRunTooDeep = 16;
+// Ours: the libraries of POUZI blocks would add more than kZubalMaxLibraryText bytes to the
+// program (parser.h); reported once, and nothing is compiled.
+inline constexpr int kZubalMsgLibrariesTooLarge = 17;
+inline constexpr int kZubalMsgLast = 17;
 
 // The fixed text of a message code, in code page 1250; for a code without a text, a generic
 // non-empty text (so that reporting it still prevents a run).

@@ -12,15 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return true;
+  return text;
 }
 
 // Reads a file as its lines, each followed by CR LF (a CR LF pair, a lone CR or a lone LF end
@@ -78,38 +74,63 @@ bool EndsWithMarker(const std::string& output, std::size_t& markerStart) {
 }  // namespace
 
 std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name) {
-  const fs::path folder = fs::path(programFileName).parent_path();
+  TZubal_Library_Folder folder(programFileName);
+  return folder.Find(name);
+}
+
+TZubal_Library_Folder::TZubal_Library_Folder(const std::string& programFileName)
+    : folder_(fs::path(programFileName).parent_path().string()) {}
+
+std::string TZubal_Library_Folder::Find(const std::string& name) {
+  const fs::path folder = folder_;
   const std::string fileName = name + ".ZPP";
   std::error_code error;
   const fs::path exact = folder / fileName;
   if (fs::is_regular_file(exact, error)) return exact.string();
   // The save dialog writes ".zpp", and file systems here distinguish case: look for the
   // same name in any case. The smallest matching name wins, so the choice is repeatable.
-  const fs::path dir = folder.empty() ? fs::path(".") : folder;
-  std::string best;
-  fs::directory_iterator it(dir, error);
-  if (error) return {};
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) break;
-    const std::string entryName = it->path().filename().string();
-    if (!EqualIgnoringAsciiCase(entryName, fileName)) continue;
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError) || typeError) continue;
-    if (best.empty() || entryName < best) best = entryName;
+  if (!listed_) {
+    listed_ = true;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+      const std::string entryName = it->path().filename().string();
+      std::error_code typeError;
+      if (!it->is_regular_file(typeError) || typeError) continue;
+      std::string& best = byUpperName_[UpperAscii(entryName)];
+      if (best.empty() || entryName < best) best = entryName;
+    }
   }
-  if (best.empty()) return {};
-  return (folder / best).string();
+  const auto found = byUpperName_.find(UpperAscii(fileName));
+  if (found == byUpperName_.end()) return {};
+  return (folder / found->second).string();
 }
 
-void TZubal_Parser::IncludeLibrary(const std::string& name, std::string& output) {
-  const std::string path = ZubalFindLibrary(ProgramFileName, name);
+bool TZubal_Parser::IncludeLibrary(const std::string& name, TZubal_Library_Folder& folder,
+                                   std::string& output, std::size_t& added) {
+  const std::string path = folder.Find(name);
   std::string text;
+  // A file larger than what may still be added is refused before it is read, so that a
+  // huge file is never read whole; the text it adds is checked again after normalising.
+  std::error_code sizeError;
+  const std::uintmax_t size = path.empty() ? 0 : fs::file_size(path, sizeError);
+  if (!sizeError && size > kZubalMaxLibraryText - added) {
+    ReportError(kZubalMsgLibrariesTooLarge, "0");
+    return false;
+  }
   if (path.empty() || !ReadLinesJoined(path, text)) {
     ReportError(kZubalMsgPouziMissing, "0");
-    return;
+    return true;
   }
   Normalise(text);
+  const std::size_t before = output.size();
   AppendWithoutMarkers(text, output);
+  added += output.size() - before;
+  if (added > kZubalMaxLibraryText) {
+    output.resize(before);
+    ReportError(kZubalMsgLibrariesTooLarge, "0");
+    return false;
+  }
+  return true;
 }
 
 void TZubal_Parser::ExpandLibraries() {
@@ -124,6 +145,8 @@ void TZubal_Parser::ExpandLibraries() {
   std::string output;
   output.reserve(n);
   std::size_t copied = 0;  // 0-based: Source[0, copied) has been handled
+  TZubal_Library_Folder folder(ProgramFileName);
+  std::size_t added = 0;  // bytes the libraries added so far
   while (found != std::string::npos) {
     const bool startsWord = found == 0 || Source[found - 1] == ' ';
     const std::size_t after = found + kPouzi.size();
@@ -149,7 +172,8 @@ void TZubal_Parser::ExpandLibraries() {
         continue;
       }
       if (word == " " || word[0] == kZubalMarker) continue;
-      IncludeLibrary(word, output);
+      // Too much text: nothing will be compiled, so the rest need not be read.
+      if (!IncludeLibrary(word, folder, output, added)) return;
     }
     copied = std::min(position - 1, n);
     found = Source.find(kPouzi, copied);

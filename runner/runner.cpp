@@ -5,19 +5,19 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "execution/interpreter.h"
 #include "execution/run_host.h"
 #include "language/cp1250.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "runner/task_mode.h"
+#include "tasks/class_check.h"
+#include "view/room_renderer.h"
 #include "world/engine.h"
 #include "world/file_error.h"
-#include "runner/task_mode.h"
-#if __has_include("view/room_renderer.h")
-#include "view/room_renderer.h"
-#define ZUBAL_RUN_CAN_RENDER 1
-#endif
+#include "world/file_messages.h"
 
 namespace {
 
@@ -29,47 +29,69 @@ const char* const kUsage =
     "JUH)\n"
     "  --save-room FILE.zmm  po behu uložiť miestnosť\n"
     "  --expect GOAL.zmm     po behu porovnať miestnosť s GOAL\n"
-    "  --max-steps N         ukončiť beh pred príkazom N+1\n"
+    "  --max-steps N         ukončiť beh pred príkazom N+1 (krokom je aj každé opakovanie\n"
+    "                        prázdneho cyklu); N najviac 9223372036854775807\n"
+    "  --time-limit SEKUNDY  ukončiť beh po toľkých sekundách (aj počas CAKAJ)\n"
     "  --delay MS            pauza po každom príkaze v milisekundách (0)\n"
     "  --no-wait             CAKAJ nečaká\n"
     "  --trace               \"#N\" pre každý začatý príkaz z riadku N\n"
     "  --pose                po behu vypísať polohu Zubala\n"
     "  --render FILE.png     po behu uložiť obraz miestnosti\n"
     "  --help\n"
-    "Návratová hodnota: 0 dobehol, 1 chyby prekladu, 2 chyba použitia alebo "
-    "súboru, 3 --max-steps, 4 miestnosť sa líši od GOAL\n";
+    "  --                    koniec volieb (PROGRAM sa môže začínať \"-\")\n"
+    "Návratová hodnota, prvá, ktorá platí:\n"
+    "  2 chyba použitia alebo súboru (aj pri ukladaní po behu)\n"
+    "  1 chyby prekladu (nič nebežalo)\n"
+    "  3 --max-steps alebo --time-limit ukončil beh\n"
+    "  5 beh zastavil systém (priveľa vnorených volaní)\n"
+    "  4 miestnosť sa líši od GOAL\n"
+    "  0 program dobehol\n";
+
+// The largest --max-steps: the count of statements begun is a 64-bit number.
+constexpr std::uint64_t kMaxSteps = 9223372036854775807ull;
+// The largest --time-limit, in seconds (68 years).
+constexpr std::uint64_t kMaxSeconds = 2147483647;
 
 struct Options {
   std::string program;
   std::optional<std::string> room, saveRoom, expect, render;
-  std::optional<std::uint64_t> maxSteps;
+  std::optional<std::uint64_t> maxSteps, timeLimit;
   std::int32_t delay = 0;
   bool noWait = false, trace = false, pose = false, help = false;
 };
 
 bool ParseCount(const std::string& text, std::uint64_t max, std::uint64_t& value) {
-  if (text.empty() || text.size() > 19) return false;
+  if (text.empty()) return false;
   std::uint64_t v = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (v > (max - digit) / 10) return false;  // beyond max, however many digits follow
+    v = v * 10 + digit;
   }
-  if (v > max) return false;
   value = v;
   return true;
 }
 
 // Returns an empty text on success, else what is wrong.
 std::string Parse(const std::vector<std::string>& args, Options& o) {
+  bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (!options || a.empty() || a[0] != '-' || a == "-") {
+      if (!o.program.empty()) return "priveľa programov: " + a;
+      o.program = a;
+      continue;
+    }
     auto value = [&](std::string& into) -> bool {
       if (i + 1 >= args.size()) return false;
       into = args[++i];
       return true;
     };
     std::string v;
-    if (a == "--help") {
+    if (a == "--") {
+      options = false;
+    } else if (a == "--help") {
       o.help = true;
     } else if (a == "--no-wait") {
       o.noWait = true;
@@ -85,21 +107,21 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
                             : o.render) = v;
     } else if (a == "--max-steps") {
       std::uint64_t n = 0;
-      if (!value(v) || !ParseCount(v, UINT64_MAX / 2, n))
-        return "--max-steps potrebuje celé číslo 0 alebo "
-               "väčšie";
+      if (!value(v) || !ParseCount(v, kMaxSteps, n))
+        return "--max-steps potrebuje celé číslo 0 až " + std::to_string(kMaxSteps);
       o.maxSteps = n;
+    } else if (a == "--time-limit") {
+      std::uint64_t n = 0;
+      if (!value(v) || !ParseCount(v, kMaxSeconds, n) || n == 0)
+        return "--time-limit potrebuje počet sekúnd 1 až " + std::to_string(kMaxSeconds);
+      o.timeLimit = n;
     } else if (a == "--delay") {
       std::uint64_t n = 0;
       if (!value(v) || !ParseCount(v, 2147483647, n))
         return "--delay potrebuje počet milisekúnd 0 až 2147483647";
       o.delay = static_cast<std::int32_t>(n);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return "neznáma voľba " + a;
-    } else if (o.program.empty()) {
-      o.program = a;
     } else {
-      return "priveľa programov: " + a;
+      return "neznáma voľba " + a;
     }
   }
   if (!o.help && o.program.empty()) return "chýba PROGRAM.zpp";
@@ -168,24 +190,6 @@ std::string Square(std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
-std::string ZubalEditorText(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 16 + 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += "\r\n";
-    } else if (c == '\n') {
-      text += "\r\n";
-    } else {
-      text += c;
-    }
-  }
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  return text;
-}
-
 std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
                                            std::size_t limit) {
   std::vector<std::string> diffs;
@@ -197,30 +201,42 @@ std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestn
     diffs.push_back("rozmery " + sizes(room) + ", v cieli " + sizes(goal));
     return diffs;
   }
-  for (std::int32_t x = 0; x < room.SizeX && diffs.size() < limit; ++x) {
-    for (std::int32_t y = 0; y < room.SizeY && diffs.size() < limit; ++y) {
+  // Every difference is counted, but only the first `limit` are written out.
+  std::uint64_t more = 0;
+  auto add = [&](auto&& text) {
+    if (diffs.size() < limit) {
+      diffs.push_back(text());
+    } else {
+      ++more;
+    }
+  };
+  // The robot first: its square is what a teacher looks for, and a long list would hide it.
+  const TZubal& r = *room.Vozad;
+  const TZubal& g = *goal.Vozad;
+  if (r.X != g.X || r.Y != g.Y) {
+    add([&] { return "Zubal na štvorci " + Square(r.X, r.Y) + ", v cieli " + Square(g.X, g.Y); });
+  }
+  for (std::int32_t x = 0; x < room.SizeX; ++x) {
+    for (std::int32_t y = 0; y < room.SizeY; ++y) {
       const TCell& a = room.Grid[x][y];
       const TCell& b = goal.Grid[x][y];
-      for (std::int32_t z = 0; z < LevelCount && diffs.size() < limit; ++z) {
+      for (std::int32_t z = 0; z < LevelCount; ++z) {
         if (a.Layer[z] != b.Layer[z]) {
-          diffs.push_back("štvorec " + Square(x, y) +
-                          ": úro"
-                          "veň " +
-                          std::to_string(z + 1) + " " + LayerName(a.Layer[z]) + ", v cieli " +
-                          LayerName(b.Layer[z]));
+          add([&] {
+            return "štvorec " + Square(x, y) + ": úroveň " + std::to_string(z + 1) + " " +
+                   LayerName(a.Layer[z]) + ", v cieli " + LayerName(b.Layer[z]);
+          });
         }
       }
-      if (a.Marked != b.Marked && diffs.size() < limit) {
-        diffs.push_back("štvorec " + Square(x, y) + ": značka " + (a.Marked ? "áno" : "nie") +
-                        ", v cieli " + (b.Marked ? "áno" : "nie"));
+      if (a.Marked != b.Marked) {
+        add([&] {
+          return "štvorec " + Square(x, y) + ": značka " + (a.Marked ? "áno" : "nie") +
+                 ", v cieli " + (b.Marked ? "áno" : "nie");
+        });
       }
     }
   }
-  const TZubal& r = *room.Vozad;
-  const TZubal& g = *goal.Vozad;
-  if ((r.X != g.X || r.Y != g.Y) && diffs.size() < limit) {
-    diffs.push_back("Zubal na štvorci " + Square(r.X, r.Y) + ", v cieli " + Square(g.X, g.Y));
-  }
+  if (more > 0) diffs.push_back("... a ďalšie rozdiely: " + std::to_string(more));
   return diffs;
 }
 
@@ -263,13 +279,23 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
     RunnerHost host(out, o.trace);
     TZubal_Interpreter interp(parser, host);
     if (o.maxSteps) interp.StatementLimit = *o.maxSteps;
+    if (o.timeLimit) interp.Deadline = host.NowMs() + *o.timeLimit * 1000;
     interp.CakajWaits = !o.noWait;
     parser.SetDelay(o.delay);
-    parser.CompileAndRun(ZubalEditorText(bytes), o.program, 1);
+    parser.CompileAndRun(ZubalProgramFileText(bytes), o.program, 1);
 
-    int status = !interp.Executed      ? kRunCompileErrors
-                 : interp.LimitReached ? kRunStepLimit
-                                       : kRunOk;
+    int status = kRunOk;
+    if (!interp.Executed) {
+      status = kRunCompileErrors;
+    } else if (interp.LimitReached) {
+      status = kRunStepLimit;
+      err << "zubal-run: Program sa nezastavil po " << *o.maxSteps << " krokoch.\n";
+    } else if (interp.TimeLimitReached) {
+      status = kRunStepLimit;
+      err << "zubal-run: Program sa nezastavil po " << *o.timeLimit << " s.\n";
+    } else if (interp.NestingLimitReached) {
+      status = kRunStoppedBySystem;
+    }
     auto fileProblem = [&](const std::exception& e) {
       err << "zubal-run: " << e.what() << "\n";
       status = kRunUsageOrFile;
@@ -282,17 +308,15 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
       }
     }
     if (o.render) {
-#ifdef ZUBAL_RUN_CAN_RENDER
       try {
         SaveRoomImage(room, appDir, *o.render);
       } catch (const TFileError& e) {
         fileProblem(e);
+      } catch (const std::range_error&) {
+        // The picture's coordinates would not fit in 32 bits: no picture can be made.
+        fileProblem(
+            TFileError(CannotCreateFileText(*o.render) + ": miestnosť je na obrázok príliš veľká"));
       }
-#else
-      (void)appDir;
-      err << "zubal-run: --render: tento beh nemá zobrazenie miestnosti\n";
-      status = kRunUsageOrFile;
-#endif
     }
     if (o.pose) out << ZubalPoseLine(room) << "\n";
     if (goal) {

@@ -11,10 +11,11 @@
 class TMiestnost;
 
 // Exit statuses, the first that applies.
-inline constexpr int kRunUsageOrFile = 2;    // usage error, a file that cannot be read or written
-inline constexpr int kRunCompileErrors = 1;  // nothing ran
-inline constexpr int kRunStepLimit = 3;      // --max-steps reached
-inline constexpr int kRunDiffers = 4;        // the final room differs from --expect
+inline constexpr int kRunUsageOrFile = 2;      // usage error, a file that cannot be read or written
+inline constexpr int kRunCompileErrors = 1;    // nothing ran
+inline constexpr int kRunStepLimit = 3;        // --max-steps or --time-limit reached
+inline constexpr int kRunStoppedBySystem = 5;  // stopped by the system (calls nested too deep)
+inline constexpr int kRunDiffers = 4;          // the final room differs from --expect
 inline constexpr int kRunOk = 0;
 
 // Runs the command line `args` (without the program name). Messages, --trace lines and
@@ -23,12 +24,9 @@ inline constexpr int kRunOk = 0;
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir);
 
-// Program file contents with every line end (CR LF, a lone CR, a lone LF) made CR LF and the
-// last line ended too, as the editor hands text to the compiler.
-std::string ZubalEditorText(const std::string& fileBytes);
-
-// The first differences between a room and a goal, at most `limit` lines, UTF-8: the sizes
-// (then nothing else), or squares (x + 1, y + 1) with what differs, and the robot's square.
+// The differences between a room and a goal, UTF-8: the sizes (then nothing else), or the
+// robot's square first and then the squares (x + 1, y + 1) with what differs. At most `limit`
+// differences are listed; a cut list ends with one more line saying how many more differ.
 // Empty when they agree.
 std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
                                            std::size_t limit = 10);

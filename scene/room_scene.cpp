@@ -35,25 +35,83 @@ bool Overlaps(int64_t left, int64_t top, int64_t width, int64_t height, const TS
 
 }  // namespace
 
+void TRoomScene::SetZoom(double zoom, const TPictureSizes& natural) {
+  zoom_ = std::isnan(zoom) ? 1 : std::clamp(zoom, MinZoom, MaxZoom);
+  const TProjection unzoomed;
+  Projection.AxisX = {unzoomed.AxisX.X * zoom_, unzoomed.AxisX.Y * zoom_};
+  Projection.AxisY = {unzoomed.AxisY.X * zoom_, unzoomed.AxisY.Y * zoom_};
+  Projection.AxisZ = {unzoomed.AxisZ.X * zoom_, unzoomed.AxisZ.Y * zoom_};
+  for (int i = 0; i < ScenePictureCount; ++i) Pictures[i] = ScaledSize(natural[i], zoom_);
+}
+
+TPictureSize TRoomScene::ScaledSize(TPictureSize natural, double zoom) {
+  const auto side = [zoom](int32_t pixels) {
+    return pixels <= 0 ? 0 : std::max<int32_t>(1, static_cast<int32_t>(std::lround(pixels * zoom)));
+  };
+  return {side(natural.Width), side(natural.Height)};
+}
+
+int32_t TRoomScene::LineWidth() const {
+  return std::max<int32_t>(1, static_cast<int32_t>(std::floor(zoom_)));
+}
+
+int32_t TRoomScene::Scaled(int32_t pixels) const {
+  // Rounded up: a reach or margin must never shrink below what the pictures need.
+  return static_cast<int32_t>(std::ceil(pixels * zoom_));
+}
+
 TSceneSize TRoomScene::Layout(const TMiestnost& room) {
   Projection.OriginX = 0;
   Projection.OriginY = 0;
   int64_t minX = std::numeric_limits<int64_t>::max(), maxX = std::numeric_limits<int64_t>::min();
   int64_t minY = minX, maxY = maxX;
+  // Inclusive pixel bounds.
+  const auto take = [&](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    minX = std::min(minX, left);
+    maxX = std::max(maxX, right);
+    minY = std::min(minY, top);
+    maxY = std::max(maxY, bottom);
+  };
   for (const int32_t cx : {0, room.SizeX}) {
     for (const int32_t cy : {0, room.SizeY}) {
       for (const int32_t cz : {0, room.SizeZ}) {
         const TScreenPoint p = Projection.ToScreen(cx, cy, cz);
-        minX = std::min<int64_t>(minX, p.X);
-        maxX = std::max<int64_t>(maxX, p.X);
-        minY = std::min<int64_t>(minY, p.Y);
-        maxY = std::max<int64_t>(maxY, p.Y);
+        take(p.X, p.Y, p.X, p.Y);
       }
     }
   }
-  Projection.OriginX = static_cast<double>(-minX);
-  Projection.OriginY = static_cast<double>(-minY + SpareRowsAbove);
-  return {maxX - minX + 1, maxY - minY + 1 + SpareRowsAbove};
+  // Pictures reach farthest on the outer squares, at the floor or on the tallest stack
+  // the walk draws: the projection is linear, so these corners bound all others.
+  const int32_t columns = std::min(room.SizeX, room.Grid.Width());
+  const int32_t rows = std::min(room.SizeY, room.Grid.Length());
+  const int32_t topLevel = std::min<int32_t>(room.SizeZ + 1, LevelCount - 1);
+  if (columns > 0 && rows > 0) {
+    for (const int32_t x : {0, columns - 1}) {
+      for (const int32_t y : {0, rows - 1}) {
+        for (const int32_t z : {0, topLevel}) {
+          const TScreenPoint anchor = Projection.ToScreen(x, y + 1, z);
+          for (const TScenePicture picture : {TScenePicture::Brick, TScenePicture::Mark}) {
+            const TPictureSize size = Pictures[static_cast<int>(picture)];
+            if (size.Width <= 0 || size.Height <= 0) continue;
+            take(anchor.X, int64_t{anchor.Y} - size.Height, int64_t{anchor.X} + size.Width - 1,
+                 int64_t{anchor.Y} - 1);
+          }
+          const TScreenPoint corner = Projection.ToScreen(x + 1, y + 1, z);
+          for (int direction = 0; direction < 4; ++direction) {
+            const TPictureSize size = Pictures[static_cast<int>(VozadPicture(direction))];
+            if (size.Width <= 0 || size.Height <= 0) continue;
+            const int64_t right = int64_t{corner.X} + Scaled(VozadRightOverhang);
+            take(right - size.Width, int64_t{corner.Y} - size.Height, right - 1,
+                 int64_t{corner.Y} - 1);
+          }
+        }
+      }
+    }
+  }
+  const int64_t margin = Scaled(SceneMargin);
+  Projection.OriginX = static_cast<double>(-minX + margin);
+  Projection.OriginY = static_cast<double>(-minY + margin);
+  return {maxX - minX + 1 + 2 * margin, maxY - minY + 1 + 2 * margin};
 }
 
 void TRoomScene::BackgroundLines(const TMiestnost& room, std::vector<TSceneLine>& lines) const {
@@ -89,22 +147,14 @@ void TRoomScene::Walk(const TMiestnost& room, TSceneRegion region,
   const TPictureSize mark = Pictures[static_cast<int>(TScenePicture::Mark)];
 
   // The robot is placed first, to know whether the walk must reach its square.
-  const TZubal* vozad = room.Vozad.get();
   int32_t vozadX = -1, vozadY = -1, vozadLevel = -1;
   TSceneItem vozadItem;
-  if (vozad && vozad->Direction >= 0 && vozad->Direction < 4 && vozad->X >= 0 &&
-      vozad->X < columns && vozad->Y >= 0 && vozad->Y < rows) {
-    const TCell& cell = room.Grid[vozad->X][vozad->Y];
-    if (cell.StackHeight <= topLevel) {
-      const TPictureSize size = Pictures[static_cast<int>(VozadPicture(vozad->Direction))];
-      const TScreenPoint corner = p.ToScreen(vozad->X + 1, vozad->Y + 1, cell.StackHeight);
-      vozadItem = {VozadPicture(vozad->Direction), corner.X - size.Width + VozadRightOverhang,
-                   corner.Y - size.Height};
-      if (Overlaps(vozadItem.X, vozadItem.Y, size.Width, size.Height, region)) {
-        vozadX = vozad->X;
-        vozadY = vozad->Y;
-        vozadLevel = cell.StackHeight;
-      }
+  if (VozadItem(room, vozadItem)) {
+    const TPictureSize size = Pictures[static_cast<int>(vozadItem.Picture)];
+    if (Overlaps(vozadItem.X, vozadItem.Y, size.Width, size.Height, region)) {
+      vozadX = room.Vozad->X;
+      vozadY = room.Vozad->Y;
+      vozadLevel = room.Grid[vozadX][vozadY].StackHeight;
     }
   }
 
@@ -157,11 +207,60 @@ void TRoomScene::Walk(const TMiestnost& room, TSceneRegion region,
   }
 }
 
+bool TRoomScene::VozadItem(const TMiestnost& room, TSceneItem& item) const {
+  const TZubal* vozad = room.Vozad.get();
+  const int32_t columns = std::min(room.SizeX, room.Grid.Width());
+  const int32_t rows = std::min(room.SizeY, room.Grid.Length());
+  if (!vozad || vozad->Direction < 0 || vozad->Direction >= 4 || vozad->X < 0 ||
+      vozad->X >= columns || vozad->Y < 0 || vozad->Y >= rows) {
+    return false;
+  }
+  const TCell& cell = room.Grid[vozad->X][vozad->Y];
+  if (cell.StackHeight > std::min<int32_t>(room.SizeZ + 1, LevelCount - 1)) return false;
+  const TPictureSize size = Pictures[static_cast<int>(VozadPicture(vozad->Direction))];
+  const TScreenPoint corner = Projection.ToScreen(vozad->X + 1, vozad->Y + 1, cell.StackHeight);
+  item = {VozadPicture(vozad->Direction), corner.X - size.Width + Scaled(VozadRightOverhang),
+          corner.Y - size.Height};
+  return true;
+}
+
 TSceneRegion TRoomScene::RedrawBox(int32_t x, int32_t y, int32_t z) const {
   const TScreenPoint anchor = Projection.ToScreen(x, y + 1.0, z);
-  return {ClampToInt32(int64_t{anchor.X} - RedrawReachLeft),
-          ClampToInt32(int64_t{anchor.Y} - RedrawReachUp),
-          ClampToInt32(int64_t{anchor.X} + RedrawReachRight), anchor.Y};
+  return {ClampToInt32(int64_t{anchor.X} - Scaled(RedrawReachLeft)),
+          ClampToInt32(int64_t{anchor.Y} - Scaled(RedrawReachUp)),
+          ClampToInt32(int64_t{anchor.X} + Scaled(RedrawReachRight)),
+          ClampToInt32(int64_t{anchor.Y} + LineWidth())};
+}
+
+bool TRoomScene::SquareAt(const TMiestnost& room, int32_t px, int32_t py, TSquare& square) const {
+  const TProjection& p = Projection;
+  // The sums below assume the oblique view: x across, y down and left, levels up.
+  if (!(p.AxisX.X > 0 && p.AxisX.Y == 0 && p.AxisY.X < 0 && p.AxisY.Y > 0 && p.AxisZ.X == 0 &&
+        p.AxisZ.Y < 0)) {
+    return false;
+  }
+  // The pixel's centre seen at level t lies on room row v = v0 + t * rise, and on
+  // column u = uBase + v * slant whatever the level.
+  const double v0 = (py + 0.5 - p.OriginY) / p.AxisY.Y;
+  const double rise = -p.AxisZ.Y / p.AxisY.Y;
+  const double uBase = (px + 0.5 - p.OriginX) / p.AxisX.X;
+  const double slant = -p.AxisY.X / p.AxisX.X;
+  const int32_t columns = std::min(room.SizeX, room.Grid.Width());
+  const int32_t rows = std::min(room.SizeY, room.Grid.Length());
+  for (int32_t x = columns - 1; x >= 0; --x) {
+    // The square's column holds the pixel where v meets [x, x + 1) in u.
+    const double vFromU = (x - uBase) / slant, vToU = (x + 1 - uBase) / slant;
+    const TCell* column = room.Grid[x];
+    for (int32_t y = rows - 1; y >= 0; --y) {
+      const double height = column[y].StackHeight;
+      const double low = std::max({v0, double(y), vFromU});
+      if (low <= v0 + height * rise && low < std::min(double(y + 1), vToU)) {
+        square = {x, y};
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void TChangedBox::Add(const TSceneRegion& box) {

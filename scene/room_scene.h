@@ -5,15 +5,17 @@
 // renderer, the web page's canvas) draws the same picture; painting is theirs.
 //
 // How a front end draws a room:
+//   0. SetZoom(zoom, the pictures' own sizes), zoom 1 for the natural size.
 //   1. Layout(room) sizes the image and places the origin (Projection.OriginX/Y).
-//   2. Paint the image white, then BackgroundLines(room): blue lines, each from From
-//      to To with the end pixel left unset; Dashed lines are dash-dot (9, 6, 3, 6
-//      pixels) with white gaps, drawn after the solid ones.
+//   2. Paint the image white, then BackgroundLines(room): blue lines LineWidth() wide,
+//      each from From to To with the end pixel left unset; Dashed lines are dash-dot
+//      (9, 6, 3, 6 line widths) with white gaps, drawn after the solid ones.
 //   3. Walk(room, region): the pictures meeting the region, back to front. Draw each
 //      item's picture with its top-left corner at (X, Y), leaving out the picture's
 //      transparent colour (the colour of its own top-left pixel).
 // Redrawing after a change: RedrawBox of every changed level, united, is the region
-// to compose again from the background and Walk.
+// to compose again from the background and Walk. SquareAt finds the square under the
+// mouse.
 
 #include <array>
 #include <cstdint>
@@ -33,6 +35,7 @@ inline constexpr TScenePicture VozadPicture(int direction) {
 struct TPictureSize {
   int32_t Width = 0;
   int32_t Height = 0;
+  bool operator==(const TPictureSize&) const = default;
 };
 // Indexed by TScenePicture; the sizes as drawn.
 using TPictureSizes = std::array<TPictureSize, ScenePictureCount>;
@@ -69,23 +72,45 @@ struct TSceneSize {
   bool operator==(const TSceneSize&) const = default;
 };
 
-// How far the pictures of one level may reach from its front-left bottom corner; a
-// changed level is redrawn over this box, so larger pictures would leave stale pixels.
+// At zoom 1: how far the pictures of one level may reach from its front-left bottom
+// corner; a changed level is redrawn over this box, so larger pictures would leave
+// stale pixels. Scaled with the zoom.
 inline constexpr int32_t RedrawReachLeft = 15;
 inline constexpr int32_t RedrawReachRight = 76;
 inline constexpr int32_t RedrawReachUp = 85;
-// Spare rows above the room, for robots and marks on high stacks.
-inline constexpr int32_t SpareRowsAbove = 100;
-// The robot's picture ends this many pixels right of its square's front-right corner.
+// At zoom 1: the robot's picture ends this many pixels right of its square's
+// front-right corner.
 inline constexpr int32_t VozadRightOverhang = 25;
+// At zoom 1: white pixels left around the farthest any picture or line can reach.
+inline constexpr int32_t SceneMargin = 8;
+// The range of zoom factors.
+inline constexpr double MinZoom = 0.25;
+inline constexpr double MaxZoom = 4;
+
+// A square of the room.
+struct TSquare {
+  int32_t X = 0;
+  int32_t Y = 0;
+  bool operator==(const TSquare&) const = default;
+};
 
 class TRoomScene {
  public:
   TProjection Projection;
-  TPictureSizes Pictures{};
+  TPictureSizes Pictures{};  // as drawn, at Zoom()
 
-  // Places the origin for the room and returns the image size: the room's box with
-  // SpareRowsAbove rows on top, its leftmost corner in column 0.
+  // Scales the projection, the pictures (given at their own size) and every reach by
+  // zoom, which is clamped to MinZoom..MaxZoom. Call Layout afterwards.
+  void SetZoom(double zoom, const TPictureSizes& natural);
+  double Zoom() const noexcept { return zoom_; }
+  // A picture's size at a zoom: each side scaled and rounded, at least 1 pixel.
+  static TPictureSize ScaledSize(TPictureSize natural, double zoom);
+  // Width of the lines at the zoom: 1 pixel, or the zoom rounded down when larger.
+  int32_t LineWidth() const;
+
+  // Places the origin for the room and returns the image size: everything the room
+  // can show (its box, and every picture on any square up to the tallest stack the
+  // walk draws) with SceneMargin pixels to spare on every side.
   TSceneSize Layout(const TMiestnost& room);
 
   // The floor grid (solid) and the back and left walls (dashed), in drawing order.
@@ -98,9 +123,22 @@ class TRoomScene {
   // the contents of items.
   void Walk(const TMiestnost& room, TSceneRegion region, std::vector<TSceneItem>& items) const;
 
-  // The box redrawn for a changed level of square (x, y): right and bottom inclusive
-  // of the reach, as the union of boxes is then taken as a half-open region.
+  // Where the robot's picture goes; false when it stands on no square of the room.
+  bool VozadItem(const TMiestnost& room, TSceneItem& item) const;
+
+  // The box redrawn for a changed level of square (x, y), as a half-open region that
+  // still holds the level's front edge line.
   TSceneRegion RedrawBox(int32_t x, int32_t y, int32_t z) const;
+
+  // The square drawn at pixel (px, py): the one whose top, or the front of whose
+  // stack, covers the pixel's centre, stacks in front winning over what they hide
+  // (the walk's order, from the front). False when no square is there.
+  bool SquareAt(const TMiestnost& room, int32_t px, int32_t py, TSquare& square) const;
+
+ private:
+  int32_t Scaled(int32_t pixels) const;
+
+  double zoom_ = 1;
 };
 
 // The union of redraw boxes reported since it was last taken.

@@ -6,8 +6,4 @@ bash scripts/install-deps.sh
 cmake -S . -B build-app -DCMAKE_BUILD_TYPE=Release -DZUBAL_SANITIZE=OFF -DZUBAL_WITH_WORKBENCH=ON \
   -DZUBAL_WITH_BENCHMARKS=OFF >/dev/null
 cmake --build build-app --target zubal zubal-run -j"$(nproc)"
-if [ -x build-app/bin/zubal ]; then
-  exec build-app/bin/zubal "$@"
-fi
-# Until the workbench exists, the headless runner is what there is to start.
-exec build-app/bin/zubal-run --help
+exec build-app/bin/zubal "$@"

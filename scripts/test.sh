@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a normal
 # build (all layers, the workbench offscreen) and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (the headless layers).
+# UndefinedBehaviorSanitizer (the headless layers); then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,3 +21,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The web workbench in headless chromium (needs build/bin/zubal-run from above).
 bash scripts/test-web.sh
+
+# The fuzz targets on their seeds, about 30 s each: a new crash on a known input shows here.
+bash scripts/fuzz.sh 30

@@ -49,6 +49,21 @@ void TPicture::Draw(QPainter& painter, int x, int y) const {
   if (!drawable_.isNull()) painter.drawImage(x, y, drawable_);
 }
 
+bool TPicture::Opaque(int x, int y) const {
+  return drawable_.valid(x, y) && qAlpha(drawable_.pixel(x, y)) != 0;
+}
+
+TPicture TPicture::Scaled(int width, int height) const {
+  TPicture scaled;
+  if (bitmap_.isNull() || width <= 0 || height <= 0) return scaled;
+  const bool whole = width % bitmap_.width() == 0 && height % bitmap_.height() == 0;
+  const Qt::TransformationMode mode = whole ? Qt::FastTransformation : Qt::SmoothTransformation;
+  scaled.bitmap_ = bitmap_.scaled(width, height, Qt::IgnoreAspectRatio, mode);
+  scaled.transparent_ = transparent_;
+  scaled.drawable_ = drawable_.scaled(width, height, Qt::IgnoreAspectRatio, mode);
+  return scaled;
+}
+
 TObjekty::TObjekty(const std::string& appDir)
     : BrickPicture(appDir + "imgs/tehla.bmp"), MarkPicture(appDir + "imgs/znacka.bmp") {}
 

@@ -24,6 +24,12 @@ class TPicture {
   // Draws the picture with its top-left corner at (x, y); pixels of the transparent
   // colour leave the target unchanged.
   void Draw(QPainter& painter, int x, int y) const;
+  // Whether the pixel (x, y) of the drawn picture covers what lies beneath.
+  bool Opaque(int x, int y) const;
+
+  // The picture drawn at another size: pixel by pixel at whole multiples (sharp),
+  // smoothly filtered otherwise. Its transparency comes from this picture.
+  TPicture Scaled(int width, int height) const;
 
  private:
   void MakeTransparent();

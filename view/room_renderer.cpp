@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "world/engine.h"
@@ -21,15 +22,18 @@ constexpr int64_t MaxImagePixels = int64_t{1} << 26;
 
 }  // namespace
 
-TRoomRenderer::TRoomRenderer(std::string appDir) : appDir_(std::move(appDir)) {}
+TRoomRenderer::TRoomRenderer(std::string appDir, double zoom) : appDir_(std::move(appDir)) {
+  Scene.SetZoom(zoom, TPictureSizes{});
+}
 
 void TRoomRenderer::Create(TMiestnost& room) {
   room_ = &room;
   changed_ = TChangedBox();
-  LayoutScene();
+  // The pictures first: the layout leaves room for them.
   Sprites = std::make_unique<TObjekty>(appDir_);
   VozadPictures = std::make_unique<TVozadPictures>(appDir_);
-  SetPictureSizes();
+  ScalePictures();
+  LayoutScene();
   Background = QImage(image_.size(), QImage::Format_RGB32);
   DrawBackground(Background);
 }
@@ -40,17 +44,30 @@ void TRoomRenderer::Reload(TMiestnost& room) {
   LayoutScene();
   Background = QImage(image_.size(), QImage::Format_RGB32);
   DrawBackground(Background);
-  RenderRegion(0, 0, image_.width() - 1, image_.height() - 1);
+  RenderAll();
 }
 
-void TRoomRenderer::SetPictureSizes() {
+void TRoomRenderer::ScalePictures() {
+  TPictureSizes natural{};
   for (int i = 0; i < ScenePictureCount; ++i) {
-    const TPicture& picture = PictureOf(static_cast<TScenePicture>(i));
-    Scene.Pictures[i] = {picture.Width(), picture.Height()};
+    const TPicture& picture = NaturalPictureOf(static_cast<TScenePicture>(i));
+    natural[i] = {picture.Width(), picture.Height()};
+  }
+  Scene.SetZoom(Scene.Zoom(), natural);
+  zoomed_.clear();
+  if (Scene.Zoom() == 1) return;
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    zoomed_.push_back(NaturalPictureOf(static_cast<TScenePicture>(i))
+                          .Scaled(Scene.Pictures[i].Width, Scene.Pictures[i].Height));
   }
 }
 
 const TPicture& TRoomRenderer::PictureOf(TScenePicture picture) const {
+  if (!zoomed_.empty()) return zoomed_[static_cast<int>(picture)];
+  return NaturalPictureOf(picture);
+}
+
+const TPicture& TRoomRenderer::NaturalPictureOf(TScenePicture picture) const {
   switch (picture) {
     case TScenePicture::Brick:
       return Sprites->BrickPicture;
@@ -60,6 +77,49 @@ const TPicture& TRoomRenderer::PictureOf(TScenePicture picture) const {
       return VozadPictures
           ->Pictures[static_cast<int>(picture) - static_cast<int>(TScenePicture::Vozad0)];
   }
+}
+
+void TRoomRenderer::SetZoom(double zoom) {
+  if (!room_ || !Sprites || !VozadPictures) return;
+  const double previous = Scene.Zoom();
+  TPictureSizes natural{};
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    const TPicture& picture = NaturalPictureOf(static_cast<TScenePicture>(i));
+    natural[i] = {picture.Width(), picture.Height()};
+  }
+  Scene.SetZoom(zoom, natural);
+  try {
+    ScalePictures();
+    changed_ = TChangedBox();
+    LayoutScene();
+  } catch (...) {
+    Scene.SetZoom(previous, natural);
+    ScalePictures();
+    LayoutScene();
+    Background = QImage(image_.size(), QImage::Format_RGB32);
+    DrawBackground(Background);
+    RenderAll();
+    throw;
+  }
+  Background = QImage(image_.size(), QImage::Format_RGB32);
+  DrawBackground(Background);
+  RenderAll();
+}
+
+QPointF TRoomRenderer::SetZoomAround(double zoom, QPointF imagePoint) {
+  const TProjection before = Scene.Projection;
+  const double zoomBefore = Scene.Zoom();
+  SetZoom(zoom);
+  // The projection is linear in the zoom: the same room point, scaled about the origin.
+  const double ratio = Scene.Zoom() / zoomBefore;
+  return {Scene.Projection.OriginX + (imagePoint.x() - before.OriginX) * ratio,
+          Scene.Projection.OriginY + (imagePoint.y() - before.OriginY) * ratio};
+}
+
+bool TRoomRenderer::VozadAt(int x, int y) const {
+  TSceneItem item;
+  if (!room_ || !VozadPictures || !Scene.VozadItem(*room_, item)) return false;
+  return PictureOf(item.Picture).Opaque(x - item.X, y - item.Y);
 }
 
 void TRoomRenderer::LayoutScene() {
@@ -86,7 +146,8 @@ void TRoomRenderer::DrawBackground(QImage& bitmap) const {
 
   QPainter painter(&bitmap);
   QPen solid{QColor::fromRgb(Blue)};
-  solid.setWidth(0);
+  // Width 0 is Qt's one-pixel line, whose end pixel stays unset.
+  solid.setWidth(Scene.LineWidth() == 1 ? 0 : Scene.LineWidth());
   solid.setCapStyle(Qt::FlatCap);
   QPen dashed = solid;
   dashed.setDashPattern(DashDotPattern);
@@ -111,18 +172,17 @@ void TRoomRenderer::RenderRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
   const QRect shown(left, top, right - left, bottom - top);
 
   Scene.Walk(*room_, {x1, y1, x2, y2}, items_);
-  QImage composed = Background.copy(shown);
-  {
-    QPainter painter(&composed);
-    painter.translate(-shown.left(), -shown.top());
-    for (const TSceneItem& item : items_) PictureOf(item.Picture).Draw(painter, item.X, item.Y);
+  // Composed in place: Image() is itself off screen, and the widget copies the reported
+  // rectangle only once it is complete. First the empty room, row by row.
+  const qsizetype rowBytes = qsizetype{shown.width()} * 4;
+  for (int y = shown.top(); y <= shown.bottom(); ++y) {
+    std::memcpy(image_.scanLine(y) + qsizetype{shown.left()} * 4,
+                Background.constScanLine(y) + qsizetype{shown.left()} * 4, rowBytes);
   }
-
-  // Shown in one operation: the widget never sees a half-composed region.
-  {
+  if (!items_.empty()) {
     QPainter painter(&image_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(shown.topLeft(), composed);
+    painter.setClipRect(shown);
+    for (const TSceneItem& item : items_) PictureOf(item.Picture).Draw(painter, item.X, item.Y);
   }
   NotifyChanged(shown);
 }
@@ -147,16 +207,17 @@ void TRoomRenderer::NotifyChanged(const QRect& rect) const {
   if (OnImageChanged) OnImageChanged(rect);
 }
 
-QImage RenderRoomImage(TMiestnost& room, const std::string& appDir) {
-  auto renderer = std::make_unique<TRoomRenderer>(appDir);
+QImage RenderRoomImage(TMiestnost& room, const std::string& appDir, double zoom) {
+  auto renderer = std::make_unique<TRoomRenderer>(appDir, zoom);
   TRoomRenderer* view = renderer.get();
   room.AttachView(std::move(renderer));
   view->RenderAll();
   return view->Image();
 }
 
-void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName) {
-  const QImage image = RenderRoomImage(room, appDir);
+void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName,
+                   double zoom) {
+  const QImage image = RenderRoomImage(room, appDir, zoom);
   if (!image.save(QString::fromStdString(pngFileName), "PNG")) {
     throw TFileError(CannotCreateFileText(pngFileName));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,8 @@ class TMiestnost;
 // Create first; the room outlives it. Pictures are loaded from AppDir + "imgs/".
 class TRoomRenderer : public TRoomView {
  public:
-  explicit TRoomRenderer(std::string appDir);
+  // zoom: the scale it draws at (1: the pictures' own size); see SetZoom.
+  explicit TRoomRenderer(std::string appDir, double zoom = 1);
 
   // The room's view steps. Create lays the scene out, loads the brick, mark and robot
   // pictures and draws the background; Reload lays out again, redraws the background
@@ -39,7 +41,8 @@ class TRoomRenderer : public TRoomView {
   TScreenPoint ToScreen(double x, double y, double z) const {
     return Scene.Projection.ToScreen(x, y, z);
   }
-  // Sizes Image() to the room (100 spare rows on top), places the origin, paints it white.
+  // Sizes Image() to everything the room can show, with a margin (the scene's Layout),
+  // places the origin, paints it white.
   void LayoutScene();
   // The empty room: white, a solid floor grid, dash-dot back and left walls (blue).
   void DrawBackground(QImage& bitmap) const;
@@ -49,6 +52,16 @@ class TRoomRenderer : public TRoomView {
   void RenderRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   // Everything, as the first Redraw of a new room draws it.
   void RenderAll();
+
+  // Draws at another zoom (MinZoom to MaxZoom; 1 is the pictures' own size): lays the
+  // scene out again and renders all of it. Throws TFileError when the room would be too
+  // large to draw at that zoom; the renderer then keeps its previous zoom and image.
+  void SetZoom(double zoom);
+  double Zoom() const noexcept { return Scene.Zoom(); }
+  // SetZoom, returning where the room point seen at imagePoint lies in the new image.
+  QPointF SetZoomAround(double zoom, QPointF imagePoint);
+  // Whether the robot's picture covers pixel (x, y) of Image().
+  bool VozadAt(int x, int y) const;
 
   const QImage& Image() const noexcept { return image_; }
 
@@ -62,8 +75,9 @@ class TRoomRenderer : public TRoomView {
   QImage Background;
 
  private:
-  void SetPictureSizes();
+  void ScalePictures();
   const TPicture& PictureOf(TScenePicture picture) const;
+  const TPicture& NaturalPictureOf(TScenePicture picture) const;
   void NotifyChanged(const QRect& rect) const;
 
   std::string appDir_;
@@ -71,11 +85,16 @@ class TRoomRenderer : public TRoomView {
   QImage image_;
   TChangedBox changed_;            // boxes of the levels reported since the last DrawChanged
   std::vector<TSceneItem> items_;  // kept between regions: no allocation per redraw
+  // The pictures at the zoom, by TScenePicture; empty at zoom 1, which draws Sprites
+  // and VozadPictures themselves.
+  std::vector<TPicture> zoomed_;
 };
 
 // For headless callers (the command-line runner): gives the room a renderer with the
 // pictures from appDir + "imgs/" (replacing any view it had), draws the whole room and
 // returns the image. The Changed flags are left as they were. Throws TFileError.
-QImage RenderRoomImage(TMiestnost& room, const std::string& appDir);
+// zoom as for TRoomRenderer.
+QImage RenderRoomImage(TMiestnost& room, const std::string& appDir, double zoom = 1);
 // The same, written to a PNG file. Throws TFileError (CannotCreateFileText).
-void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName);
+void SaveRoomImage(TMiestnost& room, const std::string& appDir, const std::string& pngFileName,
+                   double zoom = 1);

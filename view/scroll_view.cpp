@@ -1,6 +1,7 @@
 #include "view/scroll_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -65,4 +66,21 @@ bool HScrollbScroll(TScrollView& view, int32_t position) {
 void ImgPanelResize(TScrollView& view, QSize panel, QSize image) {
   SetupScrollBars(view, panel, image);
   CenterImage(view, panel, image);
+}
+
+void ZoomScroll(TScrollView& view, QSize panel, QSize image, QPoint mouse, QPointF imagePoint) {
+  SetupScrollBars(view, panel, image);
+  // The image goes exactly where the point stays under the mouse, within the range the
+  // bar can show; the bar takes the nearest position (the next scroll snaps to it).
+  const auto place = [](TScrollBarState& bar, int32_t step, int panelSide, int imageSide,
+                        double wanted) {
+    if (bar.Max == 0) return ToInt32((int64_t{panelSide} - imageSide) / 2);
+    const double offset = std::clamp<double>(std::floor(wanted), 0, int64_t{imageSide} - panelSide);
+    bar.Position = ToInt32(std::clamp<int64_t>(std::llround(offset / step), 0, bar.Max));
+    return ToInt32(-static_cast<int64_t>(offset));
+  };
+  view.ImageLeft = place(view.HScrollB, view.ScrollStepX, panel.width(), image.width(),
+                         imagePoint.x() - mouse.x());
+  view.ImageTop = place(view.VScrollB, view.ScrollStepY, panel.height(), image.height(),
+                        imagePoint.y() - mouse.y());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <cstdint>
 
@@ -42,3 +44,8 @@ void VScrollbChange(TScrollView& view);
 bool HScrollbScroll(TScrollView& view, int32_t position);
 // The panel changed size: set up the bars again and centre the image.
 void ImgPanelResize(TScrollView& view, QSize panel, QSize image);
+// After a zoom: the bars set up for the new image, which is placed so that its point
+// imagePoint lies under mouse (a point of the panel) as far as the image reaches, the
+// bars at their nearest positions; along an axis where the image fits the panel it is
+// centred instead.
+void ZoomScroll(TScrollView& view, QSize panel, QSize image, QPoint mouse, QPointF imagePoint);

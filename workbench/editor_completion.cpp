@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "language/words.h"
 #include "workbench/dialogs.h"
 #include "world/file_messages.h"
 
@@ -67,19 +68,17 @@ TCompletionProposal::TCompletionProposal(QObject* parent)
     : QObject(parent), ItemList(DefaultItems()) {}
 
 QStringList TCompletionProposal::DefaultItems() {
-  return {QStringLiteral("krok"),   QStringLiteral("vlavo"),
-          QStringLiteral("vpravo"), QStringLiteral("poloz"),
-          QStringLiteral("zober"),  QStringLiteral("oznac"),
-          QStringLiteral("odznac"), QString(),
-          QStringLiteral("opakuj"), QStringLiteral("ak"),
-          QStringLiteral("kym"),    QString(),
-          QStringLiteral("pomaly"), QStringLiteral("rychlo"),
-          QStringLiteral("skonci"), QString(),
-          QStringLiteral("tehla"),  QStringLiteral("volno"),
-          QStringLiteral("stena"),  QStringLiteral("sever"),
-          QStringLiteral("zapad"),  QStringLiteral("juh"),
-          QStringLiteral("vychod"), QString(),
-          QStringLiteral("prikaz"), QStringLiteral("podmienka")};
+  // The language's word table says which words the list holds and in which groups.
+  QStringList items;
+  int group = 0;
+  for (const TZubal_Word& word : ZubalWords()) {
+    if (word.ListGroup == 0) continue;
+    if (group != 0 && word.ListGroup != group) items << QString();
+    group = word.ListGroup;
+    items << QString::fromLatin1(word.Text.data(), static_cast<qsizetype>(word.Text.size()))
+                 .toLower();
+  }
+  return items;
 }
 
 void TCompletionProposal::Attach(QsciScintilla* editor) {

@@ -42,6 +42,7 @@
 #include "workbench/program_browser.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
+#include "workbench/room_tools.h"
 #include "workbench/settings_file.h"
 #include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
@@ -115,6 +116,7 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
 
   BuildLayout();
   BuildCommands();
+  RoomTools = new TRoomTools(*this);
   Startup();
   CreateDialogs();
   TaskController = new TTaskController(*this);
@@ -202,17 +204,23 @@ void TForm1::ReadSettingsFile() {
   Delay = s.Delay;
   RunParser->SetDelay(Delay);
   SetEditorFontPixels(Editor, s.EditorFontSize);
+  if (s.RoomZoom != 1) RoomTools->SetZoom(s.RoomZoom);
 }
 
 void TForm1::WriteSettingsFile() {
   const QString path = SettingsFilePath(AppDir, UserSettingsDir());
   // The user's configuration folder may not exist yet.
   QDir().mkpath(QFileInfo(path).absolutePath());
-  WriteSettings(path,
-                TZubalSettings{LastTip, ShowTips, EditorWidth(), BottomHeight(),
-                               bool(windowState() & Qt::WindowMaximized), CodeViewWidth(), Delay,
-                               EditorFontPixels(Editor)},
-                Dialogs(), this);
+  TZubalSettings settings{LastTip,
+                          ShowTips,
+                          EditorWidth(),
+                          BottomHeight(),
+                          bool(windowState() & Qt::WindowMaximized),
+                          CodeViewWidth(),
+                          Delay,
+                          EditorFontPixels(Editor)};
+  settings.RoomZoom = RoomTools->Zoom();
+  WriteSettings(path, settings, Dialogs(), this);
 }
 
 void TForm1::RefreshBrowser() {
@@ -550,6 +558,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) ImgPanelClick();
     if (event->type() == QEvent::Resize) ImgPanelResize();
   } else if (watched == DummyEdit && event->type() == QEvent::KeyPress) {
+    // The room's undo, redo and zoom keys come first; the robot keys ignore Ctrl.
+    if (RoomTools->KeyPress(static_cast<QKeyEvent*>(event))) return true;
     DummyEditKeyDown(static_cast<QKeyEvent*>(event)->key());
   }
   return QMainWindow::eventFilter(watched, event);

@@ -39,6 +39,7 @@ class TQtRunHost;
 class TDebugSupportPlugin;
 class TProgramBrowser;
 class TRoomRenderer;
+class TRoomTools;
 class TSettingsDlg;
 class TNewRoomDlg;
 class TPreviewForm;
@@ -73,6 +74,7 @@ QString NewRoomRefusedText();
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
+  friend class TRoomTools;
 
  public:
   // dialogs answers every message box, file dialog and modal dialog of the window and of
@@ -143,6 +145,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TZubal_Parser_Error> ErrorList;
   std::unique_ptr<TMiestnost> Room;
   TRoomRenderer* Renderer = nullptr;  // Room's view; nil when the pictures could not be read
+  // Zoom and editing the room with the mouse; a child of the window.
+  TRoomTools* RoomTools = nullptr;
   std::unique_ptr<TQtRunHost> RunHost;
   std::unique_ptr<TZubal_Parser> RunParser;
   std::unique_ptr<TZubal_Interpreter> Interpreter;  // serves RunParser

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <map>
 
 #include "workbench/command_table.h"
@@ -22,6 +23,7 @@
 #include "workbench/main_form.h"
 #include "workbench/print_preview.h"
 #include "workbench/product_page.h"
+#include "workbench/room_tools.h"
 
 namespace {
 
@@ -96,10 +98,19 @@ void TForm1::BuildCommands() {
 
 // --- Editor commands --------------------------------------------------------------------
 
+// While the room has the focus, undo and redo are the room's (its mouse edits).
 void TForm1::Kroksp1Click() {
+  if (RoomTools->RoomHasFocus()) {
+    if (!ProgramRunning()) RoomTools->Undo->undo();
+    return;
+  }
   Editor->undo();
 }
 void TForm1::Znovu1Click() {
+  if (RoomTools->RoomHasFocus()) {
+    if (!ProgramRunning()) RoomTools->Undo->redo();
+    return;
+  }
   Editor->redo();
 }
 void TForm1::Koprova1Click() {

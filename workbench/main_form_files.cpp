@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "workbench/file_replace.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "world/engine.h"
@@ -38,7 +38,9 @@ bool TForm1::LoadProgram(const QString& path) {
   TWaitCursor wait;
   QFile file(path);
   QByteArray bytes;
-  bool ok = file.open(QIODevice::ReadOnly);
+  // Only a regular file (or a link to one): a folder or a device such as /dev/zero would be
+  // read without end.
+  bool ok = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
   if (ok) {
     bytes = file.readAll();
     ok = file.error() == QFileDevice::NoError;
@@ -58,11 +60,8 @@ bool TForm1::LoadProgram(const QString& path) {
 
 bool TForm1::WriteProgramFile(const QString& path) {
   // Written beside the target and renamed over it only when complete, so a failed
-  // save leaves the previous file as it was.
-  QSaveFile file(path);
-  const QByteArray bytes = EncodeProgramFile(EditorLines(Editor->text()));
-  const bool ok =
-      file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  // save leaves the previous file as it was; a read-only file is refused.
+  const bool ok = ReplaceFileContents(path, EncodeProgramFile(EditorLines(Editor->text())));
   if (!ok) Dialogs().Error(this, QString::fromStdString(CannotCreateFileText(path.toStdString())));
   return ok;
 }

@@ -22,6 +22,7 @@
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/room_print.h"
+#include "workbench/room_tools.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 
@@ -39,7 +40,9 @@ std::filesystem::path FilePath(const QString& path) {
 // --- Creating and replacing the room -----------------------------------------------
 
 void TForm1::MakeRoom(int width, int length, int height) {
-  auto renderer = std::make_unique<TRoomRenderer>(AppDir.toStdString());
+  // A new room keeps the zoom the view has.
+  auto renderer =
+      std::make_unique<TRoomRenderer>(AppDir.toStdString(), RoomTools ? RoomTools->Zoom() : 1.0);
   TRoomRenderer* view = renderer.get();
   // Each composed rectangle goes to the screen at once: a run inside a command handler
   // would otherwise show nothing until it next lets the window paint.
@@ -75,6 +78,7 @@ void TForm1::ReplaceRoom(int width, int length, int height) {
   Room.reset();
   MakeRoom(width, length, height);
   MakeRunParser();
+  RoomTools->RoomReplaced();
   Room->Redraw();
   SetupScrollBars();
   LayoutBottomPanel();
@@ -179,6 +183,7 @@ void TForm1::Novmiestnos1Click() {
 bool TForm1::LoadRoom(const QString& path) {
   try {
     Room->LoadFromFile(FilePath(path));
+    RoomTools->RoomReplaced();
     return true;
   } catch (const std::exception& e) {
     // The room stays as it was.
@@ -205,6 +210,7 @@ void TForm1::SaveRoom() {
   }
   try {
     Room->SaveToFile(FilePath(RoomFileName));
+    RoomTools->SetRoomModified(false);
   } catch (const std::exception& e) {
     Dialogs().Error(this, QString::fromStdString(e.what()));
   }
@@ -226,6 +232,7 @@ void TForm1::SaveRoomAs() {
     return;
   }
   RoomFileName = name;
+  RoomTools->SetRoomModified(false);
 }
 
 void TForm1::SpeedButton10Click() {

@@ -1,7 +1,8 @@
 #include "workbench/profile_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "workbench/file_replace.h"
 
 namespace {
 
@@ -43,12 +44,5 @@ QByteArray TProfileFile::Text() const {
 }
 
 bool TProfileFile::Save(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray text = Text();
-  if (file.write(text) != text.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return ReplaceFileContents(path, Text());
 }

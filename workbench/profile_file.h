@@ -29,14 +29,12 @@ class TProfileFile {
   QByteArray ReadString(const QByteArray& section, const QByteArray& key,
                         const QByteArray& fallback) const;
 
-  // Replaces the first line of key in section, or appends the key at the end of the
-  // section, creating the section at the end of the text when it is missing.
+  // As TProfileText::WriteString.
   void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
   QByteArray Text() const;
 
-  // Writes the whole text to path through a temporary file that is renamed over the
-  // target only after a complete write, so a failure never damages the previous file.
+  // Writes the whole text to path as ReplaceFileContents does (file_replace.h).
   bool Save(const QString& path) const;
 
  private:

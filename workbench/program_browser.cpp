@@ -19,21 +19,21 @@ QString Text(const std::string& cp1250) {
 // command's count or a condition's parenthesised parameter.
 QString StatementLabel(const TZubal_Program& node) {
   const std::string& c = node.Command;
-  std::string label;
-  if (c == "PROGRAM") {
-    return QStringLiteral("Tento program");
-  } else if (c == "OPAKUJ") {
-    label = c + ' ' + node.Param + " KRAT";
-  } else if (c == "KYM") {
-    label = c + ' ' + node.Param + ' ' + node.CondName + " ROB";
-  } else if (c == "AK") {
-    label = c + ' ' + node.Param + ' ' + node.CondName + " TAK";
-  } else if (c == "PRIKAZ" || c == "PODMIENKA") {
-    label = c + ' ' + node.Param;
-  } else {
-    label = c;
+  switch (node.Kind) {
+    case TZubal_Kind::Program:
+      return QStringLiteral("Tento program");
+    case TZubal_Kind::Opakuj:
+      return Text(c + ' ' + node.Param + " KRAT");
+    case TZubal_Kind::Kym:
+      return Text(c + ' ' + node.Param + ' ' + node.CondName + " ROB");
+    case TZubal_Kind::Ak:
+      return Text(c + ' ' + node.Param + ' ' + node.CondName + " TAK");
+    case TZubal_Kind::Prikaz:
+    case TZubal_Kind::Podmienka:
+      return Text(c + ' ' + node.Param);
+    default:
+      return Text(c);
   }
-  return Text(label);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ TZubalSettings ReadSettings(const QString& path) {
   if (s.Delay < 0) s.Delay = defaults.Delay;
   s.EditorFontSize = std::clamp(ReadInteger(ini, "Editor", "FontSize", defaults.EditorFontSize),
                                 kMinEditorFontPixels, kMaxEditorFontPixels);
+  bool zoomOk = false;
+  const double zoom = ini.ReadString("Zubal", "Zoom", "1").toDouble(&zoomOk);
+  s.RoomZoom = zoomOk && zoom == zoom ? std::clamp(zoom, 0.25, 4.0) : defaults.RoomZoom;
   return s;
 }
 
@@ -78,6 +81,7 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs
   ini.WriteString("Sizes", "Maximized", settings.Maximized ? "TRUE" : "FALSE");
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
   ini.WriteString("Editor", "FontSize", QByteArray::number(settings.EditorFontSize));
+  ini.WriteString("Zubal", "Zoom", QByteArray::number(settings.RoomZoom, 'g', 6));
   if (ini.Save(path)) return true;
   dialogs.Error(
       parent, QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));

@@ -17,6 +17,7 @@ struct TZubalSettings {
   int CodeViewWidth = 185;    // Panel1, the browser area
   int Delay = 0;              // step delay in milliseconds, never negative
   int EditorFontSize = 13;    // pixel height of the editor's letters, 8 to 40
+  double RoomZoom = 1;        // the room view's zoom, 0.25 to 4
 };
 
 inline constexpr char SettingsFileName[] = "zubal.ini";

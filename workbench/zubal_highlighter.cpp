@@ -1,5 +1,7 @@
 #include "workbench/zubal_highlighter.h"
 
+#include "language/words.h"
+
 namespace {
 
 constexpr bool IsLetter(unsigned char c) {
@@ -71,28 +73,31 @@ TZubalHighlighter::TZubalHighlighter()
       if (OnAttributeChange) OnAttributeChange();
     };
   }
-  InitIdentFuncTable();
   MakeMethodTables();
   Range = rsUnknown;
   // An empty line until the first SetLine, so a stray Next reports the end of the line.
   TokenKind = tkNull;
 }
 
-void TZubalHighlighter::InitIdentFuncTable() {
-  IdentFuncTable.fill(&TZubalHighlighter::AltFunc);
-  IdentFuncTable[12] = &TZubalHighlighter::Func12;
-  IdentFuncTable[15] = &TZubalHighlighter::Func15;
-  IdentFuncTable[28] = &TZubalHighlighter::Func28;
-  IdentFuncTable[32] = &TZubalHighlighter::Func32;
-  IdentFuncTable[35] = &TZubalHighlighter::Func35;
-  IdentFuncTable[49] = &TZubalHighlighter::Func49;
-  IdentFuncTable[50] = &TZubalHighlighter::Func50;
-  IdentFuncTable[62] = &TZubalHighlighter::Func62;
-  IdentFuncTable[74] = &TZubalHighlighter::Func74;
-  IdentFuncTable[81] = &TZubalHighlighter::Func81;
-  IdentFuncTable[82] = &TZubalHighlighter::Func82;
-  IdentFuncTable[87] = &TZubalHighlighter::Func87;
-  IdentFuncTable[88] = &TZubalHighlighter::Func88;
+const std::array<TZubalHighlighter::TKeywordList, TZubalHighlighter::IdentFuncTableSize>&
+TZubalHighlighter::IdentFuncTable() {
+  static const auto table = [] {
+    std::array<TKeywordList, IdentFuncTableSize> t{};
+    for (const TZubal_Word& word : ZubalWords()) {
+      if (!word.Reserved) continue;
+      std::size_t hash = 0;
+      for (const char c : word.Text) hash += HashValue[static_cast<unsigned char>(c)];
+      if (hash >= IdentFuncTableSize) continue;  // no word of the table is this long
+      for (std::string_view& slot : t[hash]) {
+        if (slot.empty()) {
+          slot = word.Text;
+          break;
+        }
+      }
+    }
+    return t;
+  }();
+  return table;
 }
 
 void TZubalHighlighter::MakeMethodTables() {
@@ -195,7 +200,11 @@ TZubalHighlighter::TtkTokenKind TZubalHighlighter::IdentKind() {
   if (IsDigit(At(pos)) || At(pos) == '_') ++pos;
   StringLen = pos - Run;
   if (hash >= IdentFuncTableSize) return tkIdentifier;
-  return (this->*IdentFuncTable[hash])();
+  for (const std::string_view key : IdentFuncTable()[hash]) {
+    if (key.empty()) break;
+    if (KeyComp(key)) return tkKey;
+  }
+  return tkIdentifier;
 }
 
 bool TZubalHighlighter::KeyComp(std::string_view key) const {
@@ -204,62 +213,6 @@ bool TZubalHighlighter::KeyComp(std::string_view key) const {
     if (HashValue[static_cast<unsigned char>(key[i])] != HashValue[At(Run + i)]) return false;
   }
   return true;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::AltFunc() {
-  return tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func12() {
-  return KeyComp("AK") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func15() {
-  return KeyComp("JE") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func28() {
-  return KeyComp("NIE") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func32() {
-  return KeyComp("TAK") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func35() {
-  return KeyComp("INAK") || KeyComp("ROB") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func49() {
-  return KeyComp("KYM") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func50() {
-  return KeyComp("KRAT") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func62() {
-  return KeyComp("PRAVDA") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func74() {
-  return KeyComp("OPAKUJ") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func81() {
-  return KeyComp("PRIKAZ") || KeyComp("NEPRAVDA") || KeyComp("RYCHLO") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func82() {
-  return KeyComp("POMALY") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func87() {
-  return KeyComp("POUZI") ? tkKey : tkIdentifier;
-}
-
-TZubalHighlighter::TtkTokenKind TZubalHighlighter::Func88() {
-  return KeyComp("PODMIENKA") ? tkKey : tkIdentifier;
 }
 
 // --- Scanning procedures --------------------------------------------------------------

@@ -135,30 +135,18 @@ class TZubalHighlighter {
 
  private:
   using TProcTableProc = void (TZubalHighlighter::*)();
-  using TIdentFuncTableFunc = TtkTokenKind (TZubalHighlighter::*)();
   static constexpr std::size_t IdentFuncTableSize = 127;
+  // The keyword table: for each hash value below IdentFuncTableSize, the reserved words
+  // of the language's word table with that hash, in table order ("" ends a list).
+  using TKeywordList = std::array<std::string_view, 4>;
+  static const std::array<TKeywordList, IdentFuncTableSize>& IdentFuncTable();
 
-  void InitIdentFuncTable();
   void MakeMethodTables();
   unsigned char At(std::size_t pos) const { return static_cast<unsigned char>(LinePtr[pos]); }
 
   // Keyword recognition.
   TtkTokenKind IdentKind();
   bool KeyComp(std::string_view key) const;
-  TtkTokenKind AltFunc();
-  TtkTokenKind Func12();
-  TtkTokenKind Func15();
-  TtkTokenKind Func28();
-  TtkTokenKind Func32();
-  TtkTokenKind Func35();
-  TtkTokenKind Func49();
-  TtkTokenKind Func50();
-  TtkTokenKind Func62();
-  TtkTokenKind Func74();
-  TtkTokenKind Func81();
-  TtkTokenKind Func82();
-  TtkTokenKind Func87();
-  TtkTokenKind Func88();
 
   // One scanning procedure per byte value.
   void NullProc();
@@ -183,5 +171,4 @@ class TZubalHighlighter {
   std::size_t StringLen = 0;
   int LineNumber = 0;
   std::array<TProcTableProc, 256> ProcTable;
-  std::array<TIdentFuncTableFunc, IdentFuncTableSize> IdentFuncTable;
 };

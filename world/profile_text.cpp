@@ -49,22 +49,37 @@ bool SameName(std::string_view a, std::string_view b) {
 
 void TProfileText::SetText(std::string_view text) {
   Lines.clear();
+  LineEnds.clear();
   LineEnd = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+  // Each line keeps its own end, so a text that mixes them is written back as it was.
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    Lines.emplace_back(line);
-    start = end + 1;
+    const std::size_t newline = text.find('\n', start);
+    if (newline == std::string_view::npos) {
+      Lines.emplace_back(text.substr(start));
+      LineEnds.emplace_back();
+      break;
+    }
+    const bool crlf = newline > start && text[newline - 1] == '\r';
+    Lines.emplace_back(text.substr(start, newline - start - (crlf ? 1 : 0)));
+    LineEnds.emplace_back(crlf ? "\r\n" : "\n");
+    start = newline + 1;
   }
 }
 
 std::string TProfileText::Text() const {
   std::string text;
-  for (const std::string& line : Lines) text += line + LineEnd;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    text += Lines[i];
+    text += LineEnds[i];
+  }
   return text;
+}
+
+void TProfileText::AppendLine(std::string line) {
+  if (!LineEnds.empty() && LineEnds.back().empty()) LineEnds.back() = LineEnd;
+  Lines.push_back(std::move(line));
+  LineEnds.push_back(LineEnd);
 }
 
 std::ptrdiff_t TProfileText::FindSection(std::string_view section) const {
@@ -120,14 +135,17 @@ void TProfileText::WriteString(std::string_view section, std::string_view key,
   const std::ptrdiff_t s = FindSection(section);
   if (s < 0) {
     // A new section is set off from the one before it by a blank line.
-    if (!Lines.empty() && !Trimmed(Lines.back()).empty()) Lines.emplace_back();
-    Lines.push_back("[" + std::string(section) + "]");
-    Lines.push_back(std::move(line));
+    if (!Lines.empty() && !Trimmed(Lines.back()).empty()) AppendLine({});
+    AppendLine("[" + std::string(section) + "]");
+    AppendLine(std::move(line));
     return;
   }
   std::ptrdiff_t end = 0;
   const std::ptrdiff_t k = FindKey(s, key, &end);
   if (k >= 0) {
+    // A value that already reads as written keeps its line, so saving unchanged settings
+    // leaves the file as it was.
+    if (value.size() < MaxValueLength && ReadString(section, key, {}) == value) return;
     Lines[static_cast<std::size_t>(k)] = std::move(line);
     return;
   }
@@ -135,5 +153,10 @@ void TProfileText::WriteString(std::string_view section, std::string_view key,
   // section stays where it is.
   std::ptrdiff_t at = end;
   while (at > s + 1 && Trimmed(Lines[static_cast<std::size_t>(at - 1)]).empty()) --at;
-  Lines.insert(Lines.begin() + at, std::move(line));
+  if (at == static_cast<std::ptrdiff_t>(Lines.size())) {
+    AppendLine(std::move(line));
+  } else {
+    Lines.insert(Lines.begin() + at, std::move(line));
+    LineEnds.insert(LineEnds.begin() + at, LineEnd);
+  }
 }

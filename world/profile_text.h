@@ -18,8 +18,8 @@ class TProfileText {
   // Longest value handed out by ReadString, as the profile functions' 2048-byte buffer.
   static constexpr std::size_t MaxValueLength = 2047;
 
-  // Lines end at LF (a CR before it belongs to the line end); a text with CR LF keeps them
-  // when written back.
+  // Lines end at LF (a CR before it belongs to the line end). Each line keeps its own end,
+  // so Text() gives back exactly the text set; new lines take CR LF when the text has any.
   void SetText(std::string_view text);
   std::string Text() const;
 
@@ -31,8 +31,9 @@ class TProfileText {
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) const;
 
-  // Replaces the first line of key in section, or appends the key at the end of the
-  // section, creating the section at the end of the text when it is missing.
+  // Replaces the first line of key in section (left as it is when it already reads as
+  // value), or appends the key at the end of the section, creating the section at the end
+  // of the text when it is missing.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
@@ -43,6 +44,11 @@ class TProfileText {
   std::ptrdiff_t FindKey(std::ptrdiff_t sectionLine, std::string_view key,
                          std::ptrdiff_t* end) const;
 
-  std::vector<std::string> Lines;  // without their line ends
-  std::string LineEnd = "\n";      // the file's own, so a file from Windows keeps CR LF
+  // Appends a line, first ending the last line when the text did not end it.
+  void AppendLine(std::string line);
+
+  std::vector<std::string> Lines;     // without their line ends
+  std::vector<std::string> LineEnds;  // each line's own: "\r\n", "\n", or empty for a last
+                                      // line without one
+  std::string LineEnd = "\n";  // for new lines: the file's own, so a file from Windows keeps CR LF
 };

@@ -36,21 +36,17 @@ void AppendWord(std::string& out, std::string_view word) {
 
 std::string ReadWholeFile(const std::filesystem::path& fileName) {
   const TFileError cannotOpen(CannotOpenFileText(fileName.string()));
+  // Only a regular file (or a link to one): a folder, a device such as /dev/zero or a pipe
+  // could be read without end, or block.
   std::error_code ec;
-  const auto status = std::filesystem::status(fileName, ec);
-  if (std::filesystem::is_directory(status)) throw cannotOpen;  // fopen would take it
+  if (!std::filesystem::is_regular_file(fileName, ec)) throw cannotOpen;
+  const auto size = std::filesystem::file_size(fileName, ec);
+  if (ec) throw cannotOpen;
   std::FILE* f = std::fopen(fileName.c_str(), "rb");
   if (!f) throw cannotOpen;
-  // Read straight into a string of the file's size; keep reading in case it grew.
-  std::string text;
-  if (std::filesystem::is_regular_file(status)) {
-    const auto size = std::filesystem::file_size(fileName, ec);
-    if (!ec) text.resize(size);
-  }
+  // The length it had when looked at: a file that grows meanwhile is read no further.
+  std::string text(size, '\0');
   text.resize(std::fread(text.data(), 1, text.size(), f));
-  char buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) throw TFileError(CannotReadFileText(fileName.string()));

@@ -138,6 +138,5 @@ struct Machine {
 };
 
 inline std::string Msg(int code, int line) {
-  return ZubalFormatMessage(
-      code, line, code == kZubalMsgRunTooDeep ? ZubalRunTooDeepText() : ZubalMessageText(code));
+  return ZubalFormatMessage(code, line, ZubalMessageText(code));
 }

@@ -275,6 +275,7 @@ TEST(Interpreter, EndlessRecursionEndsTheRunWithAMessage) {
     m.Run(program);
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_EQ(m.messages[0], Msg(kZubalMsgRunTooDeep, 2));
+    EXPECT_TRUE(m.interp.NestingLimitReached);
     EXPECT_EQ(m.robot().Y, 0);
     EXPECT_EQ(m.parser.RunMode, 0);
     EXPECT_EQ(m.host.Lines().back(), "L-1@0");
@@ -311,6 +312,38 @@ TEST(Interpreter, StatementLimitEndsLoopsWithEmptyBodies) {
     EXPECT_TRUE(m.interp.LimitReached) << program;
     EXPECT_EQ(m.interp.StatementsBegun, 1000u) << program;
   }
+}
+
+// A wall-clock limit ends even what counts no statements: one long CAKAJ, a step delay, an
+// empty endless loop (whose every repetition lets the clock move here).
+TEST(Interpreter, DeadlineEndsWaitsAndEndlessLoopsAsTheStepLimitDoes) {
+  struct Case {
+    const char* program;
+    std::int32_t delay;
+    bool tick;  // each ProcessMessages moves the clock by 1 ms
+    std::uint64_t endsAt;
+    std::int32_t y;
+  };
+  for (const Case& c : {Case{"KROK CAKAJ(X7FFFFFFF) KROK", 0, false, 5000, 1},
+                        Case{"OPAKUJ 10 KRAT KROK *", 2000, false, 5000, 3},
+                        // The loop statement itself still ends with a ProcessMessages.
+                        Case{"KYM JE VOLNO ROB *", 0, true, 5001, 0}}) {
+    Machine m;
+    if (c.tick) m.host.onProcess = [&m](std::uint64_t) { ++m.host.now; };
+    m.parser.SetDelay(c.delay);
+    m.interp.Deadline = 5000;
+    m.Run(c.program);
+    EXPECT_TRUE(m.interp.TimeLimitReached) << c.program;
+    EXPECT_FALSE(m.interp.LimitReached) << c.program;
+    EXPECT_EQ(m.host.now, c.endsAt) << c.program;
+    EXPECT_EQ(m.robot().Y, c.y) << c.program;
+    EXPECT_TRUE(m.messages.empty()) << c.program;
+  }
+  Machine inTime;
+  inTime.interp.Deadline = 5000;
+  inTime.Run("CAKAJ(4999) KROK");
+  EXPECT_FALSE(inTime.interp.TimeLimitReached);
+  EXPECT_EQ(inTime.robot().Y, 1);
 }
 
 TEST(Interpreter, CompileErrorsRunNothing) {

@@ -236,6 +236,33 @@ TEST_F(Libraries, FindLibraryGivesThePath) {
 }
 
 // ExpandLibraries on a hand-made normalised Source.
+// One block naming a library many times would otherwise take gigabytes before compiling.
+TEST_F(Libraries, LibraryTextBeyondTheBoundIsMessageSeventeenOnceAndNothingRuns) {
+  const std::string line = std::string(std::size_t{1} << 20, 'X');  // one long call
+  Write("A.ZPP", line + "\r\n");
+  // Each name adds the line and at most a blank or two.
+  const auto names = [](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "A ";
+    return text;
+  };
+  EXPECT_EQ(Run(Lines({"POUZI " + names(kZubalMaxLibraryText / line.size() + 1) + "*", "KROK"})),
+            "17@0");
+  EXPECT_FALSE(Executed());
+  EXPECT_EQ(parser_.LastMessage, ZubalMessageText(kZubalMsgLibrariesTooLarge));
+  // Below the bound it is included.
+  EXPECT_EQ(Run(Lines({"POUZI " + names(kZubalMaxLibraryText / (line.size() + 2)) + "*", "KROK"})),
+            "");
+  EXPECT_TRUE(Executed());
+}
+
+TEST_F(Libraries, LibraryFileLargerThanTheBoundIsNotRead) {
+  Write("A.ZPP", "");
+  fs::resize_file(dir_ / "A.ZPP", kZubalMaxLibraryText + 1);  // sparse: nothing is written
+  EXPECT_EQ(Run(Lines({"POUZI A *"})), "17@0");
+  EXPECT_FALSE(Executed());
+}
+
 TEST_F(Libraries, ExpandLibrariesLeavesTextWithoutBlocksAlone) {
   parser_.Source = M("|1| POUZIT KROK XPOUZI |2| POUZI;A ");
   const std::string before = parser_.Source;

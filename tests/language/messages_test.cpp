@@ -58,6 +58,12 @@ const TextCase kTexts[] = {
     {13, "Parameter musi byt cele cislo."},
     {14, "Parameter musi byt cele cislo udavajuce pocet milisekund."},
     {15, "Program je príliš hlboko vnorený."},
+    {16,
+     "Príliš veľa vnorených volaní príkazov a podmienok (nekonečná rekurzia?). Program bol "
+     "zastavený."},
+    {17,
+     "Preprocesor: Knižnice by k programu pridali viac ako 16 MB textu. Program je príliš "
+     "veľký."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, MessageTexts, ::testing::ValuesIn(kTexts),

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "language/cp1250.h"
+#include "tasks/class_check.h"
 #include "world/engine.h"
 
 namespace {
@@ -75,7 +77,9 @@ TEST(RunnerPrograms, EachProgramUnderDataBehavesAsRecorded) {
     const Result r = RunArgs(args);
     EXPECT_EQ(r.status, expectedStatus) << stem << "\n" << r.err;
     EXPECT_EQ(r.out, Slurp(kData / (stem + ".out"))) << stem;
-    EXPECT_EQ(r.err, "") << stem;
+    // Whatever goes to stderr besides file problems is recorded in <stem>.err.
+    const fs::path errFile = kData / (stem + ".err");
+    EXPECT_EQ(r.err, fs::exists(errFile) ? Slurp(errFile) : "") << stem;
   }
   EXPECT_GE(programs, 8);
 }
@@ -94,6 +98,12 @@ TEST(Runner, UsageAndFileErrorsExitWithTwo) {
       {"--room", (kData / "missing.zmm").string(), program},
       {"--expect", (kData / "square_marks.zpp").string(), program},
       {"--save-room", (kData / "no_such_folder" / "x.zmm").string(), program},
+      {"--max-steps", "9223372036854775808", program},
+      {"--max-steps", "99999999999999999999999", program},
+      {"--time-limit", "0", program},
+      {"--time-limit", "2147483648", program},
+      {"--", "--pose"},  // no options after "--": a program of that name, which is missing
+      {"--room", "/dev/zero", program},
   };
   for (const auto& args : cases) {
     const Result r = RunArgs(args);
@@ -105,7 +115,46 @@ TEST(Runner, UsageAndFileErrorsExitWithTwo) {
 TEST(Runner, HelpPrintsUsage) {
   const Result r = RunArgs({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("--max-steps N"), std::string::npos);
+  for (const char* part : {"--max-steps N", "prázdneho cyklu", "9223372036854775807",
+                           "--time-limit SEKUNDY", "  --  ", "5 beh zastavil systém"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+  // Too large a number names the real bound.
+  const Result big = RunArgs({"--max-steps", "9223372036854775808", "x.zpp"});
+  EXPECT_NE(big.err.find("0 až 9223372036854775807"), std::string::npos) << big.err;
+  // The bound itself is accepted.
+  EXPECT_EQ(RunArgs({"--max-steps", "9223372036854775807", (kData / "tower.zpp").string()}).status,
+            0);
+}
+
+// One CAKAJ of 24.8 days must not hold up a teacher's batch check.
+TEST(Runner, TimeLimitEndsAWaitingProgramWithThree) {
+  const fs::path dir = TempDir();
+  std::ofstream(dir / "wait.zpp", std::ios::binary) << "KROK\r\nCAKAJ(X7FFFFFFF)\r\nKROK\r\n";
+  const Result r = RunArgs({"--time-limit", "1", "--pose", (dir / "wait.zpp").string()});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "Zubal: X=1 Y=2 smer=JUH\n");
+  EXPECT_EQ(r.err, "zubal-run: Program sa nezastavil po 1 s.\n");
+  fs::remove_all(dir);
+}
+
+// A room whose picture cannot be made is a file problem of --render; --pose and --expect
+// still run.
+TEST(Runner, RenderOfARoomTooLargeToDrawIsAFileErrorAndTheRestGoesOn) {
+  const fs::path dir = TempDir();
+  std::ofstream(dir / "wide.zmm", std::ios::binary) << "2000000000 0 1 0 0 ";
+  const Result r = RunArgs(
+      {"--room", (dir / "wide.zmm").string(), "--render", (dir / "wide.png").string(), "--pose",
+       "--expect", (kData / "tower.goal.zmm").string(), (kData / "compile_errors.zpp").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Nedá sa zapísať súbor " + (dir / "wide.png").string() +
+                       ": miestnosť je na obrázok"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("rozmery 2000000000 x 0 x 1"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Zubal: X=1 Y=1"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "wide.png"));
+  fs::remove_all(dir);
 }
 
 TEST(Runner, DifferentFinalRoomExitsWithFourAndListsTheDifferences) {
@@ -126,11 +175,14 @@ TEST(Runner, CompareRoomsNamesSquaresLevelsMarksAndTheRobot) {
   goal.Grid[1][0].Layer[2] = LayerTehla;
   room.Grid[2][1].Marked = true;
   room.Vozad->Y = 1;
-  const std::vector<std::string> expected = {"štvorec (2, 1): úroveň 3 nic, v cieli tehla",
-                                             "štvorec (3, 2): značka áno, v cieli nie",
-                                             "Zubal na štvorci (1, 2), v cieli (1, 1)"};
+  // The robot first, so that a long list never hides it.
+  const std::vector<std::string> expected = {"Zubal na štvorci (1, 2), v cieli (1, 1)",
+                                             "štvorec (2, 1): úroveň 3 nic, v cieli tehla",
+                                             "štvorec (3, 2): značka áno, v cieli nie"};
   EXPECT_EQ(ZubalCompareRooms(room, goal), expected);
-  EXPECT_EQ(ZubalCompareRooms(room, goal, 1).size(), 1u);
+  // A cut list says how many more differ.
+  EXPECT_EQ(ZubalCompareRooms(room, goal, 1),
+            (std::vector<std::string>{expected[0], "... a ďalšie rozdiely: 2"}));
   EXPECT_TRUE(ZubalCompareRooms(goal, goal).empty());
 }
 
@@ -143,8 +195,10 @@ TEST(Runner, EditorTextEndsEveryLineWithCrLf) {
       {"A\n\nB\n", "A\r\n\r\nB\r\n"},
       {"A\r\n\r\n", "A\r\n\r\n"},
       {"A\n\r\nB\r\r", "A\r\n\r\nB\r\n\r\n"},
+      // A program saved as UTF-8 by another editor reaches the compiler in code page 1250.
+      {"{ \xC5\xBE }\n", Utf8ToCp1250("{ \xC5\xBE }\r\n")},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(ZubalEditorText(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(ZubalProgramFileText(in), out) << in;
 }
 
 TEST(Runner, LineNumbersCountEveryKindOfLineEnd) {

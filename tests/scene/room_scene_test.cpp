@@ -9,9 +9,11 @@
 namespace {
 
 // The sizes of the workbench's own pictures: brick 44 x 32, mark 44 x 20, robot 64 x 84.
-TRoomScene SceneFor(TMiestnost& room) {
+const TPictureSizes OwnPictures{{{44, 32}, {44, 20}, {64, 84}, {64, 84}, {64, 84}, {64, 84}}};
+
+TRoomScene SceneFor(TMiestnost& room, double zoom = 1) {
   TRoomScene scene;
-  scene.Pictures = {{{44, 32}, {44, 20}, {64, 84}, {64, 84}, {64, 84}, {64, 84}}};
+  scene.SetZoom(zoom, OwnPictures);
   scene.Layout(room);
   return scene;
 }
@@ -26,11 +28,14 @@ void Stack(TMiestnost& room, int x, int y, std::initializer_list<uint8_t> levels
 TEST(RoomSceneTest, LayoutOfTheStartUpRoom) {
   TMiestnost room(5, 10, 6);
   TRoomScene scene = SceneFor(room);
-  EXPECT_EQ(scene.Layout(room), (TSceneSize{289, 368}));
-  EXPECT_EQ(scene.Projection.OriginX, 144);
-  EXPECT_EQ(scene.Projection.OriginY, 175);
-  EXPECT_EQ(scene.Projection.ToScreen(0, 10, 0), (TScreenPoint{0, 367}));
-  EXPECT_EQ(scene.Projection.ToScreen(0, 0, 1), (TScreenPoint{144, 162}));  // 162.5, to even
+  // From the room's back corner: x from the robot on the front-left square (its
+  // corner at -115.2 -> -115, +25 - 64 = -154) to the robot on the back-right square
+  // (129.6 -> 130, +25 - 1 = 154); y from the robot on a stack of 7 at the back
+  // (19.2 - 87.5 -> -68, - 84 = -152) to the floor's front edge (192). 8 spare each side.
+  EXPECT_EQ(scene.Layout(room), (TSceneSize{8 + 154 + 1 + 154 + 8, 8 + 152 + 1 + 192 + 8}));
+  EXPECT_EQ(scene.Projection.OriginX, 162);
+  EXPECT_EQ(scene.Projection.OriginY, 160);
+  EXPECT_EQ(scene.Projection.ToScreen(0, 0, 1), (TScreenPoint{162, 148}));  // 147.5, to even
 }
 
 TEST(RoomSceneTest, WalkGivesEveryPictureBackToFront) {
@@ -80,12 +85,12 @@ TEST(RoomSceneTest, RedrawBoxesUniteUntilTaken) {
   TMiestnost room(5, 10, 6);
   TRoomScene scene = SceneFor(room);
   const TScreenPoint a = scene.Projection.ToScreen(1, 2, 0), b = scene.Projection.ToScreen(1, 3, 2);
-  EXPECT_EQ(scene.RedrawBox(1, 1, 0), (TSceneRegion{a.X - 15, a.Y - 85, a.X + 76, a.Y}));
+  EXPECT_EQ(scene.RedrawBox(1, 1, 0), (TSceneRegion{a.X - 15, a.Y - 85, a.X + 76, a.Y + 1}));
   TChangedBox changed;
   EXPECT_TRUE(changed.Empty());
   changed.Add(scene.RedrawBox(1, 1, 0));
   changed.Add(scene.RedrawBox(1, 2, 2));
-  EXPECT_EQ(changed.Take(), (TSceneRegion{b.X - 15, b.Y - 85, a.X + 76, a.Y}));
+  EXPECT_EQ(changed.Take(), (TSceneRegion{b.X - 15, b.Y - 85, a.X + 76, a.Y + 1}));
   EXPECT_TRUE(changed.Empty());
 }
 
@@ -148,6 +153,64 @@ TEST(RoomSceneTest, WalkOfARegionIsThePlainVisitOfEverySquare) {
     ASSERT_EQ(items, EverySquare(scene, room, region))
         << "region " << x1 << ", " << y1 << ", " << w << " x " << h;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct THitCase {
+  const char* what;
+  double x, y, z;  // a room point; the pixel it projects to is tested
+  bool found;
+  TSquare square;
+};
+
+// Start-up room with a stack of 4 on (1, 5) and of 2 on (3, 2).
+TEST(RoomSceneTest, SquareAtPicksTheTopUnderThePixelWithStacksInFront) {
+  for (const double zoom : {1.0, 2.5}) {
+    TMiestnost room(5, 10, 6);
+    Stack(room, 1, 5, {LayerTehla, LayerTehla, LayerTehla, LayerTehla});
+    Stack(room, 3, 2, {LayerTehla, LayerKvader});
+    TRoomScene scene = SceneFor(room, zoom);
+    const THitCase cases[] = {
+        {"middle of an empty floor square", 2.5, 7.5, 0, true, {2, 7}},
+        {"near a square's back-left corner", 0.05, 0.05, 0, true, {0, 0}},
+        {"front-right floor corner, inside", 4.95, 9.95, 0, true, {4, 9}},
+        {"top of the stack of 4", 1.5, 5.5, 4, true, {1, 5}},
+        {"top of the stack of 2 (brick on a block)", 3.5, 2.5, 2, true, {3, 2}},
+        {"front of the stack of 4, half way up", 1.5, 6, 2, true, {1, 5}},
+        {"floor behind the stack of 4, hidden by it", 1.5, 4.5, 0, true, {1, 5}},
+        {"floor behind the stack of 2's top, hidden", 3.5, 1.9, 0, true, {3, 2}},
+        {"floor right of the stack, not hidden", 2.5, 5.5, 0, true, {2, 5}},
+        {"above the stack of 4", 1.5, 5.5, 5, false, {}},
+        {"left of the room", -0.5, 3, 0, false, {}},
+        {"in front of the room", 2, 10.5, 0, false, {}},
+    };
+    for (const THitCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", zoom " << zoom);
+      const TScreenPoint pixel = scene.Projection.ToScreen(c.x, c.y, c.z);
+      TSquare square{-1, -1};
+      EXPECT_EQ(scene.SquareAt(room, pixel.X, pixel.Y, square), c.found);
+      if (c.found) EXPECT_EQ(square, c.square);
+    }
+  }
+}
+
+TEST(RoomSceneTest, ZoomScalesTheProjectionThePicturesAndTheReach) {
+  TMiestnost room(5, 10, 6);
+  const TRoomScene natural = SceneFor(room), tripled = SceneFor(room, 3);
+  EXPECT_EQ(tripled.Projection.AxisX.X, 3 * natural.Projection.AxisX.X);
+  EXPECT_EQ(tripled.Projection.AxisZ.Y, 3 * natural.Projection.AxisZ.Y);
+  EXPECT_EQ(tripled.Pictures[2].Width, 192);
+  EXPECT_EQ(tripled.LineWidth(), 3);
+  EXPECT_EQ(TRoomScene::ScaledSize({44, 20}, 0.25), (TPictureSize{11, 5}));
+  EXPECT_EQ(TRoomScene::ScaledSize({1, 1}, 0.25), (TPictureSize{1, 1}));
+  const TScreenPoint a = tripled.Projection.ToScreen(1, 2, 0);
+  EXPECT_EQ(tripled.RedrawBox(1, 1, 0), (TSceneRegion{a.X - 45, a.Y - 255, a.X + 228, a.Y + 3}));
+  TRoomScene clamped;
+  clamped.SetZoom(0.01, OwnPictures);
+  EXPECT_EQ(clamped.Zoom(), MinZoom);
 }
 
 }  // namespace

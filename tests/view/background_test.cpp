@@ -13,28 +13,29 @@ TEST(BackgroundTest, FloorIsSolidWallsAreDashDotAndLineEndsStayUnset) {
 
   // Floor: the back edge (y = 0) and a middle cross line are solid up to, not
   // including, their end pixels.
-  for (int x = 144; x < 288; ++x) EXPECT_EQ(bg.pixel(x, 175), BluePixel) << "x " << x;
+  const TScreenPoint backLeft = v.ToScreen(0, 0, 0), backRight = v.ToScreen(5, 0, 0);
+  for (int x = backLeft.X; x < backRight.X; ++x) EXPECT_EQ(bg.pixel(x, backLeft.Y), BluePixel);
   const TScreenPoint rowStart = v.ToScreen(0, 4, 0), rowEnd = v.ToScreen(5, 4, 0);
   for (int x = rowStart.X; x < rowEnd.X; ++x) EXPECT_EQ(bg.pixel(x, rowStart.Y), BluePixel);
-  // The front floor edge ends at (144, 367), where the right floor edge ends too.
-  EXPECT_EQ(bg.pixel(143, 367), BluePixel);
-  EXPECT_EQ(bg.pixel(144, 367), WhitePixel);
-  // The back wall's top corner (144, 100) ends three lines and starts none.
-  EXPECT_EQ(bg.pixel(144, 100), WhitePixel);
+  // The front floor edge ends where the right floor edge ends too.
+  const TScreenPoint frontRight = v.ToScreen(5, 10, 0);
+  EXPECT_EQ(bg.pixel(frontRight.X - 1, frontRight.Y), BluePixel);
+  EXPECT_EQ(bg.pixel(frontRight.X, frontRight.Y), WhitePixel);
+  // The back wall's top corner ends three lines and starts none.
+  const TScreenPoint top = v.ToScreen(0, 0, 6), topRight = v.ToScreen(5, 0, 6);
+  EXPECT_EQ(bg.pixel(top.X, top.Y), WhitePixel);
 
-  // The back wall's top edge from (288, 100) to (144, 100): dashes with white gaps.
+  // The back wall's top edge: dashes with white gaps.
   int blue = 0, white = 0;
-  for (int x = 145; x <= 288; ++x) (bg.pixel(x, 100) == BluePixel ? blue : white)++;
+  for (int x = top.X + 1; x <= topRight.X; ++x) (bg.pixel(x, top.Y) == BluePixel ? blue : white)++;
   EXPECT_GT(blue, 30);
   EXPECT_GT(white, 30);
-  EXPECT_EQ(blue + white, 144);
-  EXPECT_EQ(bg.pixel(288, 100), BluePixel);  // a line's first pixel is set
+  EXPECT_EQ(bg.pixel(topRight.X, topRight.Y), BluePixel);  // a line's first pixel is set
 
   // The viewer's side has no walls: nothing above the front-right corner.
-  const TScreenPoint frontRight = v.ToScreen(5, 10, 0);
   EXPECT_EQ(bg.pixel(frontRight.X, frontRight.Y - 20), WhitePixel);
-  // Nothing else in the spare rows above the room.
-  for (int x = 0; x < bg.width(); ++x) EXPECT_EQ(bg.pixel(x, 50), WhitePixel);
+  // Nothing above the walls.
+  for (int x = 0; x < bg.width(); ++x) EXPECT_EQ(bg.pixel(x, top.Y - 5), WhitePixel);
 }
 
 TEST(BackgroundTest, RoomOfHeightZeroShowsItsBackEdgesDashDotted) {

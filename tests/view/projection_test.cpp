@@ -28,10 +28,13 @@ struct LayoutCase {
 
 TEST_F(ProjectionTest, LayoutSizesTheImageAndPlacesTheOrigin) {
   const LayoutCase cases[] = {
-      {5, 10, 6, 289, 368, 144, 175},         // the start-up room
-      {100, 100, 25, 4321, 2333, 1440, 412},  // the largest the dialog allows; 312.5 -> 312
-      {1, 1, 0, 44, 120, 14, 100},
-      {0, 0, 0, 1, 101, 0, 100},
+      // Pictures of 44 x 32 (brick), 44 x 20 (mark) and 40 x 10 (robot), 8 pixels spare
+      // each side. 1 x 1 x 0: x from the brick's left at (0, 1) (-14) to the robot's right
+      // (14 + 25 - 1 = 38); y from a brick on level 1 (7 - 32 = -25) to the floor (19).
+      {1, 1, 0, 69, 61, 22, 33},
+      {0, 0, 0, 17, 17, 8, 8},                // no squares: the corner point alone
+      {5, 10, 6, 315, 309, 152, 108},         // the start-up room
+      {100, 100, 25, 4347, 2275, 1448, 346},  // the largest the dialog allows
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sizeX << " x " << c.sizeY << " x " << c.sizeZ);
@@ -49,6 +52,9 @@ TEST_F(ProjectionTest, LayoutSizesTheImageAndPlacesTheOrigin) {
 
 TEST_F(ProjectionTest, StartUpRoomPointsRoundHalfPixelsToEven) {
   TViewedRoom room(5, 10, 6, pictures_->AppDir());
+  // The origin of the room drawn without margins, whose half pixels the rule was made on.
+  room.View->Scene.Projection.OriginX = 144;
+  room.View->Scene.Projection.OriginY = 175;
   struct {
     double x, y, z;
     TScreenPoint expected;

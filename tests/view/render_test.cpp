@@ -34,10 +34,10 @@ bool AnyChanged(const TMiestnost& room) {
   return false;
 }
 
-// The box a changed level is redrawn over.
+// The box a changed level is redrawn over, its front edge row included.
 QRect LevelBox(const TRoomRenderer& view, int x, int y, int z) {
   const TScreenPoint a = view.ToScreen(x, y + 1, z);
-  return QRect(QPoint(a.X - 15, a.Y - 85), QPoint(a.X + 75, a.Y - 1));
+  return QRect(QPoint(a.X - 15, a.Y - 85), QPoint(a.X + 75, a.Y));
 }
 
 TEST_F(RenderTest, BrickThenMarkThenRobotOnOneSquare) {
@@ -230,10 +230,10 @@ TEST_F(RenderTest, LoadingARoomLaysOutAndDrawsEverythingKeepingTheFlags) {
   std::ofstream(file) << "2 1 2 1 0 tehla nic false nic nic true ";
   room.Room->LoadFromFile(file);
 
-  EXPECT_EQ(room.View->Image().size(), QSize(73, 145));
-  EXPECT_EQ(room.View->Background.size(), QSize(73, 145));
+  EXPECT_EQ(room.View->Image().size(), QSize(98, 86));
+  EXPECT_EQ(room.View->Background.size(), QSize(98, 86));
   ASSERT_FALSE(room.Reported.empty());
-  EXPECT_EQ(room.Reported.back(), QRect(0, 0, 72, 144));
+  EXPECT_EQ(room.Reported.back(), room.View->Image().rect());
   EXPECT_EQ(room.Pixel(room.View->ToScreen(0, 1, 0), 5, -2), BrickColour);
   EXPECT_EQ(room.Pixel(room.View->ToScreen(1, 1, 0), 5, -15), MarkColour);
   EXPECT_EQ(room.Pixel(room.View->ToScreen(2, 1, 0), 0, -5), RobotColours[0]);
@@ -246,7 +246,7 @@ TEST_F(RenderTest, LoadingARoomTooLargeToDrawKeepsTheOldRoomOnScreen) {
   const std::string file = AppDir() + "wide.zmm";
   std::ofstream(file) << "5000 0 0 0 0 ";
   EXPECT_THROW(room.Room->LoadFromFile(file), TFileError);
-  EXPECT_EQ(room.View->Image().size(), QSize(289, 368));
+  EXPECT_EQ(room.View->Image().size(), QSize(315, 309));
   EXPECT_EQ(room.Pixel(room.View->ToScreen(1, 1, 0), 0, -5), RobotColours[0]);
 }
 

@@ -54,8 +54,9 @@ class TPictureDir {
 
 // A room with a renderer, the rectangles it reports, and handy pixel helpers.
 struct TViewedRoom {
-  TViewedRoom(int32_t width, int32_t length, int32_t height, const std::string& appDir) {
-    auto renderer = std::make_unique<TRoomRenderer>(appDir);
+  TViewedRoom(int32_t width, int32_t length, int32_t height, const std::string& appDir,
+              double zoom = 1) {
+    auto renderer = std::make_unique<TRoomRenderer>(appDir, zoom);
     View = renderer.get();
     View->OnImageChanged = [this](const QRect& r) { Reported.push_back(r); };
     Room = std::make_unique<TMiestnost>(width, length, height, std::move(renderer));

@@ -39,7 +39,8 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
         "Ďalší\tF3", "Prejsť na\tCtrl+G"}},
       {"&Pohľad",
        {"Nová miestnosť\t", "Otvor miestnosť...\t", "Ulož miestnosť\t", "Ulož miestnosť ako...\t",
-        "-", "Tlačiť\t", "-", "Čistiť miestnosť\t"}},
+        "-", "Tlačiť\t", "-", "Čistiť miestnosť\t", "-", "Zväčšiť\tCtrl++", "Zmenšiť\tCtrl+-",
+        "Pôvodná veľkosť\tCtrl+0", "Celá miestnosť\t"}},
       {"Sp&ustiť",
        {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Pauza\tF2", "-",
         "Zastaviť\tCtrl+F2"}},
@@ -154,7 +155,8 @@ TEST_F(CommandsTest, EveryCommandButPauseAndStopIsEnabledWhenIdle) {
 
 TEST_F(CommandsTest, MenuShortcutsAreNotEditorBindings) {
   for (QAction* action : Form->findChildren<QAction*>()) {
-    if (action->shortcut().isEmpty()) continue;
+    // The room's zoom keys work only while the room has the focus; the editor keeps its own.
+    if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut) continue;
     const int key = action->shortcut()[0].toCombined();
     EXPECT_EQ(Form->Editor->standardCommands()->boundTo(key), nullptr)
         << action->shortcut().toString().toStdString();

@@ -1,9 +1,7 @@
 #include <Qsci/qsciscintilla.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -252,42 +250,21 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
   EXPECT_TRUE(Form->Editor->isModified());
   EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
   EXPECT_TRUE(Form->RoomsLoaded.isEmpty());  // the command stopped before the room
-  // A folder cannot be read as a program either.
+  // A folder or a device cannot be read as a program either (/dev/zero has no end).
   ASSERT_TRUE(QDir(Dir.path()).mkdir("dir.zpp"));
-  EXPECT_FALSE(Form->LoadProgram(Path("dir.zpp")));
+  for (const QString& path : {Path("dir.zpp"), QString("/dev/null"), QString("/dev/zero")}) {
+    EXPECT_FALSE(Form->LoadProgram(path)) << path.toStdString();
+    EXPECT_EQ(Dialogs->Calls.back(), (TDialogCall{"Error", "Nedá sa otvoriť súbor " + path, {}}));
+  }
   EXPECT_EQ(Form->Editor->text(), "MOJE");
   EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
 }
 
-// Makes a file impossible to replace, and undoes that on the way out: the folder is
-// made read-only for an ordinary user, the file immutable for the superuser.
-class TUnwritable {
- public:
-  TUnwritable(const QString& dir, const QString& file) : Dir(dir), File(file) {
-    if (geteuid() != 0) {
-      Done = QFile::setPermissions(Dir, QFile::ReadOwner | QFile::ExeOwner);
-    } else {
-      Done = QProcess::execute("chattr", {"+i", File}) == 0;
-    }
-  }
-  ~TUnwritable() {
-    if (!Done) return;
-    if (geteuid() != 0)
-      QFile::setPermissions(Dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    else
-      QProcess::execute("chattr", {"-i", File});
-  }
-  bool Done = false;
-
- private:
-  QString Dir, File;
-};
-
 TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
   WriteFile("a.zpp", "OLD\r\n");
   Edit("NEW", Path("a.zpp"));
-  TUnwritable lock(Dir.path(), Path("a.zpp"));
-  if (!lock.Done) GTEST_SKIP() << "cannot make a file unwritable here";
+  // Without any write bit the file is read-only for everyone, root included.
+  ASSERT_TRUE(QFile::setPermissions(Path("a.zpp"), QFile::ReadOwner | QFile::ReadGroup));
 
   EXPECT_EQ(Form->SaveProgram(), TSaveResult::Failed);
   EXPECT_EQ(Dialogs->Calls,

@@ -505,10 +505,11 @@ TEST_F(RunTest, RoomImageShownAndCentredInItsPanel) {
   Form->resize(1000, 700);
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  EXPECT_EQ(Form->Zubal3d->size(), QSize(289, 368));
+  // The start-up room with every picture room to spare.
+  EXPECT_EQ(Form->Zubal3d->size(), QSize(325, 361));
   const QSize panel = Form->ImgPanel->size();
-  if (panel.width() >= 289 && panel.height() >= 368) {
-    EXPECT_EQ(Form->Zubal3d->pos(), QPoint((panel.width() - 289) / 2, (panel.height() - 368) / 2));
+  if (panel.width() >= 325 && panel.height() >= 361) {
+    EXPECT_EQ(Form->Zubal3d->pos(), QPoint((panel.width() - 325) / 2, (panel.height() - 361) / 2));
     EXPECT_EQ(Form->HScrollB->maximum(), 0);
     EXPECT_EQ(Form->VScrollB->maximum(), 0);
   }

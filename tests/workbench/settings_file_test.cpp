@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "tests/workbench/scripted_dialogs.h"
+#include "workbench/profile_file.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite) {
   EXPECT_EQ(ReadFile(),
             "[Tips]\nLastTip=0\nShowTips=TRUE\n\n"
             "[Sizes]\nEditorWidth=450\nBottomHeight=160\nCodeViewWidth=185\nMaximized=TRUE\n\n"
-            "[Zubal]\nDelay=0\n\n"
+            "[Zubal]\nDelay=0\nZoom=1\n\n"
             "[Editor]\nFontSize=13\n");
 }
 
@@ -97,7 +98,7 @@ TEST_F(SettingsFileTest, WriteUpdatesKeysInPlaceAndKeepsTheRestOfTheFile) {
             "BottomHeight=160\r\nCodeViewWidth=185\r\nMaximized=TRUE\r\n\r\n"
             "[Other]\r\nKey=@value\r\n\r\n"
             "[Tips]\r\nLastTip=0\r\nShowTips=TRUE\r\n\r\n"
-            "[Zubal]\r\nDelay=0\r\n\r\n"
+            "[Zubal]\r\nDelay=0\r\nZoom=1\r\n\r\n"
             "[Editor]\r\nFontSize=13\r\n");
 }
 
@@ -197,6 +198,39 @@ TEST_F(SettingsFileTest, SettingsLiveBesideTheProgramUnlessItsFolderCannotBeWrit
 TEST_F(SettingsFileTest, ValuesAreReadUpTo2047Characters) {
   WriteFile("[Tips]\nShowTips=" + QByteArray(3000, 'x') + "\n");
   EXPECT_EQ(ReadSettings(Path()).ShowTips, QString(2047, 'x'));
+}
+
+// Every line keeps its own end, so a file that mixes them reads back byte for byte, and
+// saving settings that did not change leaves the file as it was.
+TEST_F(SettingsFileTest, LineEndsAreKeptByteForByte) {
+  for (const QByteArray& text : {QByteArray("\n\r\r"), QByteArray("a\r\nb\nc"),
+                                 QByteArray("[x]\r\r\nk=v\n\n"), QByteArray("\r\n\n\r")}) {
+    TProfileFile ini;
+    ini.SetText(text);
+    EXPECT_EQ(ini.Text(), text) << text.toHex().toStdString();
+  }
+  const QByteArray file =
+      "; moje\n[Tips]\r\nLastTip=3\nShowTips = \"TRUE\"\r\n\r\n[Sizes]\nEditorWidth=450\r\n"
+      "BottomHeight=160\nCodeViewWidth=185\r\nMaximized=FALSE\n[Zubal]\r\nDelay=250\nZoom=1\r\n["
+      "Editor]\r\n"
+      "FontSize=12";
+  WriteFile(file);
+  ASSERT_TRUE(Write(ReadSettings(Path())));
+  EXPECT_EQ(ReadFile(), file);
+  ASSERT_TRUE(Write(ReadSettings(Path())));
+  EXPECT_EQ(ReadFile(), file);
+  // A changed value replaces its line and keeps that line's end; a new key ends the last
+  // line first.
+  TZubalSettings s = ReadSettings(Path());
+  s.LastTip = 4;
+  ASSERT_TRUE(Write(s));
+  QByteArray expected = file;
+  expected.replace("LastTip=3\n", "LastTip=4\n");
+  EXPECT_EQ(ReadFile(), expected);
+  TProfileFile ini;
+  ini.SetText("[Zubal]\r\nDelay=1");
+  ini.WriteString("Zubal", "Other", "2");
+  EXPECT_EQ(ini.Text(), "[Zubal]\r\nDelay=1\r\nOther=2\r\n");
 }
 
 // The file cannot be replaced: the error box names it, the result says so, and whatever

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -255,7 +256,12 @@ TEST_F(RoomFileTest, VeryWideRoomWithoutSquaresLoadsRedrawsAndSaves) {
 
 TEST_F(RoomFileTest, MissingFileOrFolderIsACannotOpenError) {
   TMiestnost room(1, 1, 1);
-  for (const fs::path& path : {dir / "absent.zmm", dir}) {
+  // Devices and pipes are no room files: /dev/zero would be read until memory runs out, and
+  // opening a pipe would wait for a writer.
+  const fs::path pipe = dir / "pipe.zmm";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& path :
+       {dir / "absent.zmm", dir, fs::path("/dev/null"), fs::path("/dev/zero"), pipe}) {
     try {
       room.LoadFromFile(path);
       ADD_FAILURE() << "loaded " << path;

@@ -47,10 +47,10 @@ for (const f of ['imgs', 'help', 'tips.txt', 'licence.txt', 'zubalpp.dci', 'pip.
 // model they walk), rebuilt only when a source changed.
 const layerFiles = (layer, ext) => fs.readdirSync(path.join(root, layer)).filter((f) => f.endsWith(ext)).map((f) => path.join(root, layer, f));
 const viewSources = [
-  ...['web/bindings/highlight_binding.cpp', 'web/bindings/scene_binding.cpp', 'workbench/zubal_highlighter.cpp'].map((f) => path.join(root, f)),
+  ...['web/bindings/highlight_binding.cpp', 'web/bindings/scene_binding.cpp', 'workbench/zubal_highlighter.cpp', 'language/words.cpp'].map((f) => path.join(root, f)),
   ...layerFiles('scene', '.cpp'), ...layerFiles('world', '.cpp'),
 ];
-const viewHeaders = [path.join(root, 'workbench/zubal_highlighter.h'), ...layerFiles('scene', '.h'), ...layerFiles('world', '.h')];
+const viewHeaders = [path.join(root, 'workbench/zubal_highlighter.h'), path.join(root, 'language/words.h'), ...layerFiles('scene', '.h'), ...layerFiles('world', '.h')];
 const viewModule = path.join(work, 'zubal-view.wasm');
 const newest = Math.max(...[...viewSources, ...viewHeaders].map((f) => fs.statSync(f).mtimeMs));
 if (!fs.existsSync(viewModule) || fs.statSync(viewModule).mtimeMs < newest) {

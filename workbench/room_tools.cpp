@@ -1,0 +1,387 @@
+#include "workbench/room_tools.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "scene/room_scene.h"
+#include "view/room_renderer.h"
+#include "view/scroll_view.h"
+#include "workbench/image_view.h"
+#include "workbench/main_form.h"
+#include "world/engine.h"
+
+namespace {
+
+struct TPose {
+  int32_t X = 0;
+  int32_t Y = 0;
+  int8_t Direction = 0;
+  bool operator==(const TPose&) const = default;
+};
+
+TPose PoseOf(const TZubal& robot) {
+  return {robot.X, robot.Y, robot.Direction};
+}
+
+void FlagSquare(TMiestnost& room, int32_t x, int32_t y) {
+  if (!room.Grid.Contains(x, y)) return;
+  room.Grid[x][y].Changed.fill(true);
+}
+
+// Puts the robot and one square into the given state and shows it.
+void Apply(TForm1& form, TSquare square, const TCell& cell, TPose pose) {
+  TMiestnost& room = *form.Room;
+  TZubal& robot = *room.Vozad;
+  FlagSquare(room, robot.X, robot.Y);
+  if (room.Grid.Contains(square.X, square.Y)) {
+    room.Grid[square.X][square.Y] = cell;
+    FlagSquare(room, square.X, square.Y);
+  }
+  if (room.Grid.Contains(pose.X, pose.Y)) {
+    robot.X = pose.X;
+    robot.Y = pose.Y;
+  }
+  robot.Direction = pose.Direction;
+  FlagSquare(room, robot.X, robot.Y);
+  room.Redraw();
+  form.ShowPosition(robot.X, robot.Y);
+}
+
+// One edit of the mouse: a square's contents and the robot's pose, before and after.
+class TRoomEdit : public QUndoCommand {
+ public:
+  TRoomEdit(TForm1& form, TRoomTools& tools, TSquare square, TCell before, TCell after,
+            TPose poseBefore, TPose poseAfter)
+      : Form(form),
+        Tools(tools),
+        Square(square),
+        Before(before),
+        After(after),
+        PoseBefore(poseBefore),
+        PoseAfter(poseAfter) {}
+  void redo() override { Put(After, PoseAfter); }
+  void undo() override { Put(Before, PoseBefore); }
+
+ private:
+  void Put(const TCell& cell, TPose pose) {
+    if (!Form.Room) return;
+    Apply(Form, Square, cell, pose);
+    Tools.SetRoomModified(true);
+  }
+  TForm1& Form;
+  TRoomTools& Tools;
+  TSquare Square;
+  TCell Before, After;
+  TPose PoseBefore, PoseAfter;
+};
+
+uint8_t TopOf(const TCell& cell) {
+  int height = LevelCount;
+  while (height > 0 && cell.Layer[height - 1] == LayerNic) --height;
+  return static_cast<uint8_t>(height);
+}
+
+// "1 tehla", "3 tehly", "5 tehál".
+QString Count(int n, const char* one, const char* few, const char* many) {
+  return QString("%1 %2").arg(n).arg(n == 1 ? one : (n >= 2 && n <= 4) ? few : many);
+}
+
+}  // namespace
+
+TRoomTools::TRoomTools(TForm1& form) : QObject(&form), Form(form) {
+  Undo = new QUndoStack(this);
+  Form.Zubal3d->setMouseTracking(true);
+  Form.Zubal3d->installEventFilter(this);
+  Form.ImgPanel->installEventFilter(this);
+
+  QMenu* view = nullptr;
+  for (QAction* action : Form.MainMenu1->actions()) {
+    if (action->menu() && action->menu()->title() == "&Pohľad") view = action->menu();
+  }
+  const auto add = [&](const char* name, const QString& caption, QList<QKeySequence> keys,
+                       std::function<void()> command) {
+    auto* action = new QAction(caption, &Form);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    // Only while the room has the focus: Ctrl+0 is also the editor's first bookmark.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Form.PanelZubal3d->addAction(action);
+    if (view) view->addAction(action);
+    connect(action, &QAction::triggered, this, std::move(command));
+    return action;
+  };
+  if (view) view->addSeparator();
+  ZoomInAction =
+      add("Zvacsit1", "Zväčšiť",
+          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+          [this] { ZoomIn(); });
+  ZoomOutAction =
+      add("Zmensit1", "Zmenšiť", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
+  ZoomResetAction = add("Povodnavelkost1", "Pôvodná veľkosť", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                        [this] { SetZoom(1); });
+  ZoomFitAction = add("Celamiestnost1", "Celá miestnosť", {}, [this] { ZoomFit(); });
+}
+
+void TRoomTools::RoomReplaced() {
+  Undo->clear();
+  Modified = false;
+  Dragging = false;
+}
+
+bool TRoomTools::RoomHasFocus() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == Form.DummyEdit || Form.PanelZubal3d->isAncestorOf(focus));
+}
+
+bool TRoomTools::Editable() const {
+  return Form.Room && Form.Renderer && !Form.ProgramRunning();
+}
+
+// --- Zoom ------------------------------------------------------------------------------
+
+double TRoomTools::Zoom() const {
+  return Form.Renderer ? Form.Renderer->Zoom() : WantedZoom;
+}
+
+void TRoomTools::SetZoom(double zoom, const QPoint* panelPoint) {
+  if (!Form.Renderer) {
+    WantedZoom = std::clamp(zoom, MinZoom, MaxZoom);
+    return;
+  }
+  const QSize panel = Form.ImgPanel->size();
+  const QPoint mouse = panelPoint ? *panelPoint : QPoint(panel.width() / 2, panel.height() / 2);
+  const QPointF imagePoint = QPointF(mouse - Form.Zubal3d->pos()) + QPointF(0.5, 0.5);
+  QPointF after;
+  try {
+    after = Form.Renderer->SetZoomAround(zoom, imagePoint);
+  } catch (const std::exception&) {
+    // Too large to draw at that zoom: the view stays as it was.
+    Form.statusBar()->showMessage("Miestnosť sa už viac zväčšiť nedá.", 3000);
+    return;
+  }
+  WantedZoom = Form.Renderer->Zoom();
+  ZoomScroll(Form.Scroll, panel, Form.Zubal3d->size(), mouse, after);
+  Form.ApplyScroll();
+}
+
+void TRoomTools::ZoomIn(const QPoint* panelPoint) {
+  const double now = Zoom();
+  for (const double step : ZoomSteps) {
+    if (step > now + 1e-9) return SetZoom(step, panelPoint);
+  }
+}
+
+void TRoomTools::ZoomOut(const QPoint* panelPoint) {
+  const double now = Zoom();
+  for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it) {
+    if (*it < now - 1e-9) return SetZoom(*it, panelPoint);
+  }
+}
+
+void TRoomTools::ZoomFit() {
+  if (!Form.Renderer) return;
+  const QSize panel = Form.ImgPanel->size();
+  // The image grows almost in proportion to the zoom; a few tries settle the margin.
+  double zoom = Zoom();
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    const QSize image = Form.Renderer->Image().size();
+    if (image.isEmpty() || panel.isEmpty()) return;
+    const double ratio =
+        std::min(double(panel.width()) / image.width(), double(panel.height()) / image.height());
+    const bool fits = image.width() <= panel.width() && image.height() <= panel.height();
+    if (fits && ratio < 1.02) break;
+    zoom = std::clamp(Zoom() * ratio * (fits ? 1 : 0.99), MinZoom, MaxZoom);
+    if (std::abs(zoom - Zoom()) < 1e-6) break;
+    SetZoom(zoom);
+  }
+  Form.SetupScrollBars();
+  Form.CenterImage();
+}
+
+// --- Editing with the mouse ----------------------------------------------------------
+
+bool TRoomTools::SquareAt(QPoint pixel, TSquare& square) const {
+  return Form.Room && Form.Renderer &&
+         Form.Renderer->Scene.SquareAt(*Form.Room, pixel.x(), pixel.y(), square);
+}
+
+void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  if (!Editable()) return;
+  TMiestnost& room = *Form.Room;
+  TZubal& robot = *room.Vozad;
+  if (button == Qt::LeftButton && Form.Renderer->VozadAt(pixel.x(), pixel.y())) {
+    Dragging = true;
+    DragMoved = false;
+    DragFromX = robot.X;
+    DragFromY = robot.Y;
+    DragModifiers = modifiers;
+    return;
+  }
+  TSquare square;
+  if (!SquareAt(pixel, square)) return;
+  const TCell before = room.Grid[square.X][square.Y];
+  TCell after = before;
+  const int height = before.StackHeight;
+  if (modifiers & Qt::ShiftModifier) {
+    after.Marked = !after.Marked;
+  } else if (modifiers & Qt::ControlModifier) {
+    if (height > 0 && after.Layer[height - 1] == LayerKvader)
+      after.Layer[height - 1] = LayerNic;
+    else if (height < room.SizeZ && height < LevelCount - 1)
+      after.Layer[height] = LayerKvader;
+  } else if (button == Qt::LeftButton) {
+    if (height < room.SizeZ && height < LevelCount - 1) after.Layer[height] = LayerTehla;
+  } else if (button == Qt::RightButton) {
+    if (height > 0 && after.Layer[height - 1] == LayerTehla) after.Layer[height - 1] = LayerNic;
+  }
+  after.StackHeight = TopOf(after);
+  if (after == before) return;
+  Undo->push(new TRoomEdit(Form, *this, square, before, after, PoseOf(robot), PoseOf(robot)));
+}
+
+void TRoomTools::Move(QPoint pixel) {
+  ShowHover(pixel);
+  if (!Dragging || !Editable()) return;
+  TSquare square;
+  TZubal& robot = *Form.Room->Vozad;
+  if (!SquareAt(pixel, square) || (square.X == robot.X && square.Y == robot.Y)) return;
+  // The robot follows the mouse; the undo step is made on release.
+  DragMoved = true;
+  TMiestnost& room = *Form.Room;
+  FlagSquare(room, robot.X, robot.Y);
+  robot.X = square.X;
+  robot.Y = square.Y;
+  FlagSquare(room, robot.X, robot.Y);
+  room.Redraw();
+  Form.ShowPosition(robot.X, robot.Y);
+}
+
+void TRoomTools::Release(QPoint pixel) {
+  if (!Dragging) return;
+  Move(pixel);
+  Dragging = false;
+  if (!Editable()) return;
+  TMiestnost& room = *Form.Room;
+  TZubal& robot = *room.Vozad;
+  const TPose now = PoseOf(robot);
+  const TSquare here{robot.X, robot.Y};
+  const TCell cell = room.Grid[here.X][here.Y];
+  if (DragMoved) {
+    Undo->push(
+        new TRoomEdit(Form, *this, here, cell, cell, {DragFromX, DragFromY, robot.Direction}, now));
+  } else {
+    // A click: left turn, with Shift a right turn.
+    TPose turned = now;
+    turned.Direction =
+        static_cast<int8_t>((now.Direction + ((DragModifiers & Qt::ShiftModifier) ? 1 : 3)) % 4);
+    Undo->push(new TRoomEdit(Form, *this, here, cell, cell, now, turned));
+  }
+}
+
+QString TRoomTools::HoverText(QPoint pixel) const {
+  TSquare square;
+  if (!SquareAt(pixel, square)) return {};
+  const TCell& cell = Form.Room->Grid[square.X][square.Y];
+  int bricks = 0, blocks = 0;
+  for (const uint8_t layer : cell.Layer) {
+    bricks += layer == LayerTehla;
+    blocks += layer == LayerKvader;
+  }
+  QStringList parts;
+  if (bricks) parts << Count(bricks, "tehla", "tehly", "tehál");
+  if (blocks) parts << Count(blocks, "kváder", "kvádre", "kvádrov");
+  if (cell.Marked) parts << "značka";
+  const TZubal& robot = *Form.Room->Vozad;
+  if (robot.X == square.X && robot.Y == square.Y) parts << "Zubal";
+  if (parts.isEmpty()) parts << "prázdne";
+  return QString("X=%1 Y=%2: %3").arg(square.X + 1).arg(square.Y + 1).arg(parts.join(", "));
+}
+
+void TRoomTools::ShowHover(QPoint pixel) {
+  const QString text = HoverText(pixel);
+  if (text.isEmpty())
+    Form.statusBar()->clearMessage();
+  else
+    Form.statusBar()->showMessage(text);
+}
+
+// --- Events ----------------------------------------------------------------------------
+
+bool TRoomTools::KeyPress(QKeyEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) return false;
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
+    case Qt::Key_Z:
+      if (!Editable()) return true;
+      shift ? Undo->redo() : Undo->undo();
+      return true;
+    case Qt::Key_Y:
+      if (Editable()) Undo->redo();
+      return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ZoomIn();
+      return true;
+    case Qt::Key_Minus:
+      ZoomOut();
+      return true;
+    case Qt::Key_0:
+      SetZoom(1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TRoomTools::Wheel(QWheelEvent* event, QPoint panelPoint) {
+  const int delta = event->angleDelta().y();
+  if (delta > 0)
+    ZoomIn(&panelPoint);
+  else if (delta < 0)
+    ZoomOut(&panelPoint);
+}
+
+bool TRoomTools::eventFilter(QObject* watched, QEvent* event) {
+  const bool image = watched == Form.Zubal3d;
+  switch (event->type()) {
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      if (!(wheel->modifiers() & Qt::ControlModifier)) break;
+      const QPoint at = wheel->position().toPoint();
+      Wheel(wheel, image ? Form.Zubal3d->mapToParent(at) : at);
+      return true;
+    }
+    case QEvent::MouseButtonPress:
+      if (image) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        Press(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
+      }
+      break;
+    case QEvent::MouseMove:
+      if (image) Move(static_cast<QMouseEvent*>(event)->position().toPoint());
+      break;
+    case QEvent::MouseButtonRelease:
+      if (image) Release(static_cast<QMouseEvent*>(event)->position().toPoint());
+      break;
+    case QEvent::Leave:
+      if (image && !Dragging) Form.statusBar()->clearMessage();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The room view's own tools beyond the robot keys: zoom (Ctrl + wheel, Ctrl + plus,
+// minus and 0, the "Pohľad" items) and building rooms with the mouse (bricks, marks,
+// blocks, dragging and turning the robot) with undo and redo, and the square under the
+// mouse in the status line.
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QAction;
+class QKeyEvent;
+class QMouseEvent;
+class QUndoStack;
+class QWheelEvent;
+class TForm1;
+struct TSquare;
+
+// The steps of Zväčšiť and Zmenšiť; Pôvodná veľkosť is 1.
+inline constexpr double ZoomSteps[] = {0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4};
+
+class TRoomTools : public QObject {
+  Q_OBJECT
+
+ public:
+  // Watches the form's room widgets and adds the zoom items to its "&Pohľad" menu.
+  explicit TRoomTools(TForm1& form);
+
+  QUndoStack* Undo = nullptr;
+  QAction* ZoomInAction = nullptr;     // "Zväčšiť"
+  QAction* ZoomOutAction = nullptr;    // "Zmenšiť"
+  QAction* ZoomResetAction = nullptr;  // "Pôvodná veľkosť"
+  QAction* ZoomFitAction = nullptr;    // "Celá miestnosť"
+
+  // The room's edits since it was made, loaded or saved.
+  bool RoomModified() const { return Modified; }
+  void SetRoomModified(bool modified) { Modified = modified; }
+  // The room was replaced or loaded: nothing to undo, nothing changed.
+  void RoomReplaced();
+  // Whether the room view has the keyboard focus (its keys, undo and redo are the room's).
+  bool RoomHasFocus() const;
+
+  double Zoom() const;
+  // Zooms the room, keeping the image point under panelPoint (a point of ImgPanel) in
+  // place; the panel's centre when panelPoint is null. A zoom too large to draw is
+  // refused and the view stays as it was.
+  void SetZoom(double zoom, const QPoint* panelPoint = nullptr);
+  void ZoomIn(const QPoint* panelPoint = nullptr);
+  void ZoomOut(const QPoint* panelPoint = nullptr);
+  // The largest zoom at which the whole room fits the panel.
+  void ZoomFit();
+
+  // Edits at the image pixel, as the mouse does them (tests call these directly).
+  void Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void Move(QPoint pixel);
+  void Release(QPoint pixel);
+  // The status line's text for the square at the image pixel; empty when none.
+  QString HoverText(QPoint pixel) const;
+
+  // Ctrl+Z, Ctrl+Y (Ctrl+Shift+Z) and the zoom keys while the room has the focus; true
+  // when the key was taken.
+  bool KeyPress(QKeyEvent* event);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool Editable() const;
+  bool SquareAt(QPoint pixel, TSquare& square) const;
+  void Wheel(QWheelEvent* event, QPoint panelPoint);
+  void ShowHover(QPoint pixel);
+
+  TForm1& Form;
+  bool Modified = false;
+  double WantedZoom = 1;  // for the next room when there is no renderer
+  // A press on the robot: it follows the mouse until the release.
+  bool Dragging = false;
+  bool DragMoved = false;
+  int DragFromX = 0, DragFromY = 0;
+  Qt::KeyboardModifiers DragModifiers;
+};
