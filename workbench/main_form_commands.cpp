@@ -22,7 +22,6 @@
 #include "workbench/help_window.h"
 #include "workbench/main_form.h"
 #include "workbench/print_preview.h"
-#include "workbench/product_page.h"
 #include "workbench/room_tools.h"
 
 namespace {

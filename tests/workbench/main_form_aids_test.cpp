@@ -7,6 +7,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -200,15 +201,30 @@ TEST_F(AidsWiring, AboutBoxAndHelp) {
   help.BackAction->trigger();
   EXPECT_TRUE(help.Browser->source().fragment().isEmpty());
   EXPECT_TRUE(help.ForwardAction->isEnabled());
-  QTest::keyClick(&help, Qt::Key_F, Qt::ControlModifier);
-  help.SearchText->setText("KROK");
-  EXPECT_TRUE(help.FindInPage());
-  EXPECT_EQ(help.Browser->textCursor().selectedText(), "KROK");
+  // Ctrl+F in the help window is its own search, not the editor's search dialog.
+  // (The offscreen platform does not move the activation by itself.)
+  QApplication::setActiveWindow(&help);
+  QTest::keyClick(help.Browser, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(help.SearchText->hasFocus());
+  QTest::keyClicks(help.SearchText, "KROK");
+  QTest::keyClick(help.SearchText, Qt::Key_Return);
+  EXPECT_EQ(help.Browser->textCursor().selectedText().toUpper(), "KROK");
   help.SearchText->setText("neexistujuce slovo xyz");
   EXPECT_FALSE(help.FindInPage());
   EXPECT_EQ(Dialogs->Beeps, 1);
   help.FollowLink(QUrl("https://www.gnu.org/licenses/"));
   EXPECT_EQ(Dialogs->Opened, QList<QUrl>{QUrl("https://www.gnu.org/licenses/")});
+
+  // The about box's link shows the same window, on the manual's first page.
+  help.hide();
+  Dialogs->Answer = [this](QDialog&) {
+    emit Form->About_Box->WebLink->linkActivated(ProductPageUrl(Form->AppDir).toString());
+    return Form->About_Box->result();
+  };
+  Trigger("Oprograme1");
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(Form->HelpWindow, &help);
+  EXPECT_EQ(Dialogs->Opened.size(), 1);
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
 
