@@ -47,6 +47,7 @@ class TPreviewForm;
 class TdlgGoto;
 class TAbout_Box;
 class TTipsForm;
+class THelpWindow;
 class TAutoComplete;
 class TCompletionProposal;
 class TForm1;
@@ -165,6 +166,8 @@ class TForm1 : public QMainWindow {
   TNewRoomDlg* NewRoomDlg = nullptr;
   TSettingsDlg* SettingsDlg = nullptr;
   TTipsForm* TipsForm = nullptr;
+  // The manual's window, made at the first F1.
+  THelpWindow* HelpWindow = nullptr;
 
   // --- Room view -----------------------------------------------------------------------
   TScrollView Scroll;  // scroll steps, bars and the image's place in ImgPanel
