@@ -192,7 +192,9 @@ TEST(RoomSceneTest, SquareAtPicksTheTopUnderThePixelWithStacksInFront) {
       const TScreenPoint pixel = scene.Projection.ToScreen(c.x, c.y, c.z);
       TSquare square{-1, -1};
       EXPECT_EQ(scene.SquareAt(room, pixel.X, pixel.Y, square), c.found);
-      if (c.found) EXPECT_EQ(square, c.square);
+      if (c.found) {
+        EXPECT_EQ(square, c.square);
+      }
     }
   }
 }
