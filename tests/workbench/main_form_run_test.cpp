@@ -474,6 +474,51 @@ TEST_F(RunTest, PositionBoxesFollowNewAndOpenedRooms) {
   EXPECT_EQ(Position(), "1,1");
 }
 
+// After a room file loads (Open room, or the room of an opened program), the picture on
+// the screen is the whole room as a fresh drawing shows it, walls and floor lines included,
+// whether the new room has the old one's size or not.
+TEST_F(RunTest, ALoadedRoomIsShownWhole) {
+  QTemporaryDir dir;
+  const auto save = [&](const char* name) {
+    Dialogs->FileNames = {dir.filePath(name)};
+    Form->SpeedButton7Click();
+    return dir.filePath(name);
+  };
+  const auto freshPicture = [&](const QString& path) {
+    TMiestnost room(1, 1, 1, std::make_unique<TRoomRenderer>(App.Path().toStdString()));
+    room.LoadFromFile(QFile::encodeName(path).toStdString());
+    return static_cast<TRoomRenderer*>(room.View())->Image().copy();
+  };
+  Form->resize(1000, 700);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  Form->SpeedButton14Click();
+  Form->SpeedButton27Click();  // a brick in front of the robot
+  const QString sameSize = save("same.zmm");
+  Form->NewRoomAnswers.push_back({3, 4, 2});
+  Form->SpeedButton17Click();
+  const QString small = save("small.zmm");
+  Form->NewRoomAnswers.push_back({5, 10, 6});
+  Form->SpeedButton17Click();
+
+  Dialogs->FileNames = {sameSize};
+  Form->SpeedButton9Click();
+  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(sameSize));
+  Dialogs->FileNames = {small};
+  Form->SpeedButton9Click();
+  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(small));
+
+  QFile program(dir.filePath("same.zpp"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  Dialogs->FileNames = {program.fileName()};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(sameSize));
+  // The widget paints that picture.
+  EXPECT_EQ(Form->Zubal3d->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            freshPicture(sameSize).convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(RunTest, PausedProgramUsesNoProcessorTime) {
   SetProgram("KROK\n");
   double cpuMs = -1;
