@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -379,13 +380,15 @@ TEST_F(RunTest, ArrowPositionAndPictureAgreeThroughoutARunWithADelay) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   int samples = 0;
+  int startRow = 0;  // the robot's row when the run began
   QStringList disagreements;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     if (!Form->RunParser->RunActive) return;
     ++samples;
     const int y = Robot().Y;
-    const int expectedArrow = y < 3 ? y + 1 : 0;  // the next KROK, none after the last
+    const int done = y - startRow;                      // the KROKs that have run
+    const int expectedArrow = done < 3 ? done + 1 : 0;  // the next KROK, none after the last
     const QString expectedBoxes = QString("1,%1").arg(y + 1);
     const bool pictureShown = Form->Renderer && Form->Zubal3d->Image() == Form->Renderer->Image();
     if (ArrowLine() != expectedArrow || Position() != expectedBoxes || !pictureShown)
@@ -399,10 +402,28 @@ TEST_F(RunTest, ArrowPositionAndPictureAgreeThroughoutARunWithADelay) {
   TScript script;
   script.Do([&] { Form->SpeedButton4Click(); });
   ASSERT_TRUE(script.Play(*Form));
-  sampler.stop();
   EXPECT_GE(samples, 10);
   EXPECT_EQ(disagreements, QStringList{});
   EXPECT_EQ(Robot().Y, 3);
+
+  // Stepping, with the pupil looking a while at each pause.
+  startRow = 3;
+  samples = 0;
+  QElapsedTimer looked;
+  const auto lookedLongEnough = [&] { return looked.elapsed() >= 50; };
+  TScript stepping;
+  stepping.Do([&] { Form->SpeedButton6Click(); });
+  for (int line = 1; line <= 3; ++line) {
+    stepping.Until([&, line] { return PausedOn(line); })
+        .Do([&] { looked.start(); })
+        .Until(lookedLongEnough)
+        .Do([&] { Form->SpeedButton6Click(); });
+  }
+  ASSERT_TRUE(stepping.Play(*Form));
+  sampler.stop();
+  EXPECT_GE(samples, 10);
+  EXPECT_EQ(disagreements, QStringList{});
+  EXPECT_EQ(Robot().Y, 6);
 }
 
 // Open program and New program during a run stop it first: the old program does not go
