@@ -223,6 +223,9 @@ class TForm1 : public QMainWindow {
   // run commands by their table, New room and the browser's refresh during a run).
   // Cheap when the state has not changed; called wherever it may change.
   void ShowRunState();
+  // While a program runs or is checked the editor takes no input (held), yet it keeps the
+  // keyboard focus, so keys typed afterwards, and F7 while stepping, still reach it.
+  void HoldEditor(bool held);
 
   // Refreshes the browser a moment after the last keystroke.
   QTimer* BrowserTimer = nullptr;
