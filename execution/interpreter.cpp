@@ -337,11 +337,6 @@ inline bool TZubal_Interpreter::AwaitPauseEnd(Frame& f) {
   if (parser_.RunMode == TZubal_RunMode::Paused && !parser_.StepRequested)
     return WaitUntil(TZubal_Run_Host::kNoDeadline, TZubal_Slice_End::Paused);
   parser_.StepRequested = false;
-  // Stop given in the pause: the marked statement, the one the pupil stopped at, does not run.
-  if (parser_.Stopped) {
-    frames_.pop_back();
-    return true;
-  }
   // A statement done at once ends its cycle here; one that runs a nested list or waits
   // (the frame may have moved) ends it in a later phase.
   if (Perform(f)) FinishStatement(f);
