@@ -152,6 +152,9 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || fail "no window of zubal appeared"
 sleep 3
+# The first start shows a tip (in the middle of the screen): click it and close it.
+DISPLAY=$display xdotool mousemove 630 330 click 1 sleep 0.5 key Escape
+sleep 1
 import -display "$display" -window root "$out/zubal.png"
 echo "picture of the window: $out/zubal.png"
 # Close it as a pupil would, Subor > Koniec: the settings are written on the way out.
