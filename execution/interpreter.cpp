@@ -183,6 +183,12 @@ void TZubal_Interpreter::RunFrames(std::size_t base) {
         p.StepRequested = false;
         while (p.RunMode == 3 && !p.StepRequested) host_.Wait(TZubal_Run_Host::kNoDeadline);
         p.StepRequested = false;
+        // Stop given in the pause: the marked statement, the one the pupil stopped at, does
+        // not run.
+        if (p.Stopped) {
+          frames_.pop_back();
+          continue;
+        }
         // The statement itself.
         switch (s->Kind) {
           case TZubal_Kind::Krok: {

@@ -66,7 +66,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   bool Step();
   void Pause();
   // Stopped := true, the line mark removed, RunMode := 0, Room.Fast := false. Nothing when
-  // no run is active.
+  // no run is active. A statement in progress is finished; one waiting in the pause does
+  // not run.
   void Stop();
   void RequestStep() { parser_.RequestStep(); }
   void SetDelay(std::int32_t milliseconds) { parser_.SetDelay(milliseconds); }

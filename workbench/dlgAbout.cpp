@@ -59,8 +59,12 @@ TAbout_Box::TAbout_Box(TDialogs& dialogs, const QString& appDir, QWidget* parent
   WebLink->setCursor(Qt::PointingHandCursor);
   WebLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   WebLink->setToolTip(url);
-  connect(WebLink, &QLabel::linkActivated, this,
-          [this](const QString&) { OpenProductPage(AppDir, Dialogs, this); });
+  // The manual opens in the workbench's help window, which a modal box would block: the
+  // box closes first.
+  connect(WebLink, &QLabel::linkActivated, this, [this](const QString&) {
+    accept();
+    emit ManualRequested();
+  });
 
   Label1 = new QLabel(QStringLiteral("Licencia:"));
   Memo1 = new QPlainTextEdit;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The about box: program name, purpose, the licence from "licence.txt" beside the
-// executable and a link to the product's web page.
+// executable and a link to the manual.
 
 #include <QDialog>
 #include <QString>
@@ -15,7 +15,7 @@ class TAbout_Box : public QDialog {
   Q_OBJECT
 
  public:
-  // dialogs shows the box, its error boxes and the web page; it must outlive the box.
+  // dialogs shows the box and its error boxes; it must outlive the box.
   TAbout_Box(TDialogs& dialogs, const QString& appDir, QWidget* parent = nullptr);
 
   // Loads the licence into Memo1 and shows the box modally. A missing licence file is
@@ -31,6 +31,10 @@ class TAbout_Box : public QDialog {
   QLabel* Label1;
   QPlainTextEdit* Memo1;
   QPushButton* OKButton;
+
+ signals:
+  // The link was clicked; the box has closed so the manual's window can take input.
+  void ManualRequested();
 
  private:
   TDialogs& Dialogs;

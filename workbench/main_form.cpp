@@ -179,6 +179,7 @@ void TForm1::CreateDialogs() {
   PreviewForm = new TPreviewForm(Dialogs(), this);
   dlgGoto = new TdlgGoto(this);
   About_Box = new TAbout_Box(Dialogs(), AppDir, this);
+  connect(About_Box, &TAbout_Box::ManualRequested, this, &TForm1::Otvorinpovedu1Click);
   NewRoomDlg = new TNewRoomDlg(Dialogs(), this);
   SettingsDlg = new TSettingsDlg(Dialogs(), this);
   TipsForm = new TTipsForm(Dialogs(), AppDir, this);

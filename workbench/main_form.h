@@ -46,6 +46,7 @@ class TPreviewForm;
 class TdlgGoto;
 class TAbout_Box;
 class TTipsForm;
+class THelpWindow;
 class TAutoComplete;
 class TCompletionProposal;
 class TForm1;
@@ -164,6 +165,8 @@ class TForm1 : public QMainWindow {
   TNewRoomDlg* NewRoomDlg = nullptr;
   TSettingsDlg* SettingsDlg = nullptr;
   TTipsForm* TipsForm = nullptr;
+  // The manual's window, made at the first F1.
+  THelpWindow* HelpWindow = nullptr;
 
   // --- Room view -----------------------------------------------------------------------
   TScrollView Scroll;  // scroll steps, bars and the image's place in ImgPanel
@@ -219,6 +222,9 @@ class TForm1 : public QMainWindow {
   // run commands by their table, New room and the browser's refresh during a run).
   // Cheap when the state has not changed; called wherever it may change.
   void ShowRunState();
+  // While a program runs or is checked the editor takes no input (held), yet it keeps the
+  // keyboard focus, so keys typed afterwards, and F7 while stepping, still reach it.
+  void HoldEditor(bool held);
 
   // Refreshes the browser a moment after the last keystroke.
   QTimer* BrowserTimer = nullptr;

@@ -19,9 +19,9 @@
 #include "workbench/dlgTips.h"
 #include "workbench/editor_search.h"
 #include "workbench/editor_setup.h"
+#include "workbench/help_window.h"
 #include "workbench/main_form.h"
 #include "workbench/print_preview.h"
-#include "workbench/product_page.h"
 #include "workbench/room_tools.h"
 
 namespace {
@@ -167,7 +167,9 @@ void TForm1::Editor2Click() {
   if (dialog.Execute(pixels)) SetEditorFontPixels(Editor, pixels);
 }
 void TForm1::Otvorinpovedu1Click() {
-  OpenProductPage(AppDir, Dialogs(), this);
+  // The manual in the workbench's own window: it works without a web browser.
+  if (!HelpWindow) HelpWindow = new THelpWindow(Dialogs(), AppDir, this);
+  HelpWindow->ShowManual();
 }
 void TForm1::Tipyatriky1Click() {
   TipsForm->Execute(LastTip, ShowTips);

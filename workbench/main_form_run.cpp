@@ -31,10 +31,7 @@ void TForm1::StartRun(int mode) {
   if (TaskController && TaskController->Checking()) return;  // one thing at a time
   StartingRunMode = mode;
   ShowRunState();
-  // The editor takes no input during the run, yet it keeps the keyboard focus and its
-  // colours: a disabled editor would hand the focus elsewhere and never get it back, so
-  // keys typed after the run, and F7 while stepping, would go astray.
-  Editor->setReadOnly(true);
+  HoldEditor(true);
   ClearMessages();
   const std::string text = TextForCompiler(Editor->text());
   const std::string fileName = QFile::encodeName(ProgramFileName).toStdString();
@@ -48,7 +45,7 @@ void TForm1::StartRun(int mode) {
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
   Room->Fast = false;
-  Editor->setReadOnly(false);
+  HoldEditor(false);
   StartingRunMode = 0;
   ShowRunState();
   RunAfterRun();
@@ -130,8 +127,14 @@ void TForm1::SpeedButton11Click() {
   if (!ProgramRunning() || RunParser->RunMode == 0) return;
   Interpreter->Stop();  // Stopped, the mark removed, RunMode 0, the room's Fast cleared
   Room->Fast = false;
-  Editor->setReadOnly(false);
+  HoldEditor(false);
   ShowRunState();
+}
+
+void TForm1::HoldEditor(bool held) {
+  // Read-only rather than disabled: a disabled editor hands the keyboard focus elsewhere
+  // and never gets it back, and it loses its colours.
+  Editor->setReadOnly(held);
 }
 
 // --- Settings and browser ------------------------------------------------------------

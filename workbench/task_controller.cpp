@@ -132,7 +132,7 @@ void TTaskController::Stop() {
 void TTaskController::CheckClick() {
   if (!task_ || Checking() || (form_.RunParser && form_.RunParser->RunActive)) return;
   form_.ClearMessages();
-  form_.Editor->setEnabled(false);
+  form_.HoldEditor(true);  // as a run does: no input, the focus kept
   TCheckRunHost host(form_.AppDir);
   TTaskChecker checker(*task_, host);
   checker.StopAtFirstFailure = true;
@@ -148,7 +148,7 @@ void TTaskController::CheckClick() {
     checker_ = nullptr;
     form_.Dialogs().Error(&form_, QString::fromLocal8Bit(e.what()));
   }
-  form_.Editor->setEnabled(true);
+  form_.HoldEditor(false);
 }
 
 void TTaskController::ShowResult(const TCheckResult& result) {

@@ -199,10 +199,10 @@ TEST(Interpreter, StepModeRunsOneStatementPerStepAndDiscardsStepsMidStatement) {
   m.host.At(10, [&] { m.interp.Step(); });   // releases line 1
   m.host.At(500, [&] { m.interp.Step(); });  // during line 1's delay: discarded
   m.host.At(2000, [&] { yAt2000 = m.robot().Y; });
-  m.host.At(3000, [&] { m.interp.Stop(); });  // while paused on line 2: it still runs once
+  m.host.At(3000, [&] { m.interp.Stop(); });  // while paused on line 2: it does not run
   m.Run(Lines{"KROK", "KROK", "KROK"}, 3);
   EXPECT_EQ(yAt2000, 1);
-  EXPECT_EQ(m.robot().Y, 2);
+  EXPECT_EQ(m.robot().Y, 1);
   // Line 2 is marked as soon as line 1 has run, though it waits out line 1's delay.
   const std::vector<std::string> expected = {"L1@0", "L2@10", "L-1@3000", "L-1@3000"};
   EXPECT_EQ(m.host.Lines(), expected);

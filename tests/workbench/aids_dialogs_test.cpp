@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include "tests/workbench/aids_fixture.h"
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgGotoLine.h"
 #include "workbench/dlgTips.h"
+#include "workbench/help_window.h"
 #include "workbench/product_page.h"
 
 namespace {
@@ -250,19 +252,30 @@ TEST_F(AidsFixture, AboutBoxShowsTheLicenceOrReportsItMissing) {
   EXPECT_EQ(Dialogs.Shown.size(), 2);
 }
 
-TEST_F(AidsFixture, HelpAndTheLinkOpenTheShippedManual) {
-  const QUrl manual = QUrl::fromLocalFile(AppDir() + "help/index.html");
-  EXPECT_TRUE(OpenProductPage(AppDir(), Dialogs));
+TEST_F(AidsFixture, TheLinkAsksForTheManualAndAMissingManualIsReported) {
   TAbout_Box box(Dialogs, AppDir());
+  int asked = 0;
+  QObject::connect(&box, &TAbout_Box::ManualRequested, [&] {
+    // The modal box is already closed, or the help window could take no input.
+    EXPECT_FALSE(box.isVisible());
+    ++asked;
+  });
+  box.show();
   emit box.WebLink->linkActivated(ProductPageUrl(AppDir()).toString());
-  EXPECT_EQ(Dialogs.Opened, (QList<QUrl>{manual, manual}));
-  EXPECT_TRUE(Dialogs.Errors().isEmpty());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(box.result(), QDialog::Accepted);
 
+  THelpWindow help(Dialogs, AppDir());
+  EXPECT_TRUE(help.ShowManual());
+  EXPECT_EQ(help.Browser->source(), QUrl::fromLocalFile(AppDir() + "help/index.html"));
+  EXPECT_FALSE(help.Browser->toPlainText().isEmpty());
   QTemporaryDir empty;
-  EXPECT_FALSE(OpenProductPage(empty.path() + '/', Dialogs));
+  THelpWindow nowhere(Dialogs, empty.path() + '/');
+  EXPECT_FALSE(nowhere.ShowManual());
+  EXPECT_FALSE(nowhere.isVisible());
   EXPECT_EQ(Dialogs.Errors(),
             QStringList{"Nedá sa otvoriť súbor " + empty.path() + "/help/index.html"});
-  EXPECT_EQ(Dialogs.Opened.size(), 2);
+  EXPECT_TRUE(Dialogs.Opened.isEmpty());
 }
 
 }  // namespace

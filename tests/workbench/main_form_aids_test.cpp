@@ -7,6 +7,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <functional>
 
@@ -29,6 +31,7 @@
 #include "workbench/dlgSearchText.h"
 #include "workbench/dlgTips.h"
 #include "workbench/editor_completion.h"
+#include "workbench/help_window.h"
 #include "workbench/print_preview.h"
 #include "workbench/product_page.h"
 #include "workbench/settings_file.h"
@@ -184,8 +187,44 @@ TEST_F(AidsWiring, AboutBoxAndHelp) {
   Trigger("Oprograme1");
   EXPECT_EQ(Dialogs->Shown, QStringList{"O programe..."});
 
+  // F1: the manual in the workbench's own window, with its pictures; its pages by
+  // links, back and forward, Ctrl+F in the page; outside links in the web browser.
   QTest::keyClick(Form->Editor, Qt::Key_F1);
-  EXPECT_EQ(Dialogs->Opened, QList<QUrl>{ProductPageUrl(Form->AppDir)});
+  ASSERT_NE(Form->HelpWindow, nullptr);
+  THelpWindow& help = *Form->HelpWindow;
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.Browser->source(), ProductPageUrl(Form->AppDir));
+  EXPECT_TRUE(Dialogs->Opened.isEmpty());
+  help.FollowLink(QUrl("#chyby"));
+  EXPECT_EQ(help.Browser->source().fragment(), "chyby");
+  EXPECT_TRUE(help.BackAction->isEnabled());
+  help.BackAction->trigger();
+  EXPECT_TRUE(help.Browser->source().fragment().isEmpty());
+  EXPECT_TRUE(help.ForwardAction->isEnabled());
+  // Ctrl+F in the help window is its own search, not the editor's search dialog.
+  // (The offscreen platform does not move the activation by itself.)
+  QApplication::setActiveWindow(&help);
+  QTest::keyClick(help.Browser, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(help.SearchText->hasFocus());
+  QTest::keyClicks(help.SearchText, "KROK");
+  QTest::keyClick(help.SearchText, Qt::Key_Return);
+  EXPECT_EQ(help.Browser->textCursor().selectedText().toUpper(), "KROK");
+  help.SearchText->setText("neexistujuce slovo xyz");
+  EXPECT_FALSE(help.FindInPage());
+  EXPECT_EQ(Dialogs->Beeps, 1);
+  help.FollowLink(QUrl("https://www.gnu.org/licenses/"));
+  EXPECT_EQ(Dialogs->Opened, QList<QUrl>{QUrl("https://www.gnu.org/licenses/")});
+
+  // The about box's link shows the same window, on the manual's first page.
+  help.hide();
+  Dialogs->Answer = [this](QDialog&) {
+    emit Form->About_Box->WebLink->linkActivated(ProductPageUrl(Form->AppDir).toString());
+    return Form->About_Box->result();
+  };
+  Trigger("Oprograme1");
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(Form->HelpWindow, &help);
+  EXPECT_EQ(Dialogs->Opened.size(), 1);
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
 
