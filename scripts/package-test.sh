@@ -4,7 +4,8 @@
 # the package (lintian), installs it with apt-get, runs zubal-run on an example and renders
 # its room, starts zubal under Xvfb (picture: build-package/package-test/zubal.png), asks
 # xdg-mime which type an example is and what opens it, closes the window from its menu
-# (the settings land in ~/.config/zubal/), purges the package and compares the file lists.
+# (the settings land in ~/.config/zubal/), purges the package and checks that nothing of it
+# is left.
 # Takes minutes, so scripts/test.sh does not call it. Needs root (chroot, mount).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,6 +76,8 @@ deb $mirror bookworm-updates main
 deb http://deb.debian.org/debian-security bookworm-security main
 EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A throw-away machine: dpkg need not wait for every file to reach the disk.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 mount -t proc proc "$root/proc"
 mount -t tmpfs tmpfs "$root/dev/shm"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
@@ -95,15 +98,13 @@ apt_in_root update
 apt_in_root install --no-install-recommends xdg-utils libfile-mimeinfo-perl shared-mime-info \
   desktop-file-utils man-db
 in_root useradd -m ziak
-
-# Every path with its size, less what changes by merely using apt and the machine.
+# Every path (and a file's size), less what changes by merely using apt and the machine.
 file_list() {
   (cd "$root" && find . \( -path ./proc -o -path ./sys -o -path ./dev -o -path ./run \
     -o -path ./tmp -o -path ./home -o -path ./root -o -path ./var/cache -o -path ./var/log \
-    -o -path ./var/lib/apt -o -path './var/lib/dpkg/*-old' \) -prune -o -printf '%p %s\n' |
-    sort)
+    -o -path ./var/lib/apt -o -path './var/lib/dpkg/*-old' \) -prune \
+    -o -type f -printf '%p %s\n' -o -printf '%p\n' | sort)
 }
-file_list >"$out/files-before.txt"
 
 step "apt-get install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
@@ -167,12 +168,22 @@ zubal_pid=
 echo "settings written to ~/.config/zubal/zubal.ini"
 
 step "apt-get purge leaves nothing behind"
+# The first install also brought the dependencies, which stay. Purging, then installing
+# and purging once more on the same machine, must give the same files both times; and no
+# file outside apt's own records may still name the package.
 apt_in_root purge zubal
-apt_in_root autoremove --purge
+file_list >"$out/files-before.txt"
+for path in $(cat "$out/package-files.txt"); do
+  [ "$path" = /. ] || [ ! -e "$root$path" ] && continue
+  [ -d "$root$path" ] && in_root dpkg -S "$path" >/dev/null 2>&1 && continue
+  fail "$path is left after the purge"
+done
+apt_in_root install "./tmp/$(basename "$deb")"
+apt_in_root purge zubal
 file_list >"$out/files-after.txt"
 if ! diff "$out/files-before.txt" "$out/files-after.txt" >"$out/files-diff.txt"; then
   cat "$out/files-diff.txt"
-  fail "the file lists before the install and after the purge differ"
+  fail "a second install and purge left files behind"
 fi
 left=$(cd "$root" && grep -rlsI -i zubal usr etc var/lib --exclude-dir=apt || true)
 [ -z "$left" ] || fail "files still naming zubal: $left"
