@@ -265,7 +265,6 @@ void TForm1::Ulomiestnosako1Click() {
   SpeedButton7Click();
 }
 
-// Printing the room has no behaviour.
 void TForm1::SpeedButton12Click() {
   // The picture as it is on the screen; the page set-up's printer and choices apply.
   if (Renderer) PrintRoom(Dialogs(), SynEditPrint1.Printer(), Renderer->Image(), this);
