@@ -72,6 +72,13 @@ enum class TSaveResult { Saved, Abandoned, Failed };
 
 // The status line's answer to New room while a program runs.
 QString NewRoomRefusedText();
+// The questions before a room changed by hand is lost: closing the window, New room,
+// Open room, opening a program that brings its room, opening a task.
+QString CloseRoomSaveQuestion();
+QString NewRoomSaveQuestion();
+QString OpenRoomSaveQuestion();
+QString ProgramRoomSaveQuestion();
+QString TaskRoomSaveQuestion();
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -175,9 +182,14 @@ class TForm1 : public QMainWindow {
   void SetScrollRanges();
   void CenterImage();
   // --- Rooms ---------------------------------------------------------------------------
-  // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty.
-  void SaveRoom();
-  void SaveRoomAs();
+  // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty. True when the
+  // room was written.
+  bool SaveRoom();
+  bool SaveRoomAs();
+  // Before the room is replaced or the window closes: when the room was changed by hand
+  // since it was made, loaded or saved, asks the question (Yes, No, Cancel). False when
+  // the command must stop: Cancel, or Yes with a save that did not happen.
+  bool AskToSaveRoom(const QString& question);
   // Loads a room file into Room; an unreadable or invalid file shows its error and
   // leaves the room as it was. True when loaded.
   bool LoadRoom(const QString& path);

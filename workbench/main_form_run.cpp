@@ -17,6 +17,7 @@
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "workbench/room_tools.h"
 #include "workbench/task_controller.h"
 #include "world/engine.h"
 
@@ -32,6 +33,8 @@ void TForm1::StartRun(TZubal_RunMode mode) {
   ShowRunState();
   HoldEditor(true);
   ClearMessages();
+  // The run changes the room outside the mouse's undo steps.
+  RoomTools->ChangedElsewhere();
   const std::string text = TextForCompiler(Editor->text());
   const std::string fileName = QFile::encodeName(ProgramFileName).toStdString();
   // The parser and the room cannot be replaced while the run is active, so these
