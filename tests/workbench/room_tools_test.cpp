@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,22 @@ TEST_F(RoomToolsTest, BricksStopAtTheRoomsHeightAndNothingChangesDuringARun) {
   Click(Top(3, 3));
   EXPECT_EQ(Room().Grid[3][3].StackHeight, 0);
   Form->Running = false;
+}
+
+// Two quick clicks are two bricks: the second press comes as a double click.
+TEST_F(RoomToolsTest, QuickClicksOnTheImageEachPutABrick) {
+  const QPointF at(Top(2, 6));
+  const auto send = [&](QEvent::Type type) {
+    QMouseEvent event(type, at, Form->Zubal3d->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->Zubal3d, &event);
+  };
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+    send(type);
+  EXPECT_EQ(Room().Grid[2][6].StackHeight, 2);
+  Tools().SetRoomModified(false);
 }
 
 TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
