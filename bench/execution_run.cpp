@@ -25,7 +25,7 @@ void BM_DirectRobotOperations(benchmark::State& state) {
 BENCHMARK(BM_DirectRobotOperations);
 
 // One run of `program` per iteration in `mode`; items are statements begun.
-void RunProgram(benchmark::State& state, const std::string& program, std::uint8_t mode) {
+void RunProgram(benchmark::State& state, const std::string& program, TZubal_RunMode mode) {
   TMiestnost room(5, 10, 6);
   TZubal_Headless_Host host;
   TZubal_Parser parser(&room, nullptr, nullptr);
@@ -40,13 +40,21 @@ void RunProgram(benchmark::State& state, const std::string& program, std::uint8_
 
 void BM_FastRun(benchmark::State& state) {
   RunProgram(state, "RYCHLO\r\nOPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n",
-             2);
+             TZubal_RunMode::Fast);
 }
 BENCHMARK(BM_FastRun)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
+// The program of web/tests/core_bench.mjs (10,000,001 statements, fast), which runs it in the
+// web core under node and in a browser beside this figure.
+void BM_FastRunAsOnTheWeb(benchmark::State& state) {
+  RunProgram(state, "RYCHLO\r\nOPAKUJ 3333333 KRAT KROK VLAVO VPRAVO *\r\n", TZubal_RunMode::Fast);
+}
+BENCHMARK(BM_FastRunAsOnTheWeb)->Unit(benchmark::kMillisecond);
+
 // As the runner runs: mode 1 with the line report, no RYCHLO, a room without a view.
 void BM_NormalRunHeadless(benchmark::State& state) {
-  RunProgram(state, "OPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n", 1);
+  RunProgram(state, "OPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n",
+             TZubal_RunMode::Running);
 }
 BENCHMARK(BM_NormalRunHeadless)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
@@ -56,7 +64,7 @@ void BM_CallsAndConditions(benchmark::State& state) {
              "RYCHLO\r\nPRIKAZ CHOD AK JE VOLNO TAK KROK INAK VLAVO VLAVO * *\r\n"
              "PODMIENKA DALEJ PRAVDA *\r\nOPAKUJ " +
                  std::to_string(state.range(0)) + " KRAT AK JE DALEJ TAK CHOD * *\r\n",
-             2);
+             TZubal_RunMode::Fast);
 }
 BENCHMARK(BM_CallsAndConditions)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +75,7 @@ void BM_ManyDefinitionsCalled(benchmark::State& state) {
   std::string program = "RYCHLO\r\n";
   for (std::int64_t i = 0; i < count; ++i) program += "PRIKAZ P" + std::to_string(i) + " *\r\n";
   for (std::int64_t i = count - 1; i >= 0; --i) program += "P" + std::to_string(i) + "\r\n";
-  RunProgram(state, program, 2);
+  RunProgram(state, program, TZubal_RunMode::Fast);
 }
 BENCHMARK(BM_ManyDefinitionsCalled)->Arg(50000)->Unit(benchmark::kMillisecond);
 

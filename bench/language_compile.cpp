@@ -66,7 +66,7 @@ void BM_CompileAndRun(benchmark::State& state) {
   const std::string& program = Program(static_cast<std::size_t>(state.range(0)));
   TZubal_Parser parser;
   for (auto _ : state) {
-    parser.CompileAndRun(program, "", 1);
+    parser.CompileAndRun(program, "", TZubal_RunMode::Running);
     if (!parser.LastMessage.empty()) state.SkipWithError("the generated program has errors");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -98,7 +98,8 @@ void BM_PouziWithoutTerminatorInFullFolder(benchmark::State& state) {
   for (int i = 0; i < count; ++i) program += "N" + std::to_string(i) + "\r\n";
   TZubal_Parser parser;
   parser.OnError = [](int, int, const std::string&) {};
-  for (auto _ : state) parser.CompileAndRun(program, (folder / "P.zpp").string(), 1);
+  for (auto _ : state)
+    parser.CompileAndRun(program, (folder / "P.zpp").string(), TZubal_RunMode::Running);
   std::filesystem::remove_all(folder);
   state.SetItemsProcessed(state.iterations() * count);  // items: names looked up
 }

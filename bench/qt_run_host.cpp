@@ -40,7 +40,7 @@ void BM_QtFastRun(benchmark::State& state) {
       "RYCHLO\r\nOPAKUJ " + std::to_string(state.range(0)) + " KRAT KROK VLAVO *\r\n";
   std::uint64_t statements = 0;
   for (auto _ : state) {
-    parser.CompileAndRun(program, "", 2);
+    parser.CompileAndRun(program, "", TZubal_RunMode::Fast);
     statements += interp.StatementsBegun;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(statements));

@@ -23,29 +23,44 @@ TZubal_Interpreter::TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& h
 }
 
 TZubal_Interpreter::~TZubal_Interpreter() {
+  // A sliced run still active ends with its interpreter (the page was closed).
+  if (sliced_) {
+    sliced_ = false;
+    frames_.clear();
+    parser_.AbandonRun();
+  }
   if (parser_.Runtime == this) parser_.Runtime = nullptr;
+}
+
+inline TZubal& TZubal_Interpreter::Robot() const {
+  return *parser_.Room->Vozad;
+}
+
+void TZubal_Interpreter::ResetFastDrawing() {
+  if (parser_.Room != nullptr) parser_.Room->Fast = false;
 }
 
 // ---------------------------------------------------------------------------------------
 // The runtime seam
 
-void TZubal_Interpreter::BeginRun(TZubal_Parser& parser) {
-  if (parser.Room != nullptr) parser.Room->Fast = false;
+void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
+  ResetFastDrawing();
   Executed = false;
   LimitReached = false;
   TimeLimitReached = false;
   NestingLimitReached = false;
   StatementsBegun = 0;
+  checkpoint_ = StatementLimit;
   frames_.clear();
   pendingDelay_ = false;
 }
 
 void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
-  TMiestnost* room = parser.Room;
-  if (room == nullptr || parser.Root == nullptr) return;  // nothing to act on
+  if (parser.Room == nullptr || parser.Root == nullptr) return;  // nothing to act on
   Executed = true;
   try {
-    RunList(parser.Root->Body.get(), parser.Root.get());
+    const std::size_t base = frames_.size();
+    if (Push(parser.Root->Body.get(), parser.Root.get(), 0)) RunFrames(base);
   } catch (...) {
     // The tree is freed by the caller; the mark must not point into a program that is gone.
     frames_.clear();
@@ -56,35 +71,90 @@ void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
     }
     throw;
   }
-  host_.MarkLine(-1);
-  host_.ShowPosition(parser, room->Vozad->X, room->Vozad->Y);
+  ShowEnd();
   // The last statement's delay, with the mark already gone and the final position shown.
-  WaitPendingDelay();
+  AwaitLastDelay();
 }
 
-void TZubal_Interpreter::EndRun(TZubal_Parser& parser) {
+void TZubal_Interpreter::EndRun(TZubal_Parser&) {
   frames_.clear();
-  if (parser.Room != nullptr) parser.Room->Fast = false;
+  ResetFastDrawing();
+}
+
+// However the program ended: the final position shown and the line mark removed.
+void TZubal_Interpreter::ShowEnd() {
+  host_.MarkLine(-1);
+  host_.ShowPosition(parser_, Robot().X, Robot().Y);
 }
 
 // ---------------------------------------------------------------------------------------
-// Statement lists
+// The sliced way
 
-void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope) {
-  const bool outermost = frames_.empty();
-  RunList(first, scope);
-  if (outermost) WaitPendingDelay();
+bool TZubal_Interpreter::StartSliced(const std::string& text, const std::string& programFileName,
+                                     TZubal_RunMode mode) {
+  if (!parser_.StartRun(text, programFileName, mode)) return false;
+  if (parser_.Room == nullptr) {
+    parser_.FinishRun();
+    return false;
+  }
+  Executed = true;
+  sliced_ = true;
+  endShown_ = false;
+  Push(parser_.Root->Body.get(), parser_.Root.get(), 0);
+  return true;
 }
 
-void TZubal_Interpreter::RunList(TZubal_Program* first, TZubal_Program_Top* scope) {
-  const std::size_t base = frames_.size();
-  if (Push(first, scope, 0)) RunFrames(base);
+TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t maxMs) {
+  if (!sliced_) return {};
+  const std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+  budgetEnd_ = StatementsBegun + std::max<std::uint64_t>(budget, 1);
+  if (budgetEnd_ < StatementsBegun) budgetEnd_ = kNever;
+  timeEnd_ = maxMs > 0 ? host_.NowMs() + maxMs : kNever;
+  yieldAt_ = maxMs > 0 ? std::min(budgetEnd_, StatementsBegun + kClockEvery) : budgetEnd_;
+  try {
+    checkpoint_ = std::min(StatementLimit, yieldAt_);
+    const bool ended = endShown_ || RunFrames(0);
+    yieldAt_ = kNever;
+    checkpoint_ = StatementLimit;
+    if (!ended) return slice_;
+    if (!endShown_) {
+      ShowEnd();
+      endShown_ = true;
+    }
+    if (!AwaitLastDelay()) return slice_;
+  } catch (...) {
+    yieldAt_ = kNever;
+    checkpoint_ = StatementLimit;
+    sliced_ = false;
+    endShown_ = false;
+    pendingDelay_ = false;
+    frames_.clear();
+    try {
+      host_.MarkLine(-1);
+    } catch (...) {
+    }
+    parser_.AbandonRun();
+    throw;
+  }
+  EndSliced();
+  return {};
 }
 
-void TZubal_Interpreter::WaitPendingDelay() {
-  if (!pendingDelay_) return;
-  WaitUntil(pendingDeadline_);
-  pendingDelay_ = false;
+void TZubal_Interpreter::EndSliced() {
+  sliced_ = false;
+  endShown_ = false;
+  parser_.FinishRun();
+}
+
+bool TZubal_Interpreter::CheckSlice() {
+  if (StatementsBegun < yieldAt_) return true;
+  if (StatementsBegun >= budgetEnd_ || host_.NowMs() >= timeEnd_) {
+    slice_ = {TZubal_Slice_End::Budget, 0};
+    return false;
+  }
+  yieldAt_ = std::min(budgetEnd_, StatementsBegun + kClockEvery);
+  checkpoint_ = std::min(StatementLimit, yieldAt_);
+  return true;
 }
 
 bool TZubal_Interpreter::DeadlinePassed() {
@@ -94,13 +164,51 @@ bool TZubal_Interpreter::DeadlinePassed() {
   return true;
 }
 
-void TZubal_Interpreter::WaitUntil(std::uint64_t until) {
+TZubal_Interpreter::WaitStep TZubal_Interpreter::StepWait(std::uint64_t until,
+                                                          TZubal_Slice_End why) {
   const std::uint64_t end = std::min(until, Deadline);
-  while (host_.NowMs() < end) host_.Wait(end);
-  if (end < until) DeadlinePassed();
+  if (host_.NowMs() >= end) {
+    if (end < until) DeadlinePassed();
+    return WaitStep::Done;
+  }
+  if (sliced_) {
+    slice_ = {why, end};
+    return WaitStep::Yield;
+  }
+  host_.Wait(end);
+  return WaitStep::Again;
 }
 
-bool TZubal_Interpreter::Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line) {
+bool TZubal_Interpreter::WaitUntil(std::uint64_t deadline, TZubal_Slice_End why) {
+  if (sliced_) {
+    slice_ = {why, deadline};
+    return false;
+  }
+  host_.Wait(deadline);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Statement lists
+
+void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope) {
+  const std::size_t base = frames_.size();
+  if (Push(first, scope, 0)) RunFrames(base);
+  if (base == 0) AwaitLastDelay();
+}
+
+bool TZubal_Interpreter::AwaitLastDelay() {
+  while (pendingDelay_) {
+    const WaitStep step = StepWait(pendingDeadline_, TZubal_Slice_End::Wait);
+    if (step == WaitStep::Yield) return false;
+    if (step == WaitStep::Done) pendingDelay_ = false;
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool TZubal_Interpreter::Push(TZubal_Program* first,
+                                                            TZubal_Program_Top* scope,
+                                                            std::int32_t line) {
   if (first == nullptr || parser_.Stopped) return false;  // such a list ends at once
   if (frames_.size() >= MaxNesting) {
     NestingLimitReached = true;
@@ -108,12 +216,136 @@ bool TZubal_Interpreter::Push(TZubal_Program* first, TZubal_Program_Top* scope, 
     StopRun();
     return false;
   }
-  frames_.push_back(Frame{first, scope, Phase::Start});
+  frames_.emplace_back(first, scope);
   return true;
 }
 
-void TZubal_Interpreter::FinishStatement(Frame& f) {
-  TMiestnost& room = *parser_.Room;
+// A frame is one statement list; a statement that runs a nested list pushes it and records
+// in its own frame's phase what is to happen when the nested list ends. Each phase's
+// function may push, so the frame is taken afresh from the stack every time round.
+bool TZubal_Interpreter::RunFrames(std::size_t base) {
+  while (frames_.size() > base) {
+    Frame& f = frames_.back();
+    bool goOn = true;
+    switch (f.phase) {
+      case Phase::Start:
+        goOn = BeginStatement(f);
+        break;
+      case Phase::Pending:
+        goOn = AwaitPendingDelay(f);
+        break;
+      case Phase::Paused:
+        goOn = AwaitPauseEnd(f);
+        break;
+      case Phase::Loop:
+        goOn = RepeatOpakuj(f);
+        break;
+      case Phase::KymTest:
+        goOn = TestKym(f);
+        break;
+      case Phase::KymCond:
+        EndKymCondition(f);
+        break;
+      case Phase::AkCond:
+        EndAkCondition(f);
+        break;
+      case Phase::Cakaj:
+        goOn = AwaitCakaj(f);
+        break;
+      case Phase::Finish:
+        FinishStatement(f);
+        break;
+    }
+    if (!goOn) return false;
+  }
+  return true;
+}
+
+bool TZubal_Interpreter::AtStepLimit() {
+  if (StatementsBegun != StatementLimit) return false;
+  LimitReached = true;
+  StopRun();
+  return true;
+}
+
+bool TZubal_Interpreter::CountEmptyRepetition() {
+  if (AtStepLimit() || DeadlinePassed()) return false;
+  ++StatementsBegun;
+  return true;
+}
+
+inline void TZubal_Interpreter::ReportLine(const TZubal_Program& s) {
+  host_.MarkLine(s.Line);
+  host_.ShowPosition(parser_, Robot().X, Robot().Y);
+}
+
+// The cycle's beginning: the line report, the delay of the statement before, the delay's
+// start, the pause.
+inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
+  if (f.S == nullptr || parser_.Stopped) {
+    frames_.pop_back();
+    return true;
+  }
+  if (StatementsBegun >= checkpoint_) {
+    if (AtStepLimit()) {
+      frames_.pop_back();
+      return true;
+    }
+    if (!CheckSlice()) return false;
+  }
+  if (DeadlinePassed()) {
+    frames_.pop_back();
+    return true;
+  }
+  f.reported = f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
+  if (f.reported) ReportLine(*f.S);
+  if (pendingDelay_) {
+    f.phase = Phase::Pending;
+    return AwaitPendingDelay(f);
+  }
+  ++StatementsBegun;
+  TZubal_Parser& p = parser_;
+  // The delay counts from here, so a new Delay applies from the next statement.
+  f.delay = p.Delay;
+  if (f.delay > 0) f.t0 = host_.NowMs();
+  // A Step given before this point (during the last statement) is discarded.
+  p.StepRequested = false;
+  f.phase = Phase::Paused;
+  return AwaitPauseEnd(f);
+}
+
+// The delay of the statement before, with this one marked; a Stop given meanwhile ends the
+// run before this statement, and a Run after a fast run brings the mark back for it.
+bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
+  const WaitStep step = StepWait(pendingDeadline_, TZubal_Slice_End::Wait);
+  if (step != WaitStep::Done) return step == WaitStep::Again;
+  pendingDelay_ = false;
+  if (parser_.Stopped) {
+    frames_.pop_back();
+    return true;
+  }
+  if (!f.reported && f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast) ReportLine(*f.S);
+  ++StatementsBegun;
+  f.delay = parser_.Delay;
+  if (f.delay > 0) f.t0 = host_.NowMs();
+  parser_.StepRequested = false;
+  f.phase = Phase::Paused;
+  return AwaitPauseEnd(f);
+}
+
+inline bool TZubal_Interpreter::AwaitPauseEnd(Frame& f) {
+  if (parser_.RunMode == TZubal_RunMode::Paused && !parser_.StepRequested)
+    return WaitUntil(TZubal_Run_Host::kNoDeadline, TZubal_Slice_End::Paused);
+  parser_.StepRequested = false;
+  // A statement done at once ends its cycle here; one that runs a nested list or waits
+  // (the frame may have moved) ends it in a later phase.
+  if (Perform(f)) FinishStatement(f);
+  return true;
+}
+
+// The cycle's end: redraw and the window's messages; the delay follows.
+inline void TZubal_Interpreter::FinishStatement(Frame& f) {
+  TMiestnost& room = Room();
   // Without a view a redraw would only clear flags that nothing reads; the flags then
   // accumulate as in fast mode, and whoever draws later draws them all.
   if (room.View() != nullptr) room.Redraw();
@@ -126,222 +358,183 @@ void TZubal_Interpreter::FinishStatement(Frame& f) {
     pendingDeadline_ = pendingDelay_ ? std::max(pendingDeadline_, deadline) : deadline;
     pendingDelay_ = true;
   }
+  f.S = f.S->Next.get();
+  f.phase = Phase::Start;
 }
 
-// Runs frames until the stack is back to `base` entries. A frame is one statement list; a
-// statement that runs a nested list pushes it and records in its own frame's phase what is
-// to happen when the nested list ends. References to frames are taken afresh after every
-// push (the vector may move).
-void TZubal_Interpreter::RunFrames(std::size_t base) {
-  TZubal_Parser& p = parser_;
-  TMiestnost& room = *p.Room;
-  TZubal& robot = *room.Vozad;
-  while (frames_.size() > base) {
-    Frame& f = frames_.back();
-    TZubal_Program* const s = f.S;
-    switch (f.phase) {
-      case Phase::Start: {
-        if (s == nullptr || p.Stopped) {
-          frames_.pop_back();
-          continue;
-        }
-        if (StatementsBegun == StatementLimit) {
-          LimitReached = true;
-          StopRun();
-          frames_.pop_back();
-          continue;
-        }
-        if (DeadlinePassed()) {
-          frames_.pop_back();
-          continue;
-        }
-        // The line report (not in fast mode).
-        const bool reported = s->Line != 0 && p.RunMode != 2;
-        if (reported) {
-          host_.MarkLine(s->Line);
-          host_.ShowPosition(p, robot.X, robot.Y);
-        }
-        // The delay of the statement before, with this one marked; a Stop given meanwhile
-        // ends the run before this statement, and a Run after a fast run brings the mark
-        // back for it.
-        if (pendingDelay_) {
-          WaitPendingDelay();
-          if (p.Stopped) {
-            frames_.pop_back();
-            continue;
-          }
-          if (!reported && s->Line != 0 && p.RunMode != 2) {
-            host_.MarkLine(s->Line);
-            host_.ShowPosition(p, robot.X, robot.Y);
-          }
-        }
-        ++StatementsBegun;
-        // The delay counts from here, so a new Delay applies from the next statement.
-        f.delay = p.Delay;
-        if (f.delay > 0) f.t0 = host_.NowMs();
-        // The pause. A Step given before this point (during the last statement) is discarded.
-        p.StepRequested = false;
-        while (p.RunMode == 3 && !p.StepRequested) host_.Wait(TZubal_Run_Host::kNoDeadline);
-        p.StepRequested = false;
-        // Stop given in the pause: the marked statement, the one the pupil stopped at, does
-        // not run.
-        if (p.Stopped) {
-          frames_.pop_back();
-          continue;
-        }
-        // The statement itself.
-        switch (s->Kind) {
-          case TZubal_Kind::Krok: {
-            // Steps beyond the room's longer side only repeat a refused step into the wall
-            // (the same cell flagged again), so they are left out: KROK(X7FFFFFFF) would
-            // otherwise hold the window for seconds.
-            const std::int32_t steps = ZubalStrToIntDef(s->Param, 1);
-            robot.Krok(std::min(steps, std::max({robot.SizeX, robot.SizeY, std::int32_t{1}})));
-            break;
-          }
-          case TZubal_Kind::Vlavo:
-            robot.Vlavo();
-            break;
-          case TZubal_Kind::Vpravo:
-            robot.Vpravo();
-            break;
-          case TZubal_Kind::Poloz:
-            robot.Poloz();
-            break;
-          case TZubal_Kind::Zober:
-            robot.Zober();
-            break;
-          case TZubal_Kind::Oznac:
-            robot.Oznac();
-            break;
-          case TZubal_Kind::Odznac:
-            robot.Odznac();
-            break;
-          case TZubal_Kind::Rychlo:
-            room.BeginFast();
-            break;
-          case TZubal_Kind::Pomaly:
-            room.EndFast();
-            break;
-          case TZubal_Kind::Skonci:
-            p.Stopped = true;
-            break;
-          case TZubal_Kind::Pip:
-            host_.PlaySound();
-            break;
-          case TZubal_Kind::Cakaj: {
-            // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
-            const std::int32_t ms = ZubalStrToIntDef(s->Param, 1000);
-            if (ms > 0 && CakajWaits) {
-              WaitUntil(host_.NowMs() + static_cast<std::uint64_t>(ms));
-            }
-            break;
-          }
-          case TZubal_Kind::Pravda:
-          case TZubal_Kind::Nepravda:
-            SetResult(s->Kind == TZubal_Kind::Pravda, f.C, s->Line);
-            break;
-          case TZubal_Kind::Prikaz:
-          case TZubal_Kind::Podmienka:
-          case TZubal_Kind::Program:
-            break;  // a definition runs only when called
-          case TZubal_Kind::Opakuj:
-            f.count = ZubalStrToIntDef(s->Param, 0);
-            if (f.count < 0) f.count = 0;
-            f.phase = Phase::Loop;
-            continue;
-          case TZubal_Kind::Kym:
-            f.phase = Phase::KymTest;
-            continue;
-          case TZubal_Kind::Ak: {
-            bool value = true;
-            TZubal_Program_Bool* def = nullptr;
-            TZubal_Program_Top* const scope = f.C;
-            if (ResolveCondition(s->Param, s->CondName, s->CondParam, scope, s->Line, value, def)) {
-              f.phase = Phase::Finish;
-              auto* ak = static_cast<TZubal_Program_Ak*>(s);
-              Push(value ? ak->Body.get() : ak->ElseBody.get(), scope, s->Line);
-            } else {
-              f.phase = Phase::AkCond;
-              f.cond = def;
-              f.negate = IsNegated(s->Param);
-              Push(def->Body.get(), def, s->Line);
-            }
-            continue;
-          }
-          case TZubal_Kind::Call: {
-            TZubal_Program_Top* const def = FindCommand(s->Command, f.C);
-            if (def == nullptr) {
-              Report(kZubalMsgUnknownCommand, s->Line);
-              break;
-            }
-            f.phase = Phase::Finish;
-            Push(def->Body.get(), def, s->Line);
-            continue;
-          }
-        }
-        FinishStatement(f);
-        f.S = s->Next.get();
-        continue;
-      }
-
-      case Phase::Loop:
-        // Every repetition gives the window its chance, so Stop ends even an empty loop.
-        host_.ProcessMessages();
-        if (f.count == 0 || p.Stopped) {
-          f.phase = Phase::Finish;
-        } else if (s->Body == nullptr && !CountIdleRepetition()) {
-          f.phase = Phase::Finish;
-        } else {
-          --f.count;
-          Push(s->Body.get(), f.C, s->Line);
-        }
-        continue;
-
-      case Phase::KymTest: {
-        host_.ProcessMessages();
-        bool value = true;
-        TZubal_Program_Bool* def = nullptr;
-        TZubal_Program_Top* const scope = f.C;
-        if (ResolveCondition(s->Param, s->CondName, s->CondParam, scope, s->Line, value, def)) {
-          if (!value || p.Stopped || (s->Body == nullptr && !CountIdleRepetition())) {
-            f.phase = Phase::Finish;
-          } else {
-            Push(s->Body.get(), scope, s->Line);
-          }
-        } else {
-          f.phase = Phase::KymCond;
-          f.cond = def;
-          f.negate = IsNegated(s->Param);
-          Push(def->Body.get(), def, s->Line);
-        }
-        continue;
-      }
-
-      case Phase::KymCond:
-        if (f.cond->Result == f.negate || p.Stopped ||
-            (s->Body == nullptr && !CountIdleRepetition())) {
-          f.phase = Phase::Finish;
-        } else {
-          f.phase = Phase::KymTest;
-          Push(s->Body.get(), f.C, s->Line);
-        }
-        continue;
-
-      case Phase::AkCond: {
-        f.phase = Phase::Finish;
-        auto* ak = static_cast<TZubal_Program_Ak*>(s);
-        Push(f.cond->Result != f.negate ? ak->Body.get() : ak->ElseBody.get(), f.C, s->Line);
-        continue;
-      }
-
-      case Phase::Finish:
-        FinishStatement(f);
-        f.S = s->Next.get();
-        f.phase = Phase::Start;
-        continue;
-    }
+// Inlined by force: it is the body of every statement's cycle.
+[[gnu::always_inline]] inline bool TZubal_Interpreter::Perform(Frame& f) {
+  TZubal_Program& s = *f.S;
+  f.phase = Phase::Finish;
+  switch (s.Kind) {
+    case TZubal_Kind::Krok:
+      DoKrok(s);
+      break;
+    case TZubal_Kind::Vlavo:
+      Robot().Vlavo();
+      break;
+    case TZubal_Kind::Vpravo:
+      Robot().Vpravo();
+      break;
+    case TZubal_Kind::Poloz:
+      Robot().Poloz();
+      break;
+    case TZubal_Kind::Zober:
+      Robot().Zober();
+      break;
+    case TZubal_Kind::Oznac:
+      Robot().Oznac();
+      break;
+    case TZubal_Kind::Odznac:
+      Robot().Odznac();
+      break;
+    case TZubal_Kind::Rychlo:
+      Room().BeginFast();
+      break;
+    case TZubal_Kind::Pomaly:
+      Room().EndFast();
+      break;
+    case TZubal_Kind::Skonci:
+      parser_.Stopped = true;
+      break;
+    case TZubal_Kind::Pip:
+      host_.PlaySound();
+      break;
+    case TZubal_Kind::Cakaj:
+      BeginCakaj(f);
+      return f.phase == Phase::Finish;
+    case TZubal_Kind::Pravda:
+    case TZubal_Kind::Nepravda:
+      SetResult(s.Kind == TZubal_Kind::Pravda, f.C, s.Line);
+      break;
+    case TZubal_Kind::Prikaz:
+    case TZubal_Kind::Podmienka:
+    case TZubal_Kind::Program:
+      break;  // a definition runs only when called
+    case TZubal_Kind::Opakuj:
+      BeginOpakuj(f);
+      return false;
+    case TZubal_Kind::Kym:
+      f.phase = Phase::KymTest;
+      return false;
+    case TZubal_Kind::Ak:
+      DoAk(f);
+      return false;
+    case TZubal_Kind::Call:
+      return CallCommand(f);
   }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Statements
+
+inline void TZubal_Interpreter::DoKrok(const TZubal_Program& s) {
+  // Steps beyond the room's longer side only repeat a refused step into the wall (the same
+  // cell flagged again), so they are left out: KROK(X7FFFFFFF) would otherwise hold the
+  // window for seconds.
+  TZubal& robot = Robot();
+  const std::int32_t steps = ZubalStrToIntDef(s.Param, 1);
+  robot.Krok(std::min(steps, std::max({robot.SizeX, robot.SizeY, std::int32_t{1}})));
+}
+
+void TZubal_Interpreter::BeginCakaj(Frame& f) {
+  // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
+  const std::int32_t ms = ZubalStrToIntDef(f.S->Param, 1000);
+  if (ms <= 0 || !CakajWaits) return;
+  f.wakeAt = host_.NowMs() + static_cast<std::uint64_t>(ms);
+  f.phase = Phase::Cakaj;
+}
+
+bool TZubal_Interpreter::AwaitCakaj(Frame& f) {
+  const WaitStep step = StepWait(f.wakeAt, TZubal_Slice_End::Wait);
+  if (step != WaitStep::Done) return step == WaitStep::Again;
+  f.phase = Phase::Finish;
+  return true;
+}
+
+void TZubal_Interpreter::BeginOpakuj(Frame& f) {
+  f.count = std::max(ZubalStrToIntDef(f.S->Param, 0), 0);
+  f.phase = Phase::Loop;
+}
+
+inline bool TZubal_Interpreter::RepeatOpakuj(Frame& f) {
+  if (!SliceGoesOn()) return false;
+  // Every repetition gives the window its chance, so Stop ends even an empty loop.
+  host_.ProcessMessages();
+  TZubal_Program& s = *f.S;
+  if (f.count == 0 || parser_.Stopped || (s.Body == nullptr && !CountEmptyRepetition())) {
+    f.phase = Phase::Finish;
+  } else {
+    --f.count;
+    Push(s.Body.get(), f.C, s.Line);
+  }
+  return true;
+}
+
+void TZubal_Interpreter::DoAk(Frame& f) {
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
+  TZubal_Program_Top* const scope = f.C;
+  bool value = true;
+  TZubal_Program_Bool* def = nullptr;
+  if (ResolveCondition(ak.Param, ak.CondName, ak.CondParam, scope, ak.Line, value, def)) {
+    Push(value ? ak.Body.get() : ak.ElseBody.get(), scope, ak.Line);
+    return;
+  }
+  f.phase = Phase::AkCond;
+  f.cond = def;
+  f.negate = IsNegated(ak.Param);
+  Push(def->Body.get(), def, ak.Line);
+}
+
+void TZubal_Interpreter::EndAkCondition(Frame& f) {
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
+  f.phase = Phase::Finish;
+  Push(f.cond->Result != f.negate ? ak.Body.get() : ak.ElseBody.get(), f.C, ak.Line);
+}
+
+bool TZubal_Interpreter::TestKym(Frame& f) {
+  if (!SliceGoesOn()) return false;
+  host_.ProcessMessages();  // as for OPAKUJ
+  TZubal_Program& s = *f.S;
+  TZubal_Program_Top* const scope = f.C;
+  bool value = true;
+  TZubal_Program_Bool* def = nullptr;
+  if (ResolveCondition(s.Param, s.CondName, s.CondParam, scope, s.Line, value, def)) {
+    if (!value || parser_.Stopped || (s.Body == nullptr && !CountEmptyRepetition())) {
+      f.phase = Phase::Finish;
+    } else {
+      Push(s.Body.get(), scope, s.Line);
+    }
+  } else {
+    f.phase = Phase::KymCond;
+    f.cond = def;
+    f.negate = IsNegated(s.Param);
+    Push(def->Body.get(), def, s.Line);
+  }
+  return true;
+}
+
+void TZubal_Interpreter::EndKymCondition(Frame& f) {
+  TZubal_Program& s = *f.S;
+  if (f.cond->Result == f.negate || parser_.Stopped ||
+      (s.Body == nullptr && !CountEmptyRepetition())) {
+    f.phase = Phase::Finish;
+  } else {
+    f.phase = Phase::KymTest;
+    Push(s.Body.get(), f.C, s.Line);
+  }
+}
+
+bool TZubal_Interpreter::CallCommand(Frame& f) {
+  TZubal_Program& s = *f.S;
+  TZubal_Program_Top* const def = FindCommand(s.Command, f.C);
+  if (def == nullptr) {
+    Report(kZubalMsgUnknownCommand, s.Line);
+    return true;
+  }
+  Push(def->Body.get(), def, s.Line);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -359,7 +552,7 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
                                           const std::string& parameter, TZubal_Program_Top* scope,
                                           std::int32_t line, bool& value,
                                           TZubal_Program_Bool*& def) {
-  const TZubal& robot = *parser_.Room->Vozad;
+  const TZubal& robot = Robot();
   bool v = true;
   switch (ZubalSensorOf(name)) {
     case TZubal_Sensor::Stena:
@@ -428,19 +621,6 @@ void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::i
   }
 }
 
-// A loop with an empty body begins no statement, so the step limit counts each of its
-// repetitions as one; otherwise `KYM JE VOLNO ROB *` would never reach the limit.
-bool TZubal_Interpreter::CountIdleRepetition() {
-  if (StatementsBegun == StatementLimit) {
-    LimitReached = true;
-    StopRun();
-    return false;
-  }
-  if (DeadlinePassed()) return false;
-  ++StatementsBegun;
-  return true;
-}
-
 void TZubal_Interpreter::Report(int code, std::int32_t line) {
   parser_.ReportError(code, std::to_string(line));
 }
@@ -451,15 +631,15 @@ void TZubal_Interpreter::Report(int code, std::int32_t line) {
 void TZubal_Interpreter::StopRun() {
   parser_.Stopped = true;
   host_.MarkLine(-1);
-  parser_.RunMode = 0;
-  if (parser_.Room != nullptr) parser_.Room->Fast = false;
+  parser_.RunMode = TZubal_RunMode::Idle;
+  ResetFastDrawing();
   host_.Wake();
 }
 
 bool TZubal_Interpreter::Run() {
   if (!parser_.RunActive) return true;
-  if (parser_.RunMode == 2 || parser_.RunMode == 3) {
-    parser_.RunMode = 1;
+  if (parser_.RunMode == TZubal_RunMode::Fast || parser_.RunMode == TZubal_RunMode::Paused) {
+    parser_.RunMode = TZubal_RunMode::Running;
     host_.Wake();
   }
   return false;
@@ -470,9 +650,9 @@ bool TZubal_Interpreter::FastRun() {
     host_.MarkLine(0);
     return true;
   }
-  if (parser_.RunMode == 1 || parser_.RunMode == 3) {
+  if (parser_.RunMode == TZubal_RunMode::Running || parser_.RunMode == TZubal_RunMode::Paused) {
     host_.MarkLine(0);
-    parser_.RunMode = 2;
+    parser_.RunMode = TZubal_RunMode::Fast;
     host_.Wake();
   }
   return false;
@@ -480,7 +660,7 @@ bool TZubal_Interpreter::FastRun() {
 
 bool TZubal_Interpreter::Step() {
   if (!parser_.RunActive) return true;
-  if (parser_.RunMode == 3) {
+  if (parser_.RunMode == TZubal_RunMode::Paused) {
     parser_.RequestStep();
     host_.Wake();
   }
@@ -488,9 +668,13 @@ bool TZubal_Interpreter::Step() {
 }
 
 void TZubal_Interpreter::Pause() {
-  if (parser_.RunActive && (parser_.RunMode == 1 || parser_.RunMode == 2)) parser_.RunMode = 3;
+  if (parser_.RunActive &&
+      (parser_.RunMode == TZubal_RunMode::Running || parser_.RunMode == TZubal_RunMode::Fast))
+    parser_.RunMode = TZubal_RunMode::Paused;
 }
 
-void TZubal_Interpreter::Stop() {
-  if (parser_.RunActive && parser_.RunMode != 0) StopRun();
+bool TZubal_Interpreter::Stop() {
+  if (!parser_.RunActive || parser_.RunMode == TZubal_RunMode::Idle) return false;
+  StopRun();
+  return true;
 }

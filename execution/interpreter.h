@@ -7,9 +7,14 @@
 // bounded (MaxNesting), and reaching the bound ends the run as Stop does with message
 // kZubalMsgRunTooDeep.
 //
-// One thread. The window's commands run nested inside the host's ProcessMessages and Wait;
-// the run commands below only change the parser's RunMode, StepRequested and Stopped, which
-// the interpreter reads between statements.
+// A run goes one of two ways over the same frame stack. Inside CompileAndRun (the desktop):
+// the window's commands run nested inside the host's ProcessMessages and Wait, and the run
+// commands below only change the parser's RunMode, StepRequested and Stopped, which the
+// interpreter reads between statements. Or in slices (a page's event loop): StartSliced, then
+// RunSlice again and again; where the desktop would block in the host's Wait, RunSlice
+// returns and says when to come back, and the run commands are called between slices.
+//
+// One thread.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,19 @@
 #include "language/runtime.h"
 
 class TMiestnost;
+class TZubal;
+
+// Why RunSlice returned.
+enum class TZubal_Slice_End : std::uint8_t {
+  Budget,  // the statements (or the time) of the slice are spent; call again soon
+  Wait,    // the step delay or CAKAJ: call again once the host's NowMs reaches WakeAt
+  Paused,  // paused (also step mode): call again after Run, FastRun, Step or Stop
+  Ended,   // the run has ended (or none was active); the parser is idle again
+};
+struct TZubal_Slice {
+  TZubal_Slice_End End = TZubal_Slice_End::Ended;
+  std::uint64_t WakeAt = 0;  // Wait only
+};
 
 class TZubal_Interpreter : public TZubal_Runtime {
  public:
@@ -30,6 +48,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // branch, called command and evaluated condition counts one). A command recursing 10,000
   // times through an AK uses 20,000. Each level costs a few dozen bytes of heap.
   static constexpr std::size_t kMaxNesting = 100000;
+  // A slice with a time budget reads the clock once per this many statements.
+  static constexpr std::uint64_t kClockEvery = 1024;
 
   // Serves `parser` (sets parser.Runtime to itself) through `host`; both must outlive it.
   TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host);
@@ -41,6 +61,18 @@ class TZubal_Interpreter : public TZubal_Runtime {
   void BeginRun(TZubal_Parser& parser) override;
   void Execute(TZubal_Parser& parser) override;
   void EndRun(TZubal_Parser& parser) override;
+
+  // The sliced way. StartSliced compiles `text` as CompileAndRun does and, when it compiled,
+  // leaves the run active for RunSlice; false: nothing runs (compile errors, a run already
+  // active, no room) and the parser is idle. RunSlice runs until `budget` statements have
+  // begun (a repetition of a loop with an empty body counts as one; at least one), about
+  // `maxMs` milliseconds have passed when it is not 0 (the clock is read every kClockEvery
+  // statements), the program must wait, or the run ends; at the end it does what the end
+  // of CompileAndRun does. Exceptions go on after the run was ended and the parser made idle.
+  bool StartSliced(const std::string& text, const std::string& programFileName,
+                   TZubal_RunMode mode);
+  TZubal_Slice RunSlice(std::uint64_t budget, std::uint64_t maxMs = 0);
+  bool Sliced() const { return sliced_; }
 
   // Runs the statement list from `first` with `scope` as the scope for calls and conditions,
   // every statement through the full cycle (line report, pause, the statement, redraw,
@@ -57,20 +89,27 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // PRAVDA/NEPRAVDA: the result of the PODMIENKA `scope`; message 12 at `line` elsewhere.
   void SetResult(bool value, TZubal_Program_Top* scope, std::int32_t line);
 
-  // Run commands. Each changes only the run state (and the line mark) and returns true when
-  // the caller is to start a run: Run in mode 1, FastRun in mode 2, Step in mode 3. While a
-  // run is active (parser.RunActive, also after Stop until CompileAndRun returns) none of
-  // them starts one.
+  // Run commands: the only writers of the run state besides the start and end of a run.
+  // Run, FastRun and Step return true when the caller is to start a run in Running, Fast
+  // or Paused mode; while a run is active (also after Stop until it has ended) none of them
+  // starts one, they switch the mode instead.
   bool Run();
   bool FastRun();  // also clears the line mark, except when already running fast
   bool Step();
   void Pause();
-  // Stopped := true, the line mark removed, RunMode := 0, Room.Fast := false. Nothing when
-  // no run is active. A statement in progress is finished; one waiting in the pause does
-  // not run.
-  void Stop();
+  // Stopped := true, the line mark removed, RunMode := Idle, Room.Fast := false. False (and
+  // nothing done) when no run is active or it was stopped already. A statement in progress
+  // is finished, and one waiting in the pause is still carried out once.
+  bool Stop();
   void RequestStep() { parser_.RequestStep(); }
   void SetDelay(std::int32_t milliseconds) { parser_.SetDelay(milliseconds); }
+
+  // Questions about the run state.
+  TZubal_RunMode Mode() const { return parser_.RunMode; }
+  // From the start of a run until it has ended, also after Stop.
+  bool IsActive() const { return parser_.RunActive || parser_.RunMode != TZubal_RunMode::Idle; }
+  bool IsPaused() const { return parser_.RunMode == TZubal_RunMode::Paused; }
+  bool IsFast() const { return parser_.RunActive && parser_.RunMode == TZubal_RunMode::Fast; }
 
   TZubal_Parser& Parser() { return parser_; }
   TZubal_Run_Host& Host() { return host_; }
@@ -78,7 +117,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // Options (the runner's; the workbench keeps the defaults).
   std::size_t MaxNesting = kMaxNesting;
   // A run ends as Stop does when statement number StatementLimit + 1 would begin; a
-  // repetition of a loop with an empty body counts as a statement here.
+  // repetition of a loop with an empty body counts as a statement here. Read when a run
+  // begins.
   std::uint64_t StatementLimit = std::numeric_limits<std::uint64_t>::max();
   // False: CAKAJ does not wait (the step delay still does).
   bool CakajWaits = true;
@@ -94,26 +134,80 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t StatementsBegun = 0;  // with the empty loop repetitions
 
  private:
-  enum class Phase : std::uint8_t { Start, Loop, KymTest, AkCond, KymCond, Finish };
+  // Where a frame's current statement S stands in its cycle.
+  enum class Phase : std::uint8_t {
+    Start,    // about to begin
+    Pending,  // its line reported, waiting out the delay of the statement before
+    Paused,   // held by the pause
+    Loop,     // OPAKUJ: before the next repetition
+    KymTest,  // KYM: before the next test of the condition
+    KymCond,  // KYM: the user condition's body has run
+    AkCond,   // AK: the user condition's body has run
+    Cakaj,    // CAKAJ: waiting until wakeAt
+    Finish,   // carried out (a nested list has ended): redraw and messages
+  };
   // One statement list being run: its current statement and what that statement waits for.
+  // Only S, C and phase are set on a push (this is the hot path of every call and loop
+  // body); each other field is written by the phase that later reads it.
   struct Frame {
+    Frame(TZubal_Program* s, TZubal_Program_Top* c) : S(s), C(c), phase(Phase::Start) {}
     TZubal_Program* S;
     TZubal_Program_Top* C;
+    std::uint64_t t0;  // when S began (read only when delay > 0)
+    union {
+      TZubal_Program_Bool* cond;  // AkCond/KymCond: the user condition being run
+      std::uint64_t wakeAt;       // Cakaj: the end of the wait
+    };
+    std::int32_t delay;  // Delay when S began
+    std::int32_t count;  // Loop: repetitions still to run
     Phase phase;
-    bool negate = false;                  // AkCond/KymCond: the sense was NIE JE
-    std::int32_t delay = 0;               // Delay when S began
-    std::uint64_t t0 = 0;                 // when S began (read only when delay > 0)
-    std::int32_t count = 0;               // Loop: repetitions still to run
-    TZubal_Program_Bool* cond = nullptr;  // AkCond/KymCond: the user condition being run
+    bool negate;    // AkCond/KymCond: the sense was NIE JE
+    bool reported;  // Pending: its line was reported before the wait
   };
 
-  // ExecuteBlock without the wait for the last statement's delay.
-  void RunList(TZubal_Program* first, TZubal_Program_Top* scope);
-  // Waits until the delay of the statements finished so far has run out.
-  void WaitPendingDelay();
-  void RunFrames(std::size_t base);
-  bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);
+  // Runs frames until the stack is back to `base` entries (true), or until a sliced run
+  // must return (false; slice_ says why).
+  bool RunFrames(std::size_t base);
+  // The per-statement cycle, shared by every kind of statement.
+  bool BeginStatement(Frame& f);
+  bool AwaitPendingDelay(Frame& f);
+  bool AwaitPauseEnd(Frame& f);
   void FinishStatement(Frame& f);
+  // The delay still owed when the program has ended; false when a slice must wait for it.
+  bool AwaitLastDelay();
+  void ReportLine(const TZubal_Program& s);
+  // Carries out S and sets the phase that follows: true when S is done (Finish), false when
+  // it runs a nested list or waits (the frame may have moved).
+  bool Perform(Frame& f);
+  // The statements that take more than one call of the robot or the room.
+  void DoKrok(const TZubal_Program& s);
+  void BeginCakaj(Frame& f);
+  bool AwaitCakaj(Frame& f);
+  void BeginOpakuj(Frame& f);
+  bool RepeatOpakuj(Frame& f);
+  void DoAk(Frame& f);
+  void EndAkCondition(Frame& f);
+  bool TestKym(Frame& f);
+  void EndKymCondition(Frame& f);
+  bool CallCommand(Frame& f);
+
+  // A blocking wait on the desktop (true: test again), the end of the slice when sliced.
+  bool WaitUntil(std::uint64_t deadline, TZubal_Slice_End why);
+  // One step of a wait until `until`, cut short by Deadline: Done when it is over, Again
+  // after the host waited (desktop), Yield when the slice must return (slice_ is set).
+  enum class WaitStep : std::uint8_t { Done, Again, Yield };
+  WaitStep StepWait(std::uint64_t until, TZubal_Slice_End why);
+  // True (and the run stopped) when Deadline has come.
+  bool DeadlinePassed();
+  // False when the slice is over at this point (never on the desktop).
+  bool SliceGoesOn() { return StatementsBegun < yieldAt_ || CheckSlice(); }
+  bool CheckSlice();
+  // The step limit, checked before each statement and empty repetition is counted: true
+  // when it is reached (the run is then stopped).
+  bool AtStepLimit();
+  // Counts a repetition of a loop with an empty body as a statement; false at the limit.
+  bool CountEmptyRepetition();
+  bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);
   // A sensor or an unknown name: true with `value` (negation applied). A user condition:
   // false with `def` (to be run; negation applied by the caller).
   bool ResolveCondition(const std::string& sense, const std::string& name,
@@ -122,16 +216,26 @@ class TZubal_Interpreter : public TZubal_Runtime {
   TZubal_Program_Top* FindCommand(const std::string& name, TZubal_Program_Top* scope) const;
   void Report(int code, std::int32_t line);
   void StopRun();
-  bool CountIdleRepetition();  // false: the step or time limit ended the run
-  // True (and the run stopped) when Deadline has come.
-  bool DeadlinePassed();
-  // Waits until the host's clock reaches `until`, or Deadline if that comes first.
-  void WaitUntil(std::uint64_t until);
-  TMiestnost* Room() const { return parser_.Room; }
+  void ShowEnd();
+  void EndSliced();
+  // The one place that ends the room's fast drawing for the run.
+  void ResetFastDrawing();
+  TMiestnost& Room() const { return *parser_.Room; }
+  TZubal& Robot() const;
 
   TZubal_Parser& parser_;
   TZubal_Run_Host& host_;
   std::vector<Frame> frames_;
+  bool sliced_ = false;
+  // Sliced only: the slice ends before StatementsBegun passes budgetEnd_ or the clock
+  // passes timeEnd_; yieldAt_ is the next count at which to look (no limit on the desktop).
+  std::uint64_t yieldAt_ = std::numeric_limits<std::uint64_t>::max();
+  // The smaller of StatementLimit and yieldAt_, so a statement's begin tests one number.
+  std::uint64_t checkpoint_ = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t budgetEnd_ = 0;
+  std::uint64_t timeEnd_ = 0;
+  TZubal_Slice slice_;
+  bool endShown_ = false;  // sliced: the end was shown, the last delay may still be owed
   // A delay still to be waited out: until pendingDeadline_ (see FinishStatement).
   bool pendingDelay_ = false;
   std::uint64_t pendingDeadline_ = 0;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto root = parser.CompileForBrowser(text);
   if (root == nullptr) std::abort();
   // Libraries are looked for in a folder that does not exist: every name is missing.
-  parser.CompileAndRun(text, "/nonexistent-zubal-folder/P.zpp", 1);
-  if (parser.RunMode != 0 || parser.RunActive) std::abort();
+  parser.CompileAndRun(text, "/nonexistent-zubal-folder/P.zpp", TZubal_RunMode::Running);
+  if (parser.RunMode != TZubal_RunMode::Idle || parser.RunActive) std::abort();
   return 0;
 }

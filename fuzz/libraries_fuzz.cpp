@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TZubal_Parser::Normalise(parser.Source);
   parser.ExpandLibraries();
   // What the run then compiles.
-  parser.CompileAndRun(program, parser.ProgramFileName, 1);
+  parser.CompileAndRun(program, parser.ProgramFileName, TZubal_RunMode::Running);
   return 0;
 }

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TZubal_Interpreter interp(parser, host);
   interp.StatementLimit = 3000;  // endless loops are common inputs: keep each short
   interp.CakajWaits = false;
-  parser.CompileAndRun(text, "/nonexistent-zubal-folder/P.zpp", 1);
-  if (parser.RunMode != 0 || parser.RunActive) std::abort();
+  parser.CompileAndRun(text, "/nonexistent-zubal-folder/P.zpp", TZubal_RunMode::Running);
+  if (parser.RunMode != TZubal_RunMode::Idle || parser.RunActive) std::abort();
   if (interp.StatementsBegun > interp.StatementLimit) std::abort();
   const TZubal& z = *room.Vozad;
   if (!room.Grid.Contains(z.X, z.Y)) std::abort();

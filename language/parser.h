@@ -38,6 +38,14 @@ inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{16} << 20;
 // tree (the interpreter, the browser) may recurse once per block level.
 inline constexpr int kZubalMaxNesting = 500;
 
+// The run state of a parser (its RunMode). The values are the bytes the state is stored as.
+enum class TZubal_RunMode : std::uint8_t {
+  Idle = 0,     // no program runs
+  Running = 1,  // with the line mark and the position display
+  Fast = 2,     // without them
+  Paused = 3,   // waiting before the next statement (a run started by Step begins so)
+};
+
 // The kind that belongs to a node's Command ("PROGRAM" gives Program, a keyword its kind,
 // anything else Call).
 TZubal_Kind ZubalKindOf(std::string_view command);
@@ -171,7 +179,8 @@ class TZubal_Parser {
   std::string ProgramFileName;
   bool StepRequested = false;
   std::int32_t Delay = 0;
-  std::uint8_t RunMode = 0;  // 0 idle, 1 running, 2 running fast, 3 paused
+  // Written by CompileAndRun (its start and end) and by the interpreter's run commands only.
+  TZubal_RunMode RunMode = TZubal_RunMode::Idle;
 
   // Ours. The layer that runs programs (runtime.h); not owned. Nil: CompileAndRun compiles
   // only and nothing runs.
@@ -181,11 +190,24 @@ class TZubal_Parser {
   bool RunActive = false;
 
   // Compiles `text` (code page 1250, lines ended by CR LF) with its libraries and,
-  // when nothing was reported, runs it through Runtime in `mode` (1 run, 2 fast, 3 step).
-  // However it ends, even by an exception (which goes on), the tree is freed, RunMode is 0
-  // and RunActive false when it returns. A call made while a run is active does nothing.
+  // when nothing was reported, runs it through Runtime (its Execute) in `mode`.
+  // However it ends, even by an exception (which goes on), the tree is freed, RunMode is
+  // Idle and RunActive false when it returns. A call made while a run is active does nothing.
   void CompileAndRun(const std::string& text, const std::string& programFileName,
-                     std::uint8_t mode);
+                     TZubal_RunMode mode);
+
+  // CompileAndRun in halves, for a runtime that runs the program itself in slices instead of
+  // inside Execute. StartRun does everything before Execute and returns true when the
+  // program is to run: Root holds it and the run stays active until FinishRun (after the
+  // program has ended) or AbandonRun (when running it threw). False: nothing is to run
+  // (compile errors, no Runtime, or a run already active), and the run has already ended as
+  // CompileAndRun ends. Exceptions go on as from CompileAndRun, after the clean-up.
+  bool StartRun(const std::string& text, const std::string& programFileName, TZubal_RunMode mode);
+  // The end of the run: the tree freed, the runtime's EndRun, RunMode Idle, RunActive false
+  // (these two also when EndRun throws).
+  void FinishRun();
+  // The same on the way out of an exception: an exception from EndRun is dropped.
+  void AbandonRun() noexcept;
   // Compiles `text` without libraries and without running it; the caller owns the
   // returned root (never nil). Messages go to OnError as usual.
   std::unique_ptr<TZubal_Program_Top> CompileForBrowser(const std::string& text);
@@ -221,6 +243,7 @@ class TZubal_Parser {
 
  private:
   std::unique_ptr<TZubal_Program_Top> MakeRoot() const;
+  bool endRunDue_ = false;  // BeginRun of the runtime returned; its EndRun is owed
   std::int32_t CurrentLineValue() const;
   // False when the libraries would grow beyond kZubalMaxLibraryText (message 17 reported).
   bool IncludeLibrary(const std::string& name, TZubal_Library_Folder& folder, std::string& output,

@@ -337,73 +337,87 @@ std::unique_ptr<TZubal_Program_Top> TZubal_Parser::CompileForBrowser(const std::
   return root;
 }
 
-namespace {
-
-// Ends a CompileAndRun however it ends: frees the tree, gives the runtime its EndRun when it
-// is still due (only on the way out of an exception; the normal path calls it itself), and
-// leaves the parser idle.
-class RunScope {
- public:
-  explicit RunScope(TZubal_Parser& parser) : parser_(parser) { parser_.RunActive = true; }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-  ~RunScope() {
-    parser_.Root.reset();
-    if (endRunDue_ && parser_.Runtime != nullptr) {
-      // Only reached while an exception is on its way: a second one from EndRun cannot go
-      // on beside it, so it is dropped and the first one continues.
-      try {
-        parser_.Runtime->EndRun(parser_);
-      } catch (...) {
-      }
+bool TZubal_Parser::StartRun(const std::string& text, const std::string& programFileName,
+                             TZubal_RunMode mode) {
+  if (RunActive) return false;  // a second run inside the first would free the first run's tree
+  RunActive = true;
+  endRunDue_ = false;
+  try {
+    // Step 1.
+    RunMode = mode;
+    ProgramFileName = programFileName;
+    // Step 2: the sink's signal to empty its list.
+    if (OnError) OnError(-1, -1, std::string());
+    // Step 3.
+    LastMessage.clear();
+    Stopped = false;
+    if (Runtime != nullptr) {
+      Runtime->BeginRun(*this);
+      endRunDue_ = true;
     }
-    parser_.RunMode = 0;
-    parser_.RunActive = false;
+    // Step 4.
+    Source = text;
+    Normalise(Source);
+    ExpandLibraries();
+    // Step 5.
+    if (LastMessage.empty()) {
+      Root = MakeRoot();
+      std::size_t position = 1;
+      bool elseFlag = false;
+      // Statements before the first marker (library text of a block on the program's first
+      // line) get line 0 and messages without a line part, not what a previous compile left.
+      CurrentLine.clear();
+      Root->Body = CompileBlock(position, "PROGRAM", Root.get(), elseFlag, 0);
+      if (LastMessage.empty() && Runtime != nullptr) return true;
+      Root.reset();
+    }
+  } catch (...) {
+    AbandonRun();
+    throw;
   }
-  void SetEndRunDue(bool due) { endRunDue_ = due; }
+  FinishRun();
+  return false;
+}
 
- private:
-  TZubal_Parser& parser_;
-  bool endRunDue_ = false;
-};
-
-}  // namespace
-
-void TZubal_Parser::CompileAndRun(const std::string& text, const std::string& programFileName,
-                                  std::uint8_t mode) {
-  if (RunActive) return;  // a second run inside the first would free the first run's tree
-  RunScope scope(*this);
-  // Step 1.
-  RunMode = mode;
-  ProgramFileName = programFileName;
-  // Step 2: the sink's signal to empty its list.
-  if (OnError) OnError(-1, -1, std::string());
-  // Step 3.
-  LastMessage.clear();
-  Stopped = false;
-  if (Runtime != nullptr) {
-    Runtime->BeginRun(*this);
-    scope.SetEndRunDue(true);
-  }
-  // Step 4.
-  Source = text;
-  Normalise(Source);
-  ExpandLibraries();
-  // Step 5.
-  if (LastMessage.empty()) {
-    Root = MakeRoot();
-    std::size_t position = 1;
-    bool elseFlag = false;
-    // Statements before the first marker (library text of a block on the program's first
-    // line) get line 0 and messages without a line part, not what a previous compile left.
-    CurrentLine.clear();
-    Root->Body = CompileBlock(position, "PROGRAM", Root.get(), elseFlag, 0);
-    if (LastMessage.empty() && Runtime != nullptr) Runtime->Execute(*this);
-    Root.reset();
-  }
-  // Step 6 (RunMode := 0 and RunActive := false follow in the scope's end).
-  if (Runtime != nullptr) {
-    scope.SetEndRunDue(false);
+void TZubal_Parser::FinishRun() {
+  // Step 6; the parser is idle afterwards even when EndRun throws.
+  struct Idle {
+    TZubal_Parser& parser;
+    ~Idle() {
+      parser.RunMode = TZubal_RunMode::Idle;
+      parser.RunActive = false;
+    }
+  } idle{*this};
+  Root.reset();
+  if (endRunDue_) {
+    endRunDue_ = false;
     Runtime->EndRun(*this);
   }
+}
+
+void TZubal_Parser::AbandonRun() noexcept {
+  Root.reset();
+  if (endRunDue_) {
+    endRunDue_ = false;
+    // Only reached while an exception is on its way: a second one from EndRun cannot go on
+    // beside it, so it is dropped and the first one continues.
+    try {
+      Runtime->EndRun(*this);
+    } catch (...) {
+    }
+  }
+  RunMode = TZubal_RunMode::Idle;
+  RunActive = false;
+}
+
+void TZubal_Parser::CompileAndRun(const std::string& text, const std::string& programFileName,
+                                  TZubal_RunMode mode) {
+  if (!StartRun(text, programFileName, mode)) return;
+  try {
+    Runtime->Execute(*this);
+  } catch (...) {
+    AbandonRun();
+    throw;
+  }
+  FinishRun();
 }

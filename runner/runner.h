@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "world/room_compare.h"
+
 class TMiestnost;
 
 // Exit statuses, the first that applies.
@@ -24,12 +26,4 @@ inline constexpr int kRunOk = 0;
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir);
 
-// The differences between a room and a goal, UTF-8: the sizes (then nothing else), or the
-// robot's square first and then the squares (x + 1, y + 1) with what differs. At most `limit`
-// differences are listed; a cut list ends with one more line saying how many more differ.
-// Empty when they agree.
-std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
-                                           std::size_t limit = 10);
-
-// "Zubal: X=<x+1> Y=<y+1> smer=<JUH|ZAPAD|SEVER|VYCHOD>"
-std::string ZubalPoseLine(const TMiestnost& room);
+// ZubalCompareRooms and ZubalPoseLine (used for --expect and --pose) are in the room layer.

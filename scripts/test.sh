@@ -19,6 +19,10 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+# The web core: built with emscripten, its tests under node, its runner against the native
+# one (needs build/bin/zubal-run from above).
+bash scripts/test-web-core.sh
+
 # The web workbench in headless chromium (needs build/bin/zubal-run from above).
 bash scripts/test-web.sh
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "language/program_file_text.h"
 #include "tasks/task_file.h"
 
 namespace {
@@ -39,25 +40,6 @@ void CheckOne(const TUloha& task, TTaskChecker& checker, TProgramCheck& check) {
 }
 
 }  // namespace
-
-std::string ZubalProgramFileText(const std::string& fileBytes) {
-  const std::string bytes = ZubalTextToCp1250(fileBytes);
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 16 + 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += "\r\n";
-    } else if (c == '\n') {
-      text += "\r\n";
-    } else {
-      text += c;
-    }
-  }
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  return text;
-}
 
 std::vector<TProgramCheck> ZubalCheckPrograms(const TUloha& task,
                                               const std::vector<std::string>& programFiles,

@@ -26,7 +26,3 @@ struct TProgramCheck {
 std::vector<TProgramCheck> ZubalCheckPrograms(const TUloha& task,
                                               const std::vector<std::string>& programFiles,
                                               unsigned threads = 0);
-
-// A program file's bytes as the editor hands its text to the compiler: code page 1250 (UTF-8
-// converted when valid) with every line ended by CR LF.
-std::string ZubalProgramFileText(const std::string& bytes);

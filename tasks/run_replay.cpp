@@ -38,7 +38,7 @@ class ReplayHost : public TZubal_Run_Host {
 
   // Called only by the pause before a statement: there is no delay and CAKAJ does not wait.
   void Wait(std::uint64_t) override {
-    if (parser_.RunMode != 3 || parser_.Stopped) return;
+    if (parser_.RunMode != TZubal_RunMode::Paused || parser_.Stopped) return;
     ++point_.Pause;
     if (point_.Pause < target_) {
       parser_.RequestStep();
@@ -75,7 +75,7 @@ TReplayPoint ZubalReplayTo(const std::string& text, const std::string& programFi
   TZubal_Interpreter interpreter(parser, host);
   host.Interpreter = &interpreter;
   interpreter.CakajWaits = false;
-  parser.CompileAndRun(text, programFileName, 3);
+  parser.CompileAndRun(text, programFileName, TZubal_RunMode::Paused);
   if (!point.Reached) {
     // Stopping at the wanted pause keeps the picture taken there; a run that ended sooner
     // is described by its end.

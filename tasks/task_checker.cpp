@@ -52,7 +52,7 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       std::unique_ptr<TMiestnost> room = taskRoom.Start.MakeRoom();
       parser.Room = room.get();
       parser.Stopped = false;
-      parser.RunMode = 2;
+      parser.RunMode = TZubal_RunMode::Fast;
       parser.LastMessage.clear();
       ResetConditionResults(parser.Root.get());
       Messages = &outcome.Messages;
@@ -141,7 +141,7 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
     ~Running() { slot = nullptr; }
   } running{interpreter_};
   interpreter_ = &interpreter;
-  parser.CompileAndRun(text, programFileName, 2);
+  parser.CompileAndRun(text, programFileName, TZubal_RunMode::Fast);
 
   if (!runtime.Executed) {
     result.Status = TCheckStatus::CompileErrors;

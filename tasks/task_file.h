@@ -57,6 +57,3 @@ TUloha ZubalLoadTask(const std::filesystem::path& fileName);
 // The same from the file's bytes; room paths are relative to fileName's folder.
 TUloha ZubalParseTask(const std::filesystem::path& fileName, std::string_view bytes);
 
-// Bytes that are valid UTF-8 and not plain ASCII, converted to code page 1250; anything
-// else as it is (code page 1250).
-std::string ZubalTextToCp1250(std::string_view bytes);

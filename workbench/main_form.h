@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "language/parser.h"
 #include "language/parser_error.h"
 #include "view/scroll_view.h"
 #include "workbench/dialogs.h"
@@ -71,6 +72,13 @@ enum class TSaveResult { Saved, Abandoned, Failed };
 
 // The status line's answer to New room while a program runs.
 QString NewRoomRefusedText();
+// The questions before a room changed by hand is lost: closing the window, New room,
+// Open room, opening a program that brings its room, opening a task.
+QString CloseRoomSaveQuestion();
+QString NewRoomSaveQuestion();
+QString OpenRoomSaveQuestion();
+QString ProgramRoomSaveQuestion();
+QString TaskRoomSaveQuestion();
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -174,9 +182,14 @@ class TForm1 : public QMainWindow {
   void SetScrollRanges();
   void CenterImage();
   // --- Rooms ---------------------------------------------------------------------------
-  // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty.
-  void SaveRoom();
-  void SaveRoomAs();
+  // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty. True when the
+  // room was written.
+  bool SaveRoom();
+  bool SaveRoomAs();
+  // Before the room is replaced or the window closes: when the room was changed by hand
+  // since it was made, loaded or saved, asks the question (Yes, No, Cancel). False when
+  // the command must stop: Cancel, or Yes with a save that did not happen.
+  bool AskToSaveRoom(const QString& question);
   // Loads a room file into Room; an unreadable or invalid file shows its error and
   // leaves the room as it was. True when loaded.
   bool LoadRoom(const QString& path);
@@ -336,7 +349,7 @@ class TForm1 : public QMainWindow {
   void ShowRoomImage(const QRect& rect);
   void ApplyScroll();
   // Starts a run in mode (1 run, 2 fast, 3 step) and returns when it has ended.
-  void StartRun(int mode);
+  void StartRun(TZubal_RunMode mode);
   // For a command that replaces the program: runs the action now when no run is
   // active; otherwise stops the run and runs the action once it has ended.
   void WhenRunEnded(std::function<void()> action);
@@ -362,7 +375,7 @@ class TForm1 : public QMainWindow {
   // The run state the commands were last enabled for; see ShowRunState.
   int ShownRunState = -2;
   // While StartRun has not yet reached CompileAndRun, the state it is about to start.
-  int StartingRunMode = 0;
+  TZubal_RunMode StartingRunMode = TZubal_RunMode::Idle;
   int WantedEditorWidth = 450;
   int WantedBottomHeight = 160;
   int WantedCodeViewWidth = 185;

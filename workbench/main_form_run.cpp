@@ -17,36 +17,37 @@
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "workbench/room_tools.h"
 #include "workbench/task_controller.h"
 #include "world/engine.h"
 
 bool TForm1::ProgramRunning() const {
-  // RunActive also covers the time between Stop and the end of CompileAndRun; a task check
-  // runs the same way, nested event processing included.
-  return (RunParser && (RunParser->RunActive || RunParser->RunMode != 0)) ||
-         (TaskController && TaskController->Checking());
+  // Also the time between Stop and the end of CompileAndRun; a task check runs the same
+  // way, nested event processing included.
+  return (Interpreter && Interpreter->IsActive()) || (TaskController && TaskController->Checking());
 }
 
-void TForm1::StartRun(int mode) {
+void TForm1::StartRun(TZubal_RunMode mode) {
   if (TaskController && TaskController->Checking()) return;  // one thing at a time
   StartingRunMode = mode;
   ShowRunState();
   HoldEditor(true);
   ClearMessages();
+  // The run changes the room outside the mouse's undo steps.
+  RoomTools->ChangedElsewhere();
   const std::string text = TextForCompiler(Editor->text());
   const std::string fileName = QFile::encodeName(ProgramFileName).toStdString();
   // The parser and the room cannot be replaced while the run is active, so these
   // pointers stay valid across the call.
   TZubal_Parser& parser = *RunParser;
   try {
-    parser.CompileAndRun(text, fileName, static_cast<std::uint8_t>(mode));
+    parser.CompileAndRun(text, fileName, mode);
   } catch (const std::exception& e) {
     // Only resource exhaustion gets here; the parser has already cleaned up.
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
-  Room->Fast = false;
   HoldEditor(false);
-  StartingRunMode = 0;
+  StartingRunMode = TZubal_RunMode::Idle;
   ShowRunState();
   RunAfterRun();
 }
@@ -70,23 +71,26 @@ void TForm1::RunAfterRun() {
 }
 
 void TForm1::ShowRunState() {
-  // -1: stopped, but CompileAndRun has not returned yet; nothing can start or change.
-  const bool active = RunParser && (RunParser->RunActive || RunParser->RunMode != 0);
-  const int state = !active ? StartingRunMode : RunParser->RunMode == 0 ? -1 : RunParser->RunMode;
-  if (state == ShownRunState) return;
-  ShownRunState = state;
-  const bool idle = state == 0;
+  using enum TZubal_RunMode;
+  const bool active = Interpreter && Interpreter->IsActive();
+  const TZubal_RunMode mode = active ? Interpreter->Mode() : StartingRunMode;
+  // Stopped, but CompileAndRun has not returned yet: nothing can start or change.
+  const bool stopping = active && mode == Idle;
+  const int shown = stopping ? -1 : static_cast<int>(mode);
+  if (shown == ShownRunState) return;
+  ShownRunState = shown;
+  const bool idle = !stopping && mode == Idle;
   // What each run command does in each state; where it would do nothing it is grey.
   const struct {
     const char* Item;
     const char* Button;
     bool Enabled;
   } commands[] = {
-      {"Spusti1", "SpeedButton4", idle || state == 2 || state == 3},
-      {"Spustirchlo1", "SpeedButton20", idle || state == 1 || state == 3},
-      {"Krokova1", "SpeedButton6", idle || state == 3},
-      {"Pauza1", "SpeedButton5", state == 1 || state == 2},
-      {"Zastavi1", "SpeedButton11", state >= 1},
+      {"Spusti1", "SpeedButton4", idle || mode == Fast || mode == Paused},
+      {"Spustirchlo1", "SpeedButton20", idle || mode == Running || mode == Paused},
+      {"Krokova1", "SpeedButton6", idle || mode == Paused},
+      {"Pauza1", "SpeedButton5", mode == Running || mode == Fast},
+      {"Zastavi1", "SpeedButton11", mode != Idle},
       // The room cannot be replaced under a running program.
       {"Novmiestnos1", "SpeedButton17", idle},
       // The browser does not refresh during a run.
@@ -100,17 +104,17 @@ void TForm1::ShowRunState() {
 }
 
 void TForm1::SpeedButton4Click() {
-  if (Interpreter->Run()) StartRun(1);
+  if (Interpreter->Run()) StartRun(TZubal_RunMode::Running);
   ShowRunState();
 }
 
 void TForm1::SpeedButton20Click() {
-  if (Interpreter->FastRun()) StartRun(2);
+  if (Interpreter->FastRun()) StartRun(TZubal_RunMode::Fast);
   ShowRunState();
 }
 
 void TForm1::SpeedButton6Click() {
-  if (Interpreter->Step()) StartRun(3);
+  if (Interpreter->Step()) StartRun(TZubal_RunMode::Paused);
   ShowRunState();
 }
 void TForm1::Krokova1Click() {
@@ -124,9 +128,8 @@ void TForm1::SpeedButton5Click() {
 
 void TForm1::SpeedButton11Click() {
   if (TaskController) TaskController->Stop();
-  if (!ProgramRunning() || RunParser->RunMode == 0) return;
-  Interpreter->Stop();  // Stopped, the mark removed, RunMode 0, the room's Fast cleared
-  Room->Fast = false;
+  // Stopped, the mark removed, the run state idle, the room's fast drawing ended.
+  if (!Interpreter->Stop()) return;
   HoldEditor(false);
   ShowRunState();
 }

@@ -102,6 +102,38 @@ class LogView : public TRoomView {
   int cells_ = 0;
 };
 
+// How the tests drive a run: inside CompileAndRun, the desktop's way, or in slices as a page
+// does (execution_tests --sliced runs every test so, through the same tables).
+inline bool gSlicedDriver = false;
+
+// Runs `text` as the chosen driver does. The sliced driver gives each slice a small budget
+// that changes from slice to slice, so slices end at every kind of place a run can stop at,
+// and does in between what the desktop's blocking host calls do: wait for the deadline or
+// for the pupil's next action.
+inline void DriveRun(TZubal_Parser& parser, TZubal_Interpreter& interp, FakeHost& host,
+                     const std::string& text, TZubal_RunMode mode) {
+  if (!gSlicedDriver) {
+    parser.CompileAndRun(text, "", mode);
+    return;
+  }
+  if (!interp.StartSliced(text, "", mode)) return;
+  for (std::uint64_t slices = 0;; ++slices) {
+    const TZubal_Slice slice = interp.RunSlice(1 + slices % 7);
+    switch (slice.End) {
+      case TZubal_Slice_End::Ended:
+        return;
+      case TZubal_Slice_End::Budget:
+        break;
+      case TZubal_Slice_End::Wait:
+        host.Wait(slice.WakeAt);
+        break;
+      case TZubal_Slice_End::Paused:
+        host.Wait(TZubal_Run_Host::kNoDeadline);
+        break;
+    }
+  }
+}
+
 // A room, a parser bound to it and an interpreter on a fake host; messages are collected
 // as the message list shows them.
 struct Machine {
@@ -118,12 +150,12 @@ struct Machine {
         interp(parser, host) {}
 
   // Lines joined with CR LF, each ended by one, as the editor hands them over.
-  void Run(const std::vector<std::string>& lines, std::uint8_t mode = 1) {
+  void Run(const std::vector<std::string>& lines, TZubal_RunMode mode = TZubal_RunMode::Running) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
-    parser.CompileAndRun(text, "", mode);
+    DriveRun(parser, interp, host, text, mode);
   }
-  void Run(const std::string& oneLine, std::uint8_t mode = 1) {
+  void Run(const std::string& oneLine, TZubal_RunMode mode = TZubal_RunMode::Running) {
     Run(std::vector<std::string>{oneLine}, mode);
   }
   void AttachLogView() { room.AttachView(std::make_unique<LogView>(host.log)); }

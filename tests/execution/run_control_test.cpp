@@ -8,13 +8,14 @@
 namespace {
 
 enum Command { kRun, kFast, kStep, kPause, kStop };
+using enum TZubal_RunMode;
 
 struct ControlCase {
   bool active;
-  int mode;
+  TZubal_RunMode mode;
   Command command;
   bool starts;  // the caller is to start a run
-  int modeAfter;
+  TZubal_RunMode modeAfter;
   bool stopped;
   std::vector<std::string> log;  // line marks written
 };
@@ -25,7 +26,7 @@ TEST_P(RunControlTest, ChangesOnlyTheRunState) {
   const ControlCase& c = GetParam();
   Machine m;
   m.parser.RunActive = c.active;
-  m.parser.RunMode = static_cast<std::uint8_t>(c.mode);
+  m.parser.RunMode = c.mode;
   bool starts = false;
   switch (c.command) {
     case kRun:
@@ -47,45 +48,46 @@ TEST_P(RunControlTest, ChangesOnlyTheRunState) {
   EXPECT_EQ(starts, c.starts);
   EXPECT_EQ(m.parser.RunMode, c.modeAfter);
   EXPECT_EQ(m.parser.Stopped, c.stopped);
-  EXPECT_EQ(m.parser.StepRequested, c.command == kStep && c.active && c.mode == 3);
+  EXPECT_EQ(m.parser.StepRequested,
+            c.command == kStep && c.active && c.mode == TZubal_RunMode::Paused);
   EXPECT_EQ(m.host.log, c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunControlTest,
-    ::testing::Values(ControlCase{false, 0, kRun, true, 0, false, {}},
-                      ControlCase{true, 1, kRun, false, 1, false, {}},
-                      ControlCase{true, 2, kRun, false, 1, false, {}},
-                      ControlCase{true, 3, kRun, false, 1, false, {}},
-                      ControlCase{false, 0, kFast, true, 0, false, {"L0@0"}},
-                      ControlCase{true, 1, kFast, false, 2, false, {"L0@0"}},
-                      ControlCase{true, 2, kFast, false, 2, false, {}},
-                      ControlCase{true, 3, kFast, false, 2, false, {"L0@0"}},
-                      ControlCase{false, 0, kStep, true, 0, false, {}},
-                      ControlCase{true, 1, kStep, false, 1, false, {}},
-                      ControlCase{true, 2, kStep, false, 2, false, {}},
-                      ControlCase{true, 3, kStep, false, 3, false, {}},
-                      ControlCase{false, 0, kPause, false, 0, false, {}},
-                      ControlCase{true, 1, kPause, false, 3, false, {}},
-                      ControlCase{true, 2, kPause, false, 3, false, {}},
-                      ControlCase{true, 3, kPause, false, 3, false, {}},
-                      ControlCase{false, 0, kStop, false, 0, false, {}},
-                      ControlCase{true, 1, kStop, false, 0, true, {"L-1@0"}},
-                      ControlCase{true, 2, kStop, false, 0, true, {"L-1@0"}},
-                      ControlCase{true, 3, kStop, false, 0, true, {"L-1@0"}},
+    ::testing::Values(ControlCase{false, Idle, kRun, true, Idle, false, {}},
+                      ControlCase{true, Running, kRun, false, Running, false, {}},
+                      ControlCase{true, Fast, kRun, false, Running, false, {}},
+                      ControlCase{true, Paused, kRun, false, Running, false, {}},
+                      ControlCase{false, Idle, kFast, true, Idle, false, {"L0@0"}},
+                      ControlCase{true, Running, kFast, false, Fast, false, {"L0@0"}},
+                      ControlCase{true, Fast, kFast, false, Fast, false, {}},
+                      ControlCase{true, Paused, kFast, false, Fast, false, {"L0@0"}},
+                      ControlCase{false, Idle, kStep, true, Idle, false, {}},
+                      ControlCase{true, Running, kStep, false, Running, false, {}},
+                      ControlCase{true, Fast, kStep, false, Fast, false, {}},
+                      ControlCase{true, Paused, kStep, false, Paused, false, {}},
+                      ControlCase{false, Idle, kPause, false, Idle, false, {}},
+                      ControlCase{true, Running, kPause, false, Paused, false, {}},
+                      ControlCase{true, Fast, kPause, false, Paused, false, {}},
+                      ControlCase{true, Paused, kPause, false, Paused, false, {}},
+                      ControlCase{false, Idle, kStop, false, Idle, false, {}},
+                      ControlCase{true, Running, kStop, false, Idle, true, {"L-1@0"}},
+                      ControlCase{true, Fast, kStop, false, Idle, true, {"L-1@0"}},
+                      ControlCase{true, Paused, kStop, false, Idle, true, {"L-1@0"}},
                       // Stopped, but CompileAndRun has not returned yet: still no new run.
-                      ControlCase{true, 0, kRun, false, 0, false, {}},
-                      ControlCase{true, 0, kStep, false, 0, false, {}}),
+                      ControlCase{true, Idle, kRun, false, Idle, false, {}},
+                      ControlCase{true, Idle, kStep, false, Idle, false, {}}),
     zubal_test::RowNames([](const ControlCase& c) {
       static const char* const kCommands[] = {"Run", "FastRun", "Step", "Pause", "Stop"};
-      return std::string(c.active ? "Active" : "Idle") + "_Mode" + std::to_string(c.mode) + "_" +
-             kCommands[c.command];
+      return std::string(c.active ? "Active" : "Idle") + "_Mode" +
+             std::to_string(static_cast<int>(c.mode)) + "_" + kCommands[c.command];
     }));
 
 TEST(RunControl, StopClearsFastDrawingAndWakesTheHost) {
   Machine m;
   m.parser.RunActive = true;
-  m.parser.RunMode = 3;
+  m.parser.RunMode = TZubal_RunMode::Paused;
   m.room.Fast = true;
   m.interp.Stop();
   EXPECT_FALSE(m.room.Fast);
@@ -102,7 +104,7 @@ TEST(RunControl, DebugPluginReportsChanges) {
     TZubal_Headless_Host host;
     TZubal_Parser parser(&room, nullptr, nullptr);
     TZubal_Interpreter interp(parser, host);
-    parser.CompileAndRun("KROK\r\nKROK KROK\r\n", "", 1);
+    parser.CompileAndRun("KROK\r\nKROK KROK\r\n", "", TZubal_RunMode::Running);
   }
   DebugPlugin = nullptr;
   const std::vector<std::pair<int, int>> expected = {{-1, 1}, {1, 2}, {2, -1}};

@@ -29,14 +29,14 @@ using CompileAndRun = Fixture;
 TEST_F(CompileAndRun, RunsACorrectProgramInOrder) {
   parser.Stopped = true;
   parser.LastMessage = "stara";
-  parser.CompileAndRun(Lines({"KROK", "VLAVO"}), "/tmp/program.zpp", 2);
+  parser.CompileAndRun(Lines({"KROK", "VLAVO"}), "/tmp/program.zpp", TZubal_RunMode::Fast);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun Execute EndRun");
   EXPECT_EQ(runtime.tree, "KROK(1)@1; VLAVO(1)@2");
-  EXPECT_EQ(runtime.runModeSeen, 2);
+  EXPECT_EQ(runtime.runModeSeen, TZubal_RunMode::Fast);
   EXPECT_TRUE(runtime.activeSeen);
   EXPECT_FALSE(runtime.rootSeenAtEnd);  // the tree is freed before EndRun
   EXPECT_EQ(parser.Root, nullptr);
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(parser.RunActive);
   EXPECT_FALSE(parser.Stopped);
   EXPECT_TRUE(parser.LastMessage.empty());
@@ -45,37 +45,38 @@ TEST_F(CompileAndRun, RunsACorrectProgramInOrder) {
 }
 
 TEST_F(CompileAndRun, CompileErrorRunsNothing) {
-  parser.CompileAndRun(Lines({"KROK(X)"}), "", 1);
+  parser.CompileAndRun(Lines({"KROK(X)"}), "", TZubal_RunMode::Running);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun OnError(13) EndRun");
   EXPECT_EQ(parser.Root, nullptr);
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_EQ(parser.LastMessage, ZubalMessageText(13));
 }
 
 TEST_F(CompileAndRun, StepModeIsHandedToTheRun) {
-  parser.CompileAndRun(Lines({"KROK"}), "", 3);
-  EXPECT_EQ(runtime.runModeSeen, 3);
-  EXPECT_EQ(parser.RunMode, 0);
+  parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Paused);
+  EXPECT_EQ(runtime.runModeSeen, TZubal_RunMode::Paused);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
 }
 
 TEST_F(CompileAndRun, EmptyProgramStillRuns) {
-  parser.CompileAndRun("", "", 1);
+  parser.CompileAndRun("", "", TZubal_RunMode::Running);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun Execute EndRun");
   EXPECT_EQ(runtime.tree, "");
 }
 
 TEST_F(CompileAndRun, ExceptionInExecuteGoesOnAfterCleanUp) {
   runtime.throwInExecute = true;
-  EXPECT_THROW(parser.CompileAndRun(Lines({"KROK"}), "", 1), std::runtime_error);
+  EXPECT_THROW(parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Running),
+               std::runtime_error);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun Execute EndRun");
   EXPECT_FALSE(runtime.rootSeenAtEnd);
   EXPECT_EQ(parser.Root, nullptr);
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(parser.RunActive);
   // The pupil can run again.
   runtime.throwInExecute = false;
   runtime.calls.clear();
-  parser.CompileAndRun(Lines({"VLAVO"}), "", 1);
+  parser.CompileAndRun(Lines({"VLAVO"}), "", TZubal_RunMode::Running);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun Execute EndRun");
   EXPECT_EQ(runtime.tree, "VLAVO(1)@1");
 }
@@ -84,28 +85,30 @@ TEST_F(CompileAndRun, ExceptionInExecuteWinsOverOneInEndRun) {
   runtime.throwInExecute = true;
   runtime.throwInEndRun = true;
   try {
-    parser.CompileAndRun(Lines({"KROK"}), "", 1);
+    parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Running);
     FAIL() << "no exception";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "execute");
   }
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(parser.RunActive);
 }
 
 TEST_F(CompileAndRun, ExceptionInEndRunGoesOn) {
   runtime.throwInEndRun = true;
-  EXPECT_THROW(parser.CompileAndRun(Lines({"KROK"}), "", 1), std::runtime_error);
+  EXPECT_THROW(parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Running),
+               std::runtime_error);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun Execute EndRun");  // EndRun once only
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(parser.RunActive);
 }
 
 TEST_F(CompileAndRun, ExceptionInBeginRunSkipsEndRun) {
   runtime.throwInBeginRun = true;
-  EXPECT_THROW(parser.CompileAndRun(Lines({"KROK"}), "", 1), std::runtime_error);
+  EXPECT_THROW(parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Running),
+               std::runtime_error);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun");
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(parser.RunActive);
 }
 
@@ -113,8 +116,9 @@ TEST_F(CompileAndRun, ExceptionInSinkLeavesParserIdle) {
   TZubal_Parser throwing(nullptr, nullptr,
                          [](int, int, const std::string&) { throw std::runtime_error("sink"); });
   throwing.Runtime = &runtime;
-  EXPECT_THROW(throwing.CompileAndRun(Lines({"KROK"}), "", 1), std::runtime_error);
-  EXPECT_EQ(throwing.RunMode, 0);
+  EXPECT_THROW(throwing.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Running),
+               std::runtime_error);
+  EXPECT_EQ(throwing.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(throwing.RunActive);
   EXPECT_EQ(runtime.Calls(), "");
 }
@@ -122,38 +126,38 @@ TEST_F(CompileAndRun, ExceptionInSinkLeavesParserIdle) {
 TEST_F(CompileAndRun, SecondRunInsideFirstIsIgnored) {
   runtime.duringExecute = [](TZubal_Parser& p) {
     const TZubal_Program_Top* before = p.Root.get();
-    p.RunMode = 0;  // as Stop would
-    p.CompileAndRun(Lines({"VPRAVO"}), "", 1);
+    p.RunMode = TZubal_RunMode::Idle;  // as Stop would
+    p.CompileAndRun(Lines({"VPRAVO"}), "", TZubal_RunMode::Running);
     EXPECT_EQ(p.Root.get(), before);
     EXPECT_TRUE(p.RunActive);
   };
-  parser.CompileAndRun(Lines({"KROK"}), "", 1);
+  parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Running);
   EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun Execute EndRun");
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(parser.RunActive);
 }
 
 TEST_F(CompileAndRun, RunRequestsDuringRunAreKeptAsFields) {
   runtime.duringExecute = [](TZubal_Parser& p) {
-    p.RunMode = 3;
+    p.RunMode = TZubal_RunMode::Paused;
     p.RequestStep();
     p.Stopped = true;
   };
   parser.SetDelay(250);
-  parser.CompileAndRun(Lines({"KROK"}), "", 1);
+  parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Running);
   EXPECT_EQ(parser.Delay, 250);
   EXPECT_TRUE(parser.StepRequested);
   EXPECT_TRUE(parser.Stopped);
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
 }
 
 TEST(CompileAndRunWithoutRuntime, CompilesOnly) {
   zubal_test::Recorder recorder;
   TZubal_Parser parser(nullptr, nullptr, recorder.Handler());
-  parser.CompileAndRun(Lines({"KROK", "AK STENA TAK"}), "", 1);
+  parser.CompileAndRun(Lines({"KROK", "AK STENA TAK"}), "", TZubal_RunMode::Running);
   EXPECT_EQ(recorder.Codes(), "-1@-1 2@2 2@2");
   EXPECT_EQ(parser.Root, nullptr);
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_FALSE(parser.RunActive);
 }
 
@@ -175,7 +179,7 @@ TEST(ParserObject, CreateSetsRoomCallbacksAndDefaults) {
   EXPECT_FALSE(parser.Stopped);
   EXPECT_FALSE(parser.StepRequested);
   EXPECT_EQ(parser.Delay, 0);
-  EXPECT_EQ(parser.RunMode, 0);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Idle);
   EXPECT_EQ(parser.Runtime, nullptr);
   EXPECT_FALSE(parser.RunActive);
 }

@@ -313,12 +313,12 @@ TEST(Compiler, BrowserCompileResetsLastMessageAndStopped) {
   TZubal_Parser parser(nullptr, nullptr, recorder.Handler());
   parser.LastMessage = "stara";
   parser.Stopped = true;
-  parser.RunMode = 3;
+  parser.RunMode = TZubal_RunMode::Paused;
   parser.ProgramFileName = "x.zpp";
   auto root = parser.CompileForBrowser(Lines({"KROK"}));
   EXPECT_TRUE(parser.LastMessage.empty());
   EXPECT_FALSE(parser.Stopped);
-  EXPECT_EQ(parser.RunMode, 3);
+  EXPECT_EQ(parser.RunMode, TZubal_RunMode::Paused);
   EXPECT_EQ(parser.ProgramFileName, "x.zpp");
   EXPECT_TRUE(recorder.messages.empty());  // no clear signal either
 }

@@ -1,6 +1,7 @@
 // A runtime that records what CompileAndRun asks of it, and what the tree looked like.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,10 +14,10 @@ namespace zubal_test {
 
 struct FakeRuntime : TZubal_Runtime {
   std::vector<std::string> calls;
-  std::string tree;         // Dump of Root->Body during Execute
-  std::string definitions;  // root's definition names during Execute
-  std::string source;       // Source during Execute
-  int runModeSeen = -1;
+  std::string tree;                           // Dump of Root->Body during Execute
+  std::string definitions;                    // root's definition names during Execute
+  std::string source;                         // Source during Execute
+  std::optional<TZubal_RunMode> runModeSeen;  // none: Execute was not called
   bool activeSeen = false;
   bool rootSeenAtEnd = true;
   bool throwInExecute = false;

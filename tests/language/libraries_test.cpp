@@ -44,7 +44,7 @@ class Libraries : public ::testing::Test {
     recorder_.messages.clear();
     runtime_.calls.clear();
     runtime_.tree.clear();
-    parser_.CompileAndRun(text, Program(), 1);
+    parser_.CompileAndRun(text, Program(), TZubal_RunMode::Running);
     std::string codes = recorder_.Codes();
     return codes.substr(std::min(codes.size(), std::string("-1@-1").size() + 1));
   }
@@ -214,7 +214,7 @@ TEST_F(Libraries, UnsavedProgramLooksInCurrentFolder) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
   recorder_.messages.clear();
-  parser_.CompileAndRun(Lines({"POUZI A *"}), "", 1);
+  parser_.CompileAndRun(Lines({"POUZI A *"}), "", TZubal_RunMode::Running);
   fs::current_path(before);
   EXPECT_EQ(recorder_.Codes(), "-1@-1");
   EXPECT_EQ(runtime_.definitions, "PA");

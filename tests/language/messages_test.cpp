@@ -175,7 +175,8 @@ TEST(Collector, TwoBadKrokParametersAreListedInOrderAndNothingRuns) {
   ListSink sink;
   TZubal_Parser_Error collector(&sink);
   TZubal_Parser parser(nullptr, nullptr, collector.Handler());
-  parser.CompileAndRun(zubal_test::Lines({"VLAVO", "KROK(A)", "VLAVO", "KROK(B)"}), "", 1);
+  parser.CompileAndRun(zubal_test::Lines({"VLAVO", "KROK(A)", "VLAVO", "KROK(B)"}), "",
+                       TZubal_RunMode::Running);
   const std::vector<std::string> expected = {"[Chyba 13] (2): Parameter musi byt cele cislo.",
                                              "[Chyba 13] (4): Parameter musi byt cele cislo."};
   EXPECT_EQ(sink.lines, expected);
@@ -186,9 +187,9 @@ TEST(Collector, CorrectRunAfterFailedOneEmptiesList) {
   ListSink sink;
   TZubal_Parser_Error collector(&sink);
   TZubal_Parser parser(nullptr, nullptr, collector.Handler());
-  parser.CompileAndRun(zubal_test::Lines({"KROK(A)"}), "", 1);
+  parser.CompileAndRun(zubal_test::Lines({"KROK(A)"}), "", TZubal_RunMode::Running);
   EXPECT_EQ(sink.lines.size(), 1u);
-  parser.CompileAndRun(zubal_test::Lines({"KROK"}), "", 1);
+  parser.CompileAndRun(zubal_test::Lines({"KROK"}), "", TZubal_RunMode::Running);
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_EQ(sink.clears, 2);
   EXPECT_TRUE(parser.LastMessage.empty());

@@ -117,6 +117,9 @@ TEST(ProgramModel, RecycledMemoryCanBeReleased) {
 }
 
 TEST(ProgramModel, TreeMadeInOneThreadIsDestroyedInAnother) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the WebAssembly build has no threads";
+#else
   TZubal_Parser parser;
   std::unique_ptr<TZubal_Program_Top> root;
   std::thread maker([&] { root = parser.CompileForBrowser("KROK VLAVO AK JE X TAK *\r\n"); });
@@ -125,6 +128,7 @@ TEST(ProgramModel, TreeMadeInOneThreadIsDestroyedInAnother) {
   std::thread destroyer([&] { root.reset(); });
   destroyer.join();
   EXPECT_EQ(root, nullptr);
+#endif
 }
 
 }  // namespace

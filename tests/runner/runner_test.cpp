@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "language/cp1250.h"
-#include "tasks/class_check.h"
 #include "world/engine.h"
 
 namespace {
@@ -56,7 +55,9 @@ TEST(RunnerPrograms, EachProgramUnderDataBehavesAsRecorded) {
     const std::string stem = file.stem().string();
     std::vector<std::string> args;
     int expectedStatus = 0;
-    std::istringstream header(Slurp(file));
+    std::string text = Slurp(file);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // a program saved as UTF-8
+    std::istringstream header(text);
     for (std::string line; std::getline(header, line) && line.rfind("//", 0) == 0;) {
       std::istringstream words(line.substr(2));
       std::string key, word;
@@ -184,21 +185,6 @@ TEST(Runner, CompareRoomsNamesSquaresLevelsMarksAndTheRobot) {
   EXPECT_EQ(ZubalCompareRooms(room, goal, 1),
             (std::vector<std::string>{expected[0], "... a ďalšie rozdiely: 2"}));
   EXPECT_TRUE(ZubalCompareRooms(goal, goal).empty());
-}
-
-TEST(Runner, EditorTextEndsEveryLineWithCrLf) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""},
-      {"A", "A\r\n"},
-      {"A\nB", "A\r\nB\r\n"},
-      {"A\rB\r\n", "A\r\nB\r\n"},
-      {"A\n\nB\n", "A\r\n\r\nB\r\n"},
-      {"A\r\n\r\n", "A\r\n\r\n"},
-      {"A\n\r\nB\r\r", "A\r\n\r\nB\r\n\r\n"},
-      // A program saved as UTF-8 by another editor reaches the compiler in code page 1250.
-      {"{ \xC5\xBE }\n", Utf8ToCp1250("{ \xC5\xBE }\r\n")},
-  };
-  for (const auto& [in, out] : cases) EXPECT_EQ(ZubalProgramFileText(in), out) << in;
 }
 
 TEST(Runner, LineNumbersCountEveryKindOfLineEnd) {

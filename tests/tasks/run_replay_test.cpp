@@ -96,7 +96,7 @@ SteppedResult SteppedRun(const std::string& text, const TRoomSnapshot& start) {
   TZubal_Interpreter interpreter(parser, host);
   host.Interpreter = &interpreter;
   host.Messages = &messages;
-  parser.CompileAndRun(text, "program.zpp", 3);
+  parser.CompileAndRun(text, "program.zpp", TZubal_RunMode::Paused);
   r.pauses = std::move(host.Pauses);
   r.end = TRoomSnapshot::Of(*room);
   r.messages = messages;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "language/program_file_text.h"
 #include "tasks/class_check.h"
 #include "tasks/task_file.h"
 #include "tasks_test_util.h"
@@ -205,12 +206,6 @@ TEST(ClassCheck, SameResultsOnOneThreadAndOnMany) {
   EXPECT_EQ(one[1].Result.Rooms[0].End, TRoomEnd::StepLimit);
   EXPECT_EQ(one[3].Result.Rooms[1].End, TRoomEnd::TooDeep);
   EXPECT_FALSE(one[6].FileError.empty());
-}
-
-TEST(ClassCheck, ProgramFileTextAcceptsUtf8) {
-  EXPECT_EQ(ZubalProgramFileText("KROK\nOZNAC"), "KROK\r\nOZNAC\r\n");
-  EXPECT_EQ(ZubalProgramFileText("{ políčko }\r"), Cp("{ políčko }\r\n"));
-  EXPECT_EQ(ZubalProgramFileText(Cp("{ políčko }")), Cp("{ políčko }\r\n"));
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ class RunTest : public ::testing::Test {
     return 0;
   }
   bool PausedOn(int line) const {
-    return Form->RunParser->RunMode == 3 && Form->ExecutionLine() == line;
+    return Form->RunParser->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() == line;
   }
 
   TTestAppDir App;
@@ -244,35 +244,37 @@ TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
   EXPECT_EQ(Robot().Y, 1);
 }
 
-// The pupil stops because the marked statement is wrong: it must not run.
-TEST_F(RunTest, StopWhilePausedOnKrokEndsBeforeThatStep) {
+TEST_F(RunTest, StopWhilePausedOnKrokStillMakesThatStep) {
   SetProgram("KROK\nKROK\nKROK\n");
   TScript script;
   script.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
     Form->SpeedButton11Click();
     // Stop ends the run state at once, yet the run is active until the statement
     // in progress is done: a start now is ignored.
-    EXPECT_EQ(Form->RunParser->RunMode, 0);
+    EXPECT_EQ(Form->RunParser->RunMode, TZubal_RunMode::Idle);
     EXPECT_TRUE(Form->RunParser->RunActive);
     EXPECT_TRUE(Form->Editor->isEnabled());
     Form->SpeedButton4Click();
     Form->SpeedButton6Click();
   });
   ASSERT_TRUE(script.Play(*Form));
-  EXPECT_EQ(Robot().Y, 0);
+  EXPECT_EQ(Robot().Y, 1);
   EXPECT_EQ(Form->ExecutionLine(), -1);
 }
 
 TEST_F(RunTest, PauseThenRunAndFastRunFromEachState) {
   // An endless loop: only the commands end it.
   SetProgram("KYM JE VOLNO ROB\n  VLAVO VPRAVO\n*\n");
-  std::vector<int> modes;
+  std::vector<TZubal_RunMode> modes;
+  bool markShown = true;
   TScript script;
   script
       .Do([&] { Form->SpeedButton20Click(); })  // fast
-      .Until([&] { return Form->RunParser->RunMode == 2; })
+      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Fast; })
       .Do([&] { Form->SpeedButton5Click(); })  // pause
-      .Until([&] { return Form->RunParser->RunMode == 3 && Form->ExecutionLine() > 0; })
+      .Until([&] {
+        return Form->RunParser->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() > 0;
+      })
       .Do([&] {
         modes.push_back(Form->RunParser->RunMode);
         Form->SpeedButton4Click();  // run: on with the mark
@@ -284,11 +286,13 @@ TEST_F(RunTest, PauseThenRunAndFastRunFromEachState) {
         modes.push_back(Form->RunParser->RunMode);
         Form->SpeedButton20Click();  // fast: the mark goes at once
         modes.push_back(Form->RunParser->RunMode);
-        modes.push_back(Form->ExecutionLine() > 0 ? 1 : 0);
+        markShown = Form->ExecutionLine() > 0;
         Form->SpeedButton11Click();
       });
   ASSERT_TRUE(script.Play(*Form));
-  EXPECT_EQ(modes, (std::vector<int>{3, 1, 1, 2, 0}));
+  EXPECT_EQ(modes, (std::vector<TZubal_RunMode>{TZubal_RunMode::Paused, TZubal_RunMode::Running,
+                                                TZubal_RunMode::Running, TZubal_RunMode::Fast}));
+  EXPECT_FALSE(markShown);
   EXPECT_TRUE(Form->Editor->isEnabled());
 }
 
@@ -451,7 +455,8 @@ TEST_F(RunTest, OpenAndNewDuringARunStopItFirst) {
   ASSERT_TRUE(open.Play(*Form));
   EXPECT_EQ(Form->Editor->text(), "VLAVO");
   EXPECT_EQ(Form->ProgramFileName, program.fileName());
-  // The new room is the file's, untouched by the old program.
+  // The statement that waited in the pause ran in the old room, as after Stop; the new
+  // room is the file's, untouched by the old program.
   EXPECT_EQ(Robot().Y, 2);
   EXPECT_EQ(Position(), "1,3");
   EXPECT_EQ(Form->ExecutionLine(), -1);
@@ -465,8 +470,8 @@ TEST_F(RunTest, OpenAndNewDuringARunStopItFirst) {
   });
   ASSERT_TRUE(renew.Play(*Form));
   EXPECT_EQ(Form->Editor->text(), "");
-  EXPECT_EQ(Robot().Y, 2);  // not even the step that waited in the pause
-  EXPECT_EQ(Form->RunParser->RunMode, 0);
+  EXPECT_EQ(Robot().Y, 3);  // the step that waited in the pause, and no more
+  EXPECT_EQ(Form->RunParser->RunMode, TZubal_RunMode::Idle);
 }
 
 // The position boxes always show the robot's square.
@@ -770,10 +775,10 @@ TEST_F(RunTest, CommandsThatCannotActInTheRunStateAreGrey) {
       .Until([&] { return PausedOn(1); })
       .Do([&] { seen << "paused " + EnabledCommands(*Form); })
       .Do([&] { Form->SpeedButton4Click(); })
-      .Until([&] { return Form->RunParser->RunMode == 1; })
+      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Running; })
       .Do([&] { seen << "running " + EnabledCommands(*Form); })
       .Do([&] { Form->SpeedButton20Click(); })
-      .Until([&] { return Form->RunParser->RunMode == 2; })
+      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Fast; })
       .Do([&] { seen << "fast " + EnabledCommands(*Form); })
       .Do([&] { Form->SpeedButton11Click(); });
   EXPECT_EQ(EnabledCommands(*Form), "1110011");

@@ -30,7 +30,7 @@ struct QtMachine {
 TEST(QtRunHost, StopReachesAnEmptyEndlessLoop) {
   QtMachine m;
   QTimer::singleShot(20, [&] { m.interp.Stop(); });
-  m.parser.CompileAndRun("KYM JE VOLNO ROB *\r\nKROK\r\n", "", 1);
+  m.parser.CompileAndRun("KYM JE VOLNO ROB *\r\nKROK\r\n", "", TZubal_RunMode::Running);
   EXPECT_TRUE(m.parser.Stopped);
   EXPECT_EQ(m.room.Vozad->Y, 0);
 }
@@ -44,7 +44,7 @@ TEST(QtRunHost, PausedRunUsesNoProcessorAndStepWakesIt) {
     QTimer::singleShot(0, [&] { m.interp.Run(); });
   });
   const double cpu0 = ProcessCpuSeconds();
-  m.parser.CompileAndRun("KROK\r\nKROK\r\n", "", 3);  // starts paused
+  m.parser.CompileAndRun("KROK\r\nKROK\r\n", "", TZubal_RunMode::Paused);  // starts paused
   const double cpu = ProcessCpuSeconds() - cpu0;
   EXPECT_EQ(yWhilePaused, 0);
   EXPECT_EQ(m.room.Vozad->Y, 2);
@@ -56,7 +56,7 @@ TEST(QtRunHost, WaitsLastUntilTheirDeadline) {
   QtMachine m;
   m.parser.SetDelay(30);
   const std::uint64_t t0 = m.host.NowMs();
-  m.parser.CompileAndRun("KROK CAKAJ(50) PIP\r\n", "", 1);
+  m.parser.CompileAndRun("KROK CAKAJ(50) PIP\r\n", "", TZubal_RunMode::Running);
   // KROK one delay, CAKAJ 50 ms (longer than its delay), PIP one delay.
   EXPECT_GE(m.host.NowMs() - t0, 110u);
   EXPECT_EQ(m.room.Vozad->Y, 1);

@@ -3,13 +3,20 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 #include <QWheelEvent>
+#include <functional>
 
+#include "language/parser.h"
 #include "tests/workbench/form_fixture.h"
 #include "view/room_renderer.h"
 #include "workbench/image_view.h"
@@ -103,6 +110,22 @@ TEST_F(RoomToolsTest, BricksStopAtTheRoomsHeightAndNothingChangesDuringARun) {
   Form->Running = false;
 }
 
+// Two quick clicks are two bricks: the second press comes as a double click.
+TEST_F(RoomToolsTest, QuickClicksOnTheImageEachPutABrick) {
+  const QPointF at(Top(2, 6));
+  const auto send = [&](QEvent::Type type) {
+    QMouseEvent event(type, at, Form->Zubal3d->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->Zubal3d, &event);
+  };
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+    send(type);
+  EXPECT_EQ(Room().Grid[2][6].StackHeight, 2);
+  Tools().SetRoomModified(false);
+}
+
 TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
   Room().Grid[3][4].StackHeight = 0;
   const QPoint target = Top(3, 4);
@@ -125,6 +148,8 @@ TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
   EXPECT_EQ(Room().Vozad->Direction, DirZapad);
   Tools().Undo->undo();
   EXPECT_EQ(Room().Vozad->Direction, DirJuh);
+  Tools().Undo->redo();
+  EXPECT_EQ(Room().Vozad->Direction, DirZapad);
 }
 
 TEST_F(RoomToolsTest, CtrlZAndCtrlYInTheRoomUndoTheRoomNotTheEditor) {
@@ -184,6 +209,47 @@ TEST_F(RoomToolsTest, ZoomStepsFitsAndIsKeptInTheSettings) {
   EXPECT_EQ(Tools().Zoom(), 1.5);
 }
 
+// In the window: Ctrl + wheel keeps the square under the mouse under it, in a room
+// larger than the panel (a room that fits is centred instead).
+TEST_F(RoomToolsTest, CtrlWheelKeepsTheSquareUnderTheMouse) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("velka.zmm"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("24 24 3 0 0 ");
+  for (int i = 0; i < 24 * 24; ++i)
+    file.write(i == 5 * 24 + 7 ? "tehla tehla nic false " : "nic nic nic false ");
+  file.close();
+  Form->resize(900, 650);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  ASSERT_TRUE(Form->LoadRoom(file.fileName()));
+  Form->SetupScrollBars();
+  Form->CenterImage();
+  // Panel points over three squares, the middle one on a stack of two.
+  std::vector<QPoint> spots;
+  for (const QPoint square : {QPoint(12, 12), QPoint(7, 5), QPoint(14, 16)})
+    spots.push_back(Top(square.x(), square.y()) + Form->Zubal3d->pos());
+  for (const QPoint spot : spots)
+    ASSERT_TRUE(QRect(QPoint(), Form->ImgPanel->size()).contains(spot));
+  for (const QPoint spot : spots) {
+    Tools().SetZoom(1);
+    for (const int notch : {120, 120, -120, 120}) {
+      SCOPED_TRACE(testing::Message() << "panel point " << spot.x() << ", " << spot.y()
+                                      << " from zoom " << Tools().Zoom());
+      const QPoint before = spot - Form->Zubal3d->pos();
+      TSquare wanted, found;
+      ASSERT_TRUE(Form->Renderer->Scene.SquareAt(Room(), before.x(), before.y(), wanted));
+      QWheelEvent wheel(QPointF(before), Form->Zubal3d->mapToGlobal(QPointF(before)), QPoint(),
+                        QPoint(0, notch), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                        false);
+      QCoreApplication::sendEvent(Form->Zubal3d, &wheel);
+      const QPoint after = spot - Form->Zubal3d->pos();
+      ASSERT_TRUE(Form->Renderer->Scene.SquareAt(Room(), after.x(), after.y(), found));
+      EXPECT_EQ(found, wanted);
+    }
+  }
+}
+
 TEST(RoomZoomSettingTest, TheZoomIsKeptInZubalIni) {
   TTestAppDir dir;
   {
@@ -201,6 +267,152 @@ TEST_F(RoomToolsTest, TheEditorZoomsWithCtrlAndTheWheel) {
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Form->Editor->viewport(), &wheel);
   EXPECT_GT(Form->Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM), before);
+}
+
+// --- The room changed by hand, and the question before it is lost ----------------------
+
+// Every way the room can be lost asks first when it was changed by hand. Cancel, or Yes
+// with the save dialog cancelled, stops the command; No lets it go on.
+TEST_F(RoomToolsTest, ARoomChangedByHandIsOfferedForSavingBeforeItIsLost) {
+  struct TCommand {
+    const char* what;
+    QString question;
+    std::function<void(TTestForm&)> run;
+    QString nextKind;  // the dialog the command shows after the question when it goes on
+  };
+  bool closing = false;
+  const TCommand commands[] = {
+      {"closing the window", CloseRoomSaveQuestion(),
+       [&](TTestForm& form) { closing = form.CloseQuery(); }, ""},
+      {"New room", NewRoomSaveQuestion(), [](TTestForm& form) { form.SpeedButton17Click(); },
+       "Dialog"},
+      {"Open room", OpenRoomSaveQuestion(), [](TTestForm& form) { form.SpeedButton9Click(); },
+       "Open"},
+  };
+  Dialogs->Answer = [](QDialog&) { return QDialog::Rejected; };
+  for (const TCommand& command : commands) {
+    SCOPED_TRACE(command.what);
+    // Unchanged: nothing is asked.
+    Tools().SetRoomModified(false);
+    Dialogs->Calls.clear();
+    Dialogs->Shown.clear();
+    Dialogs->FileNames = {""};  // file dialogs are cancelled
+    command.run(*Form);
+    EXPECT_TRUE(Dialogs->Kinds().indexOf("Confirm") < 0);
+
+    Click(Top(4, 4));
+    const auto ask = [&](std::initializer_list<TAnswer> answers) {
+      Dialogs->Calls.clear();
+      Dialogs->Shown.clear();
+      closing = false;
+      Dialogs->FileNames = {""};
+      for (const TAnswer answer : answers) Dialogs->Answers.push_back(answer);
+      command.run(*Form);
+      ASSERT_FALSE(Dialogs->Calls.empty());
+      EXPECT_EQ(Dialogs->Calls.front(), (TDialogCall{"Confirm", command.question, {}}));
+    };
+    const auto wentOn = [&] {
+      if (command.nextKind.isEmpty()) return closing;
+      if (command.nextKind == "Dialog") return !Dialogs->Shown.isEmpty();
+      return Dialogs->Kinds().contains(command.nextKind);
+    };
+    ask({TAnswer::Cancel});
+    EXPECT_FALSE(wentOn());
+    ask({TAnswer::Yes});  // the save dialog is cancelled: nothing written
+    EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Confirm", "Save"}));
+    EXPECT_FALSE(wentOn());
+    EXPECT_TRUE(Tools().RoomModified());
+    ask({TAnswer::No});
+    EXPECT_TRUE(wentOn());
+  }
+  Dialogs->FileNames.clear();
+  Tools().SetRoomModified(false);
+}
+
+TEST_F(RoomToolsTest, YesSavesTheRoomAndTheCommandGoesOn) {
+  QTemporaryDir dir;
+  Click(Top(1, 2));
+  Dialogs->Answers.push_back(TAnswer::Yes);
+  Dialogs->FileNames.push_back(dir.filePath("stavba"));
+  int shown = 0;
+  Dialogs->Answer = [&](QDialog&) {
+    ++shown;
+    return QDialog::Rejected;
+  };
+  Form->SpeedButton17Click();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(QFileInfo(dir.filePath("stavba.zmm")).isFile());
+  EXPECT_FALSE(Tools().RoomModified());
+  EXPECT_TRUE(Form->CloseQuery());  // saved: nothing more to ask
+}
+
+// The robot keys and buttons change the room by hand too: each is one undo step among
+// the mouse's, so undoing never puts back a square the keys changed since. Steering the
+// robot does not count as building the room (nothing asks to save it).
+TEST_F(RoomToolsTest, RobotKeysAreUndoStepsAmongTheMouseEdits) {
+  Form->DummyEditKeyDown(Qt::Key_P);  // facing south from (0, 0): a brick on (0, 1)
+  EXPECT_EQ(Room().Grid[0][1].StackHeight, 1);
+  Form->DummyEditKeyDown(Qt::Key_Up);
+  Form->DummyEditKeyDown(Qt::Key_O);
+  EXPECT_EQ(Room().Vozad->Y, 1);
+  EXPECT_TRUE(Room().Grid[0][1].Marked);
+  EXPECT_FALSE(Tools().RoomModified());
+  Click(Top(3, 3));
+  Form->DummyEditKeyDown(Qt::Key_C);
+  EXPECT_EQ(Room().Grid[3][3].StackHeight, 0);
+  EXPECT_TRUE(Tools().RoomModified());
+  EXPECT_EQ(Tools().Undo->count(), 5);
+  Tools().Undo->undo();  // the clearing
+  EXPECT_EQ(Room().Grid[3][3].StackHeight, 1);
+  EXPECT_TRUE(Room().Grid[0][1].Marked);
+  Tools().Undo->undo();  // the mouse's brick
+  Tools().Undo->undo();  // the mark
+  Tools().Undo->undo();  // the step
+  EXPECT_FALSE(Room().Grid[0][1].Marked);
+  EXPECT_EQ(Room().Vozad->Y, 0);
+  EXPECT_EQ(Form->StaticTextYPos->text(), "1");
+  Tools().Undo->undo();  // the brick put by the robot
+  EXPECT_EQ(Room().Grid[0][1].StackHeight, 0);
+  Tools().Undo->redo();
+  EXPECT_EQ(Room().Grid[0][1].StackHeight, 1);
+  // A key that changes nothing (no mark to take away) is no step.
+  Form->DummyEditKeyDown(Qt::Key_D);
+  EXPECT_EQ(Tools().Undo->index(), 1);
+  EXPECT_EQ(Tools().Undo->count(), 5);  // a step pushed would have dropped the redo steps
+  Tools().SetRoomModified(false);
+}
+
+// A run changes the room outside the undo steps: they are forgotten when it starts,
+// so an undo can never put back a room that no longer matches. The room still counts
+// as changed by hand.
+TEST_F(RoomToolsTest, ARunForgetsTheUndoStepsButNotTheChange) {
+  Click(Top(2, 5));
+  Click(Top(2, 5));
+  ASSERT_EQ(Tools().Undo->count(), 2);
+  Form->RunParser->SetDelay(0);
+  Form->Editor->setText("KROK\nPOLOZ\n");
+  Form->SpeedButton4Click();
+  EXPECT_EQ(Room().Vozad->Y, 1);
+  EXPECT_EQ(Room().Grid[0][2].StackHeight, 1);
+  EXPECT_EQ(Tools().Undo->count(), 0);
+  EXPECT_FALSE(Tools().Undo->canUndo());
+  QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  Tools().KeyPress(&undo);
+  EXPECT_EQ(Room().Grid[2][5].StackHeight, 2);
+  EXPECT_EQ(Room().Grid[0][2].StackHeight, 1);
+  EXPECT_TRUE(Tools().RoomModified());
+  Tools().SetRoomModified(false);
+  Form->Editor->setModified(false);
+}
+
+// Opening another room or making a new one starts a fresh history.
+TEST_F(RoomToolsTest, ANewRoomStartsWithNothingToUndo) {
+  Click(Top(2, 2));
+  Dialogs->Answers.push_back(TAnswer::No);
+  Dialogs->Answer = [](QDialog&) { return QDialog::Accepted; };
+  Form->SpeedButton17Click();
+  EXPECT_EQ(Tools().Undo->count(), 0);
+  EXPECT_FALSE(Tools().RoomModified());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/world/fake_view.h"
 #include "tests/world/world_test_util.h"
@@ -258,10 +259,13 @@ TEST_F(RoomFileTest, MissingFileOrFolderIsACannotOpenError) {
   TMiestnost room(1, 1, 1);
   // Devices and pipes are no room files: /dev/zero would be read until memory runs out, and
   // opening a pipe would wait for a writer.
+  std::vector<fs::path> paths = {dir / "absent.zmm", dir, "/dev/null", "/dev/zero"};
+#ifndef __EMSCRIPTEN__  // the WebAssembly build's memory file system has no pipes
   const fs::path pipe = dir / "pipe.zmm";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  for (const fs::path& path :
-       {dir / "absent.zmm", dir, fs::path("/dev/null"), fs::path("/dev/zero"), pipe}) {
+  paths.push_back(pipe);
+#endif
+  for (const fs::path& path : paths) {
     try {
       room.LoadFromFile(path);
       ADD_FAILURE() << "loaded " << path;

@@ -1,0 +1,137 @@
+// The web core's API (web/core/API.md): loads the WebAssembly module and gives sessions a
+// plain JavaScript face. Works in the browser and under node.
+const kDefaultBudget = 100000;
+
+const isNode =
+  typeof process === 'object' && !!process.versions?.node && typeof window === 'undefined';
+
+// Node: emscripten's glue of this version looks for CommonJS names, and reading the .wasm
+// from disk here spares node's fetch. Module names held in variables keep bundlers for
+// the page from following them.
+async function prepareNode(options) {
+  const names = { module: 'node:module', path: 'node:path', url: 'node:url', fs: 'node:fs' };
+  const { createRequire } = await import(names.module);
+  const path = await import(names.path);
+  const url = await import(names.url);
+  const fs = await import(names.fs);
+  globalThis.require ??= createRequire(import.meta.url);
+  globalThis.__dirname ??= path.dirname(url.fileURLToPath(import.meta.url));
+  if (!options.wasmBinary && !options.locateFile)
+    options.wasmBinary = fs.readFileSync(new URL('./zubal-core-wasm.wasm', import.meta.url));
+}
+
+export async function loadZubalCore(options = {}) {
+  options = { ...options };
+  if (isNode) await prepareNode(options);
+  const { default: createZubalCoreWasm } = await import('./zubal-core-wasm.mjs');
+  const module = await createZubalCoreWasm(options);
+
+  class Session {
+    constructor() {
+      this.raw = new module.Session();
+    }
+    delete() {
+      if (this.raw) this.raw.delete();
+      this.raw = null;
+    }
+
+    setLibraries(libraries) {
+      this.raw.setLibraries(libraries || {});
+    }
+    compile(text) {
+      return this.raw.compile(String(text));
+    }
+    start(text, mode = 'run') {
+      return this.raw.start(String(text), mode);
+    }
+    messages() {
+      return this.raw.messages();
+    }
+    takeMessages() {
+      return this.raw.takeMessages();
+    }
+    takeLog() {
+      return this.raw.takeLog();
+    }
+
+    slice(budget = kDefaultBudget, maxMs = 0) {
+      return this.raw.sliceRaw(budget, maxMs);
+    }
+    run() {
+      return this.raw.run();
+    }
+    fastRun() {
+      return this.raw.fastRun();
+    }
+    step() {
+      return this.raw.step();
+    }
+    pause() {
+      this.raw.pause();
+    }
+    stop() {
+      return this.raw.stop();
+    }
+    state() {
+      return this.raw.state();
+    }
+
+    setDelay(ms) {
+      this.raw.setDelay(ms | 0);
+    }
+    setMaxSteps(n) {
+      this.raw.setMaxSteps(n === undefined ? null : n);
+    }
+    setCakajWaits(waits) {
+      this.raw.setCakajWaits(!!waits);
+    }
+    setTimeLimit(ms) {
+      this.raw.setTimeLimit(ms ? Number(ms) : 0);
+    }
+    setTrace(on) {
+      this.raw.setTrace(!!on);
+    }
+
+    room() {
+      return this.raw.room();
+    }
+    robot() {
+      return this.raw.robot();
+    }
+    levels() {
+      return this.raw.levels();
+    }
+    heights() {
+      return this.raw.heights();
+    }
+    marks() {
+      return this.raw.marks();
+    }
+    takeChanged() {
+      return this.raw.takeChanged();
+    }
+    poseLine() {
+      return this.raw.poseLine();
+    }
+    newRoom(width, length, height) {
+      this.raw.newRoom(width | 0, length | 0, height | 0);
+    }
+    clearRoom() {
+      this.raw.clearRoom();
+    }
+    loadRoom(bytes, name) {
+      this.raw.loadRoom(bytes ?? null, String(name));
+    }
+    saveRoom(name) {
+      return this.raw.saveRoom(String(name));
+    }
+    compareRoom(goalBytes, goalName, limit = 10) {
+      return this.raw.compareRoomRaw(goalBytes ?? null, String(goalName), limit | 0);
+    }
+    key(name) {
+      return this.raw.key(String(name));
+    }
+  }
+
+  return { Session, module };
+}

@@ -1,0 +1,267 @@
+#!/usr/bin/env node
+// zubal-run under node: the native runner's options, output and exit statuses, on the web
+// core (build-wasm/web). --render is the one option it does not have.
+//   node web/zubal-run.mjs [options] PROGRAM.zpp
+// ZUBAL_WEB_CORE names the folder of zubal-core.mjs when it is not build-wasm/web.
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const kUsageOrFile = 2;
+const kCompileErrors = 1;
+const kStepLimit = 3;
+const kDiffers = 4;
+const kOk = 0;
+
+const kUsage =
+  'Použitie: zubal-run [voľby] PROGRAM.zpp\n' +
+  '          zubal-run --task ULOHA.zul [--report F.html] [--csv F.csv] [--threads N] ' +
+  'PROGRAM.zpp...\n' +
+  '  --room FILE.zmm       začať v tejto miestnosti (inak 5 x 10 x 6, Zubal na (1, 1) smerom ' +
+  'JUH)\n' +
+  '  --save-room FILE.zmm  po behu uložiť miestnosť\n' +
+  '  --expect GOAL.zmm     po behu porovnať miestnosť s GOAL\n' +
+  '  --max-steps N         ukončiť beh pred príkazom N+1 (krokom je aj každé opakovanie\n' +
+  '                        prázdneho cyklu); N najviac 9223372036854775807\n' +
+  '  --time-limit SEKUNDY  ukončiť beh po toľkých sekundách (aj počas CAKAJ)\n' +
+  '  --delay MS            pauza po každom príkaze v milisekundách (0)\n' +
+  '  --no-wait             CAKAJ nečaká\n' +
+  '  --trace               "#N" pre každý začatý príkaz z riadku N\n' +
+  '  --pose                po behu vypísať polohu Zubala\n' +
+  '  --render FILE.png     po behu uložiť obraz miestnosti\n' +
+  '  --help\n' +
+  '  --                    koniec volieb (PROGRAM sa môže začínať "-")\n' +
+  'Návratová hodnota, prvá, ktorá platí:\n' +
+  '  2 chyba použitia alebo súboru (aj pri ukladaní po behu)\n' +
+  '  1 chyby prekladu (nič nebežalo)\n' +
+  '  3 --max-steps alebo --time-limit ukončil beh\n' +
+  '  5 beh zastavil systém (priveľa vnorených volaní)\n' +
+  '  4 miestnosť sa líši od GOAL\n' +
+  '  0 program dobehol\n';
+
+const kStoppedBySystem = 5;
+const kMaxSteps = 9223372036854775807n;
+const kMaxSeconds = 2147483647n;
+
+function parseCount(text, max) {
+  if (!/^[0-9]+$/.test(text)) return null;
+  const v = BigInt(text);
+  return v > max ? null : v;
+}
+
+// Returns an empty text on success, else what is wrong.
+function parse(args, o) {
+  let options = true;
+  for (let i = 0; i < args.length; ++i) {
+    const a = args[i];
+    if (!options || a === '' || a[0] !== '-' || a === '-') {
+      if (o.program !== undefined) return 'priveľa programov: ' + a;
+      o.program = a;
+      continue;
+    }
+    const value = () => (i + 1 < args.length ? args[++i] : null);
+    if (a === '--') {
+      options = false;
+    } else if (a === '--help') {
+      o.help = true;
+    } else if (a === '--no-wait') {
+      o.noWait = true;
+    } else if (a === '--trace') {
+      o.trace = true;
+    } else if (a === '--pose') {
+      o.pose = true;
+    } else if (a === '--room' || a === '--save-room' || a === '--expect' || a === '--render') {
+      const v = value();
+      if (v === null) return 'chýba hodnota voľby ' + a;
+      o[{ '--room': 'room', '--save-room': 'saveRoom', '--expect': 'expect', '--render': 'render' }[a]] = v;
+    } else if (a === '--max-steps') {
+      const v = value();
+      const n = v === null ? null : parseCount(v, kMaxSteps);
+      if (n === null) return '--max-steps potrebuje celé číslo 0 až ' + kMaxSteps;
+      o.maxSteps = n;
+    } else if (a === '--time-limit') {
+      const v = value();
+      const n = v === null ? null : parseCount(v, kMaxSeconds);
+      if (n === null || n === 0n) return '--time-limit potrebuje počet sekúnd 1 až ' + kMaxSeconds;
+      o.timeLimit = n;
+    } else if (a === '--delay') {
+      const v = value();
+      const n = v === null ? null : parseCount(v, 2147483647n);
+      if (n === null) return '--delay potrebuje počet milisekúnd 0 až 2147483647';
+      o.delay = Number(n);
+    } else {
+      return 'neznáma voľba ' + a;
+    }
+  }
+  if (!o.help && o.program === undefined) return 'chýba PROGRAM.zpp';
+  return '';
+}
+
+const cp1250 = new TextDecoder('windows-1250');
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+
+// A program file as the native runner reads it: valid UTF-8 that is not plain ASCII as UTF-8
+// (a byte-order mark dropped), anything else as code page 1250.
+function programText(bytes) {
+  if (bytes.some((b) => b >= 0x80)) {
+    try {
+      return utf8.decode(bytes);
+    } catch {
+      // not UTF-8: code page 1250
+    }
+  }
+  return cp1250.decode(bytes);
+}
+
+function readFileOrNull(name) {
+  try {
+    if (!fs.statSync(name).isFile()) return null;
+    return fs.readFileSync(name);
+  } catch {
+    return null;
+  }
+}
+
+// The program's folder's .zpp files, for POUZI (the core looks names up ignoring case).
+function librariesBeside(program) {
+  const folder = path.dirname(program);
+  const libraries = {};
+  let entries = [];
+  try {
+    entries = fs.readdirSync(folder, { withFileTypes: true });
+  } catch {
+    return libraries;
+  }
+  for (const e of entries) {
+    if (!e.isFile() || !/\.zpp$/i.test(e.name)) continue;
+    const bytes = readFileOrNull(path.join(folder, e.name));
+    if (bytes !== null) libraries[e.name.slice(0, -4)] = cp1250.decode(bytes);
+  }
+  return libraries;
+}
+
+// The room file's bytes written as the native runner writes them: a temporary file beside
+// the target, renamed over it only when complete.
+function writeAtomically(name, bytes) {
+  const temporary = path.join(path.dirname(name), `.${path.basename(name)}.${process.pid}.tmp`);
+  try {
+    fs.writeFileSync(temporary, bytes, { flag: 'wx' });
+    fs.renameSync(temporary, name);
+    return true;
+  } catch {
+    try {
+      fs.unlinkSync(temporary);
+    } catch {}
+    return false;
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs the command line `args`; `out` and `err` take text. Returns the exit status.
+export async function zubalRunMain(core, args, out, err) {
+  // Checking a folder of programs against a task is the native runner's alone.
+  if (args.includes('--task')) {
+    err('zubal-run: --task: tento beh úlohy nekontroluje (použite natívny zubal-run)\n');
+    return kUsageOrFile;
+  }
+  const o = {};
+  const problem = parse(args, o);
+  if (problem) {
+    err('zubal-run: ' + problem + '\n' + kUsage);
+    return kUsageOrFile;
+  }
+  if (o.help) {
+    out(kUsage);
+    return kOk;
+  }
+  const bytes = readFileOrNull(o.program);
+  if (bytes === null) {
+    err('zubal-run: súbor nemožno čítať: ' + o.program + '\n');
+    return kUsageOrFile;
+  }
+  const s = new core.Session();
+  try {
+    if (o.room !== undefined) s.loadRoom(readFileOrNull(o.room), o.room);
+    let goal = null;
+    if (o.expect !== undefined) {
+      goal = readFileOrNull(o.expect);
+      s.compareRoom(goal, o.expect); // read and checked before the run, as natively
+    }
+    s.setLibraries(librariesBeside(o.program));
+    if (o.maxSteps !== undefined) s.setMaxSteps(Number(o.maxSteps));
+    s.setCakajWaits(!o.noWait);
+    s.setDelay(o.delay ?? 0);
+    s.setTrace(!!o.trace);
+    if (o.timeLimit !== undefined) s.setTimeLimit(Number(o.timeLimit) * 1000);
+    const flush = () => {
+      const lines = s.takeLog();
+      if (lines.length) out(lines.join('\n') + '\n');
+    };
+    s.takeLog();
+    s.start(programText(bytes), 'run');
+    for (;;) {
+      const slice = s.slice(1000000);
+      flush();
+      if (slice.state === 'ended') break;
+      if (slice.state === 'wait') await sleep(slice.waitMs);
+    }
+    const state = s.state();
+    let status = kOk;
+    if (!state.executed) {
+      status = kCompileErrors;
+    } else if (state.limitReached) {
+      status = kStepLimit;
+      err(`zubal-run: Program sa nezastavil po ${o.maxSteps} krokoch.\n`);
+    } else if (state.timeLimitReached) {
+      status = kStepLimit;
+      err(`zubal-run: Program sa nezastavil po ${o.timeLimit} s.\n`);
+    } else if (state.nestingLimitReached) {
+      status = kStoppedBySystem;
+    }
+    if (o.saveRoom !== undefined) {
+      if (!writeAtomically(o.saveRoom, s.saveRoom(o.saveRoom))) {
+        err('zubal-run: Nedá sa zapísať súbor ' + o.saveRoom + '\n');
+        status = kUsageOrFile;
+      }
+    }
+    if (o.render !== undefined) {
+      err('zubal-run: --render: tento beh nemá zobrazenie miestnosti\n');
+      status = kUsageOrFile;
+    }
+    if (o.pose) out(s.poseLine() + '\n');
+    if (goal !== null || o.expect !== undefined) {
+      const diffs = s.compareRoom(goal, o.expect);
+      if (diffs.length) {
+        err('zubal-run: miestnosť sa líši od ' + o.expect + ':\n');
+        for (const d of diffs) err('  ' + d + '\n');
+        if (status === kOk) status = kDiffers;
+      }
+    }
+    return status;
+  } catch (e) {
+    // A room or goal that cannot be read, or a failure of the machine itself.
+    err('zubal-run: ' + e.message + '\n');
+    return kUsageOrFile;
+  } finally {
+    s.delete();
+  }
+}
+
+export async function loadCore() {
+  const here = path.dirname(fileURLToPath(import.meta.url));
+  const folder = process.env.ZUBAL_WEB_CORE || path.join(here, '..', 'build-wasm', 'web');
+  const { loadZubalCore } = await import(pathToFileURL(path.join(folder, 'zubal-core.mjs')).href);
+  return loadZubalCore();
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+  const core = await loadCore();
+  const status = await zubalRunMain(
+    core,
+    process.argv.slice(2),
+    (t) => process.stdout.write(t),
+    (t) => process.stderr.write(t),
+  );
+  process.exitCode = status;
+}
