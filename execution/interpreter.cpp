@@ -114,6 +114,7 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
   try {
     checkpoint_ = std::min(StatementLimit, yieldAt_);
     const bool ended = endShown_ || RunFrames(0);
+    if (RedrawOncePerSlice && parser_.Room != nullptr && Room().View() != nullptr) Room().Redraw();
     yieldAt_ = kNever;
     checkpoint_ = StatementLimit;
     if (!ended) return slice_;
@@ -348,7 +349,7 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
   TMiestnost& room = Room();
   // Without a view a redraw would only clear flags that nothing reads; the flags then
   // accumulate as in fast mode, and whoever draws later draws them all.
-  if (room.View() != nullptr) room.Redraw();
+  if (room.View() != nullptr && !(sliced_ && RedrawOncePerSlice)) room.Redraw();
   host_.ProcessMessages();
   // The delay is waited out once the next statement is marked (or the run has ended), so
   // that while the pupil watches, the arrow marks the statement that runs next and the

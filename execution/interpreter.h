@@ -122,6 +122,10 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t StatementLimit = std::numeric_limits<std::uint64_t>::max();
   // False: CAKAJ does not wait (the step delay still does).
   bool CakajWaits = true;
+  // For a host that shows the room only between slices (a web page): the squares a slice
+  // changes are then gathered by one redraw at the slice's end instead of a walk over the
+  // whole room after every statement. The view is told the same squares either way.
+  bool RedrawOncePerSlice = false;
   // A run ends as at StatementLimit when the host's clock (NowMs) reaches Deadline: before
   // the next statement or loop repetition, and at once during a wait (CAKAJ, the step delay).
   std::uint64_t Deadline = TZubal_Run_Host::kNoDeadline;

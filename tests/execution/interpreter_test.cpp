@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <set>
+#include <tuple>
+
 #include "tests/execution/fake_host.h"
 #include "tests/test_names.h"
 
@@ -410,6 +413,41 @@ TEST(Interpreter, NestingDoesNotUseTheNativeStack) {
   EXPECT_EQ(outcome.y, 0);
   EXPECT_EQ(outcome.messages, std::vector<std::string>{Msg(kZubalMsgRunTooDeep, 1)});
 #endif
+}
+
+// The squares a view is told of, slice by slice: with one redraw per slice the same as with
+// a redraw after every statement, including a fast stretch and its end.
+TEST(Interpreter, OneRedrawPerSliceTellsTheViewTheSameSquares) {
+  class SquareView : public TRoomView {
+   public:
+    explicit SquareView(std::vector<std::set<std::tuple<int, int, int>>>& slices)
+        : slices_(slices) {}
+    void Create(TMiestnost&) override {}
+    void Reload(TMiestnost&) override {}
+    void AddChanged(std::int32_t x, std::int32_t y, std::int32_t z) override {
+      slices_.back().insert({x, y, z});
+    }
+    void DrawChanged(TMiestnost&) override {}
+
+   private:
+    std::vector<std::set<std::tuple<int, int, int>>>& slices_;
+  };
+  const std::string program =
+      "KROK\r\nVLAVO\r\nPOLOZ\r\nKROK\r\nRYCHLO\r\nOPAKUJ 3 KRAT KROK; POLOZ *\r\n"
+      "POMALY\r\nZOBER\r\nOZNAC\r\nVPRAVO\r\nKROK\r\n";
+  auto run = [&](bool oncePerSlice) {
+    std::vector<std::set<std::tuple<int, int, int>>> slices(1);
+    Machine m;
+    m.room.AttachView(std::make_unique<SquareView>(slices));
+    m.interp.RedrawOncePerSlice = oncePerSlice;
+    slices.assign(1, {});
+    EXPECT_TRUE(m.interp.StartSliced(program, "", TZubal_RunMode::Running));
+    while (m.interp.RunSlice(2).End != TZubal_Slice_End::Ended) slices.emplace_back();
+    return slices;
+  };
+  const auto each = run(false);
+  EXPECT_GT(each.size(), 5u);
+  EXPECT_EQ(run(true), each);
 }
 
 }  // namespace

@@ -74,6 +74,22 @@ function paintChanged() {
   if (changed.some((c) => c)) app.canvas.renderChanged(roomState(), changed);
 }
 
+// Slices follow one another faster than the screen refreshes: the room, the arrow and the
+// boxes are brought up to date once a frame, with what the last slice left.
+let runShowQueued = false;
+function showRunSoon() {
+  if (runShowQueued) return;
+  runShowQueued = true;
+  requestAnimationFrame(() => {
+    runShowQueued = false;
+    if (!app.running) return;
+    paintChanged();
+    showPosition();
+    if (app.shownLine !== undefined && !app.session.room().fast) app.editor.setExecutionLine(app.shownLine);
+    showRunMode();
+  });
+}
+
 function showPosition() {
   const r = app.session.robot();
   $('posX').value = String(r.x + 1);
@@ -160,11 +176,9 @@ function createRunner() {
     },
     messages: addMessages,
     afterSlice: (r) => {
-      paintChanged();
-      showPosition();
-      if (r.line !== undefined && !app.session.room().fast) app.editor.setExecutionLine(r.line);
       if (r.pips) playPip(r.pips);
-      showRunMode();
+      if (r.line !== undefined) app.shownLine = r.line;
+      showRunSoon();
     },
     ended: () => {
       app.running = false;

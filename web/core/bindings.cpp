@@ -195,6 +195,7 @@ class Session {
     MakeRoom(5, 10, 6);
     parser_ = std::make_unique<TZubal_Parser>(room_.get(), nullptr, collector_.Handler());
     interp_ = std::make_unique<TZubal_Interpreter>(*parser_, host_);
+    interp_->RedrawOncePerSlice = true;  // the page paints between slices only
     std::error_code ec;
     fs::create_directories(kProgramFolder, ec);
   }
