@@ -50,9 +50,11 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   TimeLimitReached = false;
   NestingLimitReached = false;
   StatementsBegun = 0;
+  EmptyRepetitions = 0;
   checkpoint_ = StatementLimit;
   frames_.clear();
   pendingDelay_ = false;
+  atPause_ = false;
 }
 
 void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
@@ -78,6 +80,7 @@ void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
 
 void TZubal_Interpreter::EndRun(TZubal_Parser&) {
   frames_.clear();
+  atPause_ = false;
   ResetFastDrawing();
 }
 
@@ -271,6 +274,7 @@ bool TZubal_Interpreter::AtStepLimit() {
 bool TZubal_Interpreter::CountEmptyRepetition() {
   if (AtStepLimit() || DeadlinePassed()) return false;
   ++StatementsBegun;
+  ++EmptyRepetitions;
   return true;
 }
 
@@ -334,8 +338,14 @@ bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
 }
 
 inline bool TZubal_Interpreter::AwaitPauseEnd(Frame& f) {
-  if (parser_.RunMode == TZubal_RunMode::Paused && !parser_.StepRequested)
+  if (parser_.RunMode == TZubal_RunMode::Paused && !parser_.StepRequested) {
+    if (!atPause_) {
+      atPause_ = true;
+      host_.EnterPause();
+    }
     return WaitUntil(TZubal_Run_Host::kNoDeadline, TZubal_Slice_End::Paused);
+  }
+  atPause_ = false;
   parser_.StepRequested = false;
   // A statement done at once ends its cycle here; one that runs a nested list or waits
   // (the frame may have moved) ends it in a later phase.
@@ -623,6 +633,37 @@ void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::i
 
 void TZubal_Interpreter::Report(int code, std::int32_t line) {
   parser_.ReportError(code, std::to_string(line));
+}
+
+// ---------------------------------------------------------------------------------------
+// Going back
+
+bool TZubal_Interpreter::AdoptPausedRun(TZubal_Interpreter& replay) {
+  if (&replay == this || !HeldInPause() || !replay.HeldInPause() || frames_.empty() ||
+      replay.frames_.empty())
+    return false;
+  // Nothing on either native stack holds a frame across the pause's Wait, so the frames
+  // may change under it: the run loop takes the top frame afresh when the Wait returns.
+  parser_.Root.swap(replay.parser_.Root);
+  frames_.swap(replay.frames_);
+  std::swap(StatementsBegun, replay.StatementsBegun);
+  std::swap(EmptyRepetitions, replay.EmptyRepetitions);
+  pendingDelay_ = false;
+  Frame& f = frames_.back();
+  f.delay = parser_.Delay;
+  f.t0 = host_.NowMs();
+  // The replay's run ends with this run's old tree.
+  replay.pendingDelay_ = false;
+  replay.atPause_ = false;
+  replay.frames_.clear();
+  if (replay.sliced_) {
+    replay.sliced_ = false;
+    replay.endShown_ = false;
+    replay.parser_.FinishRun();
+  } else {
+    replay.StopRun();
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

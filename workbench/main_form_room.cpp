@@ -183,6 +183,7 @@ void TForm1::Novmiestnos1Click() {
 bool TForm1::LoadRoom(const QString& path) {
   try {
     Room->LoadFromFile(FilePath(path));
+    EndRunHistory();
     RoomTools->RoomReplaced();
     return true;
   } catch (const std::exception& e) {
@@ -271,6 +272,7 @@ void TForm1::LoadRoomOfProgram(const QString& roomPath) {
 void TForm1::RobotAction(const std::function<void(TZubal&)>& action, bool showPosition) {
   TZubal& robot = *Room->Vozad;
   action(robot);
+  EndRunHistory();
   Room->Redraw();
   if (showPosition) ShowPosition(robot.X, robot.Y);
 }
@@ -298,6 +300,7 @@ void TForm1::SpeedButton19Click() {
 }
 void TForm1::SpeedButton18Click() {
   Room->ClearRoom();  // redraws itself
+  EndRunHistory();
 }
 void TForm1::istimiestnos1Click() {
   SpeedButton18Click();
@@ -341,6 +344,7 @@ void TForm1::DummyEditKeyDown(int key) {
     case Qt::Key_C:
       Room->ClearRoom();
       Room->Redraw();
+      EndRunHistory();
       break;
     default:
       break;
