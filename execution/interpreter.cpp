@@ -55,6 +55,7 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   frames_.clear();
   pendingDelay_ = false;
   atPause_ = false;
+  nestedLoops_ = 0;
 }
 
 void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
@@ -196,7 +197,9 @@ bool TZubal_Interpreter::WaitUntil(std::uint64_t deadline, TZubal_Slice_End why)
 
 void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope) {
   const std::size_t base = frames_.size();
+  ++nestedLoops_;
   if (Push(first, scope, 0)) RunFrames(base);
+  --nestedLoops_;
   if (base == 0) AwaitLastDelay();
 }
 
@@ -619,7 +622,9 @@ bool TZubal_Interpreter::EvaluateCondition(const std::string& sense, const std::
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(sense, name, parameter, scope, line, value, def)) return value;
   const std::size_t base = frames_.size();
+  ++nestedLoops_;
   if (Push(def->Body.get(), def, line)) RunFrames(base);
+  --nestedLoops_;
   return IsNegated(sense) ? !def->Result : def->Result;
 }
 
@@ -639,8 +644,9 @@ void TZubal_Interpreter::Report(int code, std::int32_t line) {
 // Going back
 
 bool TZubal_Interpreter::AdoptPausedRun(TZubal_Interpreter& replay) {
+  // A run loop of ExecuteBlock or EvaluateCondition counts the frames it stops at.
   if (&replay == this || !HeldInPause() || !replay.HeldInPause() || frames_.empty() ||
-      replay.frames_.empty())
+      replay.frames_.empty() || nestedLoops_ != 0 || replay.nestedLoops_ != 0)
     return false;
   // Nothing on either native stack holds a frame across the pause's Wait, so the frames
   // may change under it: the run loop takes the top frame afresh when the Wait returns.

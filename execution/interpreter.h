@@ -258,6 +258,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // The top frame waits in the pause before its statement (from the first Wait there until
   // the statement is let through).
   bool atPause_ = false;
+  // Run loops of ExecuteBlock and EvaluateCondition in progress (they stop at a frame count).
+  std::uint32_t nestedLoops_ = 0;
   // A delay still to be waited out: until pendingDeadline_ (see FinishStatement).
   bool pendingDelay_ = false;
   std::uint64_t pendingDeadline_ = 0;
