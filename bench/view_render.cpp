@@ -1,6 +1,7 @@
 // Speed of the room view: one robot step's redraw in the start-up room and in the
 // largest room, and a full render of the largest room filled with bricks; the step's
-// redraw also zoomed three times (a projector's view).
+// redraw also zoomed two and three times (a projector's view), which should cost at
+// most twice the redraw at the pictures' own size.
 
 #include <benchmark/benchmark.h>
 
@@ -54,13 +55,26 @@ void BM_RedrawOneStep_StartUpRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawOneStep_StartUpRoom)->Unit(benchmark::kMicrosecond);
 
-void BM_RedrawOneStep_StartUpRoomZoom3(benchmark::State& state) {
-  TBenchRoom room(5, 10, 6, 3);
+void StepInStartUpRoom(benchmark::State& state, double zoom) {
+  TBenchRoom room(5, 10, 6, zoom);
   room.Room->Vozad->X = 2;
   room.Room->Vozad->Y = 4;
   StepBackAndForth(state, room);
 }
+void BM_RedrawOneStep_StartUpRoomZoom2(benchmark::State& state) {
+  StepInStartUpRoom(state, 2);
+}
+BENCHMARK(BM_RedrawOneStep_StartUpRoomZoom2)->Unit(benchmark::kMicrosecond);
+void BM_RedrawOneStep_StartUpRoomZoom3(benchmark::State& state) {
+  StepInStartUpRoom(state, 3);
+}
 BENCHMARK(BM_RedrawOneStep_StartUpRoomZoom3)->Unit(benchmark::kMicrosecond);
+// Between the whole multiples the pictures are smoothly filtered, with half-covering
+// edge pixels to blend.
+void BM_RedrawOneStep_StartUpRoomZoom2_5(benchmark::State& state) {
+  StepInStartUpRoom(state, 2.5);
+}
+BENCHMARK(BM_RedrawOneStep_StartUpRoomZoom2_5)->Unit(benchmark::kMicrosecond);
 
 // The largest room that can still be drawn three times zoomed.
 void StepIn40x40x10(benchmark::State& state, double zoom) {
@@ -77,6 +91,10 @@ void BM_RedrawOneStep_Room40x40x10(benchmark::State& state) {
   StepIn40x40x10(state, 1);
 }
 BENCHMARK(BM_RedrawOneStep_Room40x40x10)->Unit(benchmark::kMicrosecond);
+void BM_RedrawOneStep_Room40x40x10Zoom2(benchmark::State& state) {
+  StepIn40x40x10(state, 2);
+}
+BENCHMARK(BM_RedrawOneStep_Room40x40x10Zoom2)->Unit(benchmark::kMicrosecond);
 void BM_RedrawOneStep_Room40x40x10Zoom3(benchmark::State& state) {
   StepIn40x40x10(state, 3);
 }

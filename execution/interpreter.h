@@ -98,7 +98,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   bool Step();
   void Pause();
   // Stopped := true, the line mark removed, RunMode := Idle, Room.Fast := false. False (and
-  // nothing done) when no run is active or it was stopped already.
+  // nothing done) when no run is active or it was stopped already. A statement in progress
+  // is finished, and one waiting in the pause is still carried out once.
   bool Stop();
   void RequestStep() { parser_.RequestStep(); }
   void SetDelay(std::int32_t milliseconds) { parser_.SetDelay(milliseconds); }

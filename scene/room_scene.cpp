@@ -35,13 +35,23 @@ bool Overlaps(int64_t left, int64_t top, int64_t width, int64_t height, const TS
 
 }  // namespace
 
-void TRoomScene::SetZoom(double zoom, const TPictureSizes& natural) {
+void TRoomScene::SetZoom(double zoom, const TPictureSizes& natural,
+                         const TPictureMargins& margins) {
   zoom_ = std::isnan(zoom) ? 1 : std::clamp(zoom, MinZoom, MaxZoom);
   const TProjection unzoomed;
   Projection.AxisX = {unzoomed.AxisX.X * zoom_, unzoomed.AxisX.Y * zoom_};
   Projection.AxisY = {unzoomed.AxisY.X * zoom_, unzoomed.AxisY.Y * zoom_};
   Projection.AxisZ = {unzoomed.AxisZ.X * zoom_, unzoomed.AxisZ.Y * zoom_};
-  for (int i = 0; i < ScenePictureCount; ++i) Pictures[i] = ScaledSize(natural[i], zoom_);
+  // Smooth filtering between whole multiples spreads a picture by a pixel.
+  const int32_t bleed = zoom_ == std::floor(zoom_) ? 0 : 1;
+  const auto margin = [this, bleed](int32_t pixels) {
+    return std::max<int32_t>(0, static_cast<int32_t>(std::floor(pixels * zoom_)) - bleed);
+  };
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    Pictures[i] = ScaledSize(natural[i], zoom_);
+    const TClearMargins& m = margins[i];
+    Margins[i] = {margin(m.Left), margin(m.Top), margin(m.Right), margin(m.Bottom)};
+  }
 }
 
 TPictureSize TRoomScene::ScaledSize(TPictureSize natural, double zoom) {
@@ -225,11 +235,40 @@ bool TRoomScene::VozadItem(const TMiestnost& room, TSceneItem& item) const {
 }
 
 TSceneRegion TRoomScene::RedrawBox(int32_t x, int32_t y, int32_t z) const {
+  // Only where this level's pictures can cover anything: at a projector's zoom every
+  // spare pixel is nine copied ones.
   const TScreenPoint anchor = Projection.ToScreen(x, y + 1.0, z);
-  return {ClampToInt32(int64_t{anchor.X} - Scaled(RedrawReachLeft)),
-          ClampToInt32(int64_t{anchor.Y} - Scaled(RedrawReachUp)),
-          ClampToInt32(int64_t{anchor.X} + Scaled(RedrawReachRight)),
-          ClampToInt32(int64_t{anchor.Y} + LineWidth())};
+  const TScreenPoint corner = Projection.ToScreen(x + 1.0, y + 1.0, z);
+  int64_t left = anchor.X, top = anchor.Y, right = anchor.X;
+  const int64_t bottom = int64_t{anchor.Y} + LineWidth();
+  // A picture whose top-left corner goes to (px, py).
+  const auto take = [&](TScenePicture picture, int64_t px, int64_t py) {
+    const TPictureSize size = Pictures[static_cast<int>(picture)];
+    const TClearMargins clear = Margins[static_cast<int>(picture)];
+    if (size.Width - clear.Left - clear.Right <= 0 || size.Height - clear.Top - clear.Bottom <= 0)
+      return;
+    left = std::min(left, px + clear.Left);
+    right = std::max(right, px + size.Width - clear.Right);
+    top = std::min(top, py + clear.Top);
+  };
+  int32_t widest = 0, tallest = 0;
+  for (const TScenePicture picture : {TScenePicture::Brick, TScenePicture::Mark}) {
+    const TPictureSize size = Pictures[static_cast<int>(picture)];
+    take(picture, anchor.X, int64_t{anchor.Y} - size.Height);
+    widest = std::max(widest, size.Width);
+    tallest = std::max(tallest, size.Height);
+  }
+  const int64_t vozadRight = int64_t{corner.X} + Scaled(VozadRightOverhang);
+  for (int direction = 0; direction < 4; ++direction) {
+    const TPictureSize size = Pictures[static_cast<int>(VozadPicture(direction))];
+    take(VozadPicture(direction), vozadRight - size.Width, int64_t{corner.Y} - size.Height);
+  }
+  --left;
+  --top;
+  ++right;
+  right = std::max(right, left + widest + 2);
+  top = std::min(top, bottom - tallest - 2);
+  return {ClampToInt32(left), ClampToInt32(top), ClampToInt32(right), ClampToInt32(bottom)};
 }
 
 bool TRoomScene::SquareAt(const TMiestnost& room, int32_t px, int32_t py, TSquare& square) const {

@@ -40,6 +40,17 @@ struct TPictureSize {
 // Indexed by TScenePicture; the sizes as drawn.
 using TPictureSizes = std::array<TPictureSize, ScenePictureCount>;
 
+// The fully transparent columns and rows along each side of a picture: nothing there
+// ever needs redrawing.
+struct TClearMargins {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+  bool operator==(const TClearMargins&) const = default;
+};
+using TPictureMargins = std::array<TClearMargins, ScenePictureCount>;
+
 // One picture to draw: its top-left corner in the image.
 struct TSceneItem {
   TScenePicture Picture = TScenePicture::Brick;
@@ -72,12 +83,6 @@ struct TSceneSize {
   bool operator==(const TSceneSize&) const = default;
 };
 
-// At zoom 1: how far the pictures of one level may reach from its front-left bottom
-// corner; a changed level is redrawn over this box, so larger pictures would leave
-// stale pixels. Scaled with the zoom.
-inline constexpr int32_t RedrawReachLeft = 15;
-inline constexpr int32_t RedrawReachRight = 76;
-inline constexpr int32_t RedrawReachUp = 85;
 // At zoom 1: the robot's picture ends this many pixels right of its square's
 // front-right corner.
 inline constexpr int32_t VozadRightOverhang = 25;
@@ -97,11 +102,13 @@ struct TSquare {
 class TRoomScene {
  public:
   TProjection Projection;
-  TPictureSizes Pictures{};  // as drawn, at Zoom()
+  TPictureSizes Pictures{};   // as drawn, at Zoom()
+  TPictureMargins Margins{};  // of the pictures as drawn; none known: all zero
 
-  // Scales the projection, the pictures (given at their own size) and every reach by
-  // zoom, which is clamped to MinZoom..MaxZoom. Call Layout afterwards.
-  void SetZoom(double zoom, const TPictureSizes& natural);
+  // Scales the projection, the pictures (given at their own size, with their clear
+  // margins when known) and every reach by zoom, which is clamped to MinZoom..MaxZoom.
+  // Call Layout afterwards.
+  void SetZoom(double zoom, const TPictureSizes& natural, const TPictureMargins& margins = {});
   double Zoom() const noexcept { return zoom_; }
   // A picture's size at a zoom: each side scaled and rounded, at least 1 pixel.
   static TPictureSize ScaledSize(TPictureSize natural, double zoom);
@@ -126,8 +133,10 @@ class TRoomScene {
   // Where the robot's picture goes; false when it stands on no square of the room.
   bool VozadItem(const TMiestnost& room, TSceneItem& item) const;
 
-  // The box redrawn for a changed level of square (x, y), as a half-open region that
-  // still holds the level's front edge line.
+  // The box redrawn for a changed level of square (x, y): every pixel a picture of that
+  // level can cover (within the clear margins), one more each way, and its front edge
+  // line; never narrower or lower than a brick or mark plus two pixels, so that the
+  // walk, which wants an edge strictly inside, redraws every picture it wipes.
   TSceneRegion RedrawBox(int32_t x, int32_t y, int32_t z) const;
 
   // The square drawn at pixel (px, py): the one whose top, or the front of whose

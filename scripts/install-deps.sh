@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and only those that are missing.
 # Quiet when everything is already there; uses sudo when not run as root.
+# Packages named as arguments are installed too (tools only some scripts need).
 set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqscintilla2-qt6-dev libgl-dev
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core
   chromium emscripten googletest
+  "$@"
 )
 # The web edition's bundler and browser tests need node and npm; a newer node already on
 # the machine is used as it is.

@@ -3,6 +3,8 @@
 #   docs/line-numbers.png  a program with a fault run with F9, its message double-clicked:
 #                          the line numbers and the faulty line selected in the editor
 #   docs/file-dialog.png   the open dialog (Ctrl+O) in Slovak
+#   docs/help.png          the manual in the workbench's help window (F1): its list of
+#                          error messages by a link, the message above found with Ctrl+F
 # Builds zubal if needed and drives it under Xvfb with xdotool (no window manager: a
 # click gives the window the keyboard).
 #   scripts/screenshot-mistakes.sh [build folder] [docs folder]
@@ -42,8 +44,8 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   xdotool key F9
   sleep 2
   # The first message: the list stands right of the browser (185 pixels) at the top
-  # of the bottom area (160 pixels high).
-  xdotool mousemove 420 648 click --repeat 2 --delay 120 1
+  # of the bottom area (160 pixels high, above the status line).
+  xdotool mousemove 420 626 click --repeat 2 --delay 120 1
   sleep 1
   import -window root "$3/line-numbers.png"
   xdotool key ctrl+o
@@ -51,7 +53,18 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   import -window root "$3/file-dialog.png"
   xdotool key Escape
   sleep 1
+  xdotool mousemove 300 300 click 1      # the keyboard back to the window
+  xdotool key F1
+  sleep 2
+  # The window is centred on the screen; its link to the error messages.
+  xdotool mousemove 358 499 click 1
+  sleep 1
+  xdotool key ctrl+f
+  xdotool type --delay 60 "13"
+  xdotool key Return
+  sleep 1
+  import -window root "$3/help.png"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 ' _ "$build" "$work" "$docs"
-echo "$docs/line-numbers.png $docs/file-dialog.png"
+echo "$docs/line-numbers.png $docs/file-dialog.png $docs/help.png"

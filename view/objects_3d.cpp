@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "world/file_error.h"
@@ -43,10 +45,82 @@ void TPicture::MakeTransparent() {
     }
   }
   drawable_.convertTo(QImage::Format_ARGB32_Premultiplied);
+  FindRuns();
+}
+
+void TPicture::FindRuns() {
+  runs_.clear();
+  rowRuns_.assign(1, 0);
+  for (int y = 0; y < drawable_.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(drawable_.constScanLine(y));
+    int x = 0;
+    while (x < drawable_.width()) {
+      const int alpha = qAlpha(row[x]);
+      if (alpha == 0) {
+        ++x;
+        continue;
+      }
+      const bool covering = alpha == 255;
+      const int start = x;
+      while (x < drawable_.width() && qAlpha(row[x]) != 0 && (qAlpha(row[x]) == 255) == covering) {
+        ++x;
+      }
+      runs_.push_back({start, x, covering});
+    }
+    rowRuns_.push_back(static_cast<int32_t>(runs_.size()));
+  }
 }
 
 void TPicture::Draw(QPainter& painter, int x, int y) const {
   if (!drawable_.isNull()) painter.drawImage(x, y, drawable_);
+}
+
+void TPicture::Blit(QImage& target, int x, int y, const QRect& clip) const {
+  if (drawable_.isNull()) return;
+  const int firstRow = std::max(0, clip.top() - y);
+  const int endRow = std::min(drawable_.height(), clip.bottom() + 1 - y);
+  if (firstRow >= endRow || x >= clip.right() + 1 || x + drawable_.width() <= clip.left()) return;
+  uchar* const bits = target.bits();
+  const qsizetype targetLine = target.bytesPerLine();
+  const uchar* const source = drawable_.constBits();
+  const qsizetype sourceLine = drawable_.bytesPerLine();
+  for (int row = firstRow; row < endRow; ++row) {
+    auto* to = reinterpret_cast<QRgb*>(bits + (y + row) * targetLine);
+    const auto* from = reinterpret_cast<const QRgb*>(source + row * sourceLine);
+    for (int32_t i = rowRuns_[row]; i < rowRuns_[row + 1]; ++i) {
+      const TRun& run = runs_[i];
+      const int begin = std::max(run.X0, clip.left() - x);
+      const int end = std::min(run.X1, clip.right() + 1 - x);
+      if (begin >= end) continue;
+      if (run.Covering) {
+        std::memcpy(to + x + begin, from + begin, sizeof(QRgb) * (end - begin));
+        continue;
+      }
+      // Premultiplied source over, rounded as the raster paint engine does.
+      for (int px = begin; px < end; ++px) {
+        const QRgb source = from[px];
+        const uint inverse = 255 - qAlpha(source);
+        QRgb& dest = to[x + px];
+        const auto scale = [inverse](uint channels) {
+          channels *= inverse;
+          channels += (channels >> 8) & 0x00FF00FF;
+          channels += 0x00800080;
+          return (channels >> 8) & 0x00FF00FF;
+        };
+        dest = source + (scale(dest & 0x00FF00FF) | (scale((dest >> 8) & 0x00FF00FF) << 8));
+      }
+    }
+  }
+}
+
+QRect TPicture::CoveredBounds() const {
+  QRect bounds;
+  for (int y = 0; y + 1 < static_cast<int>(rowRuns_.size()); ++y) {
+    if (rowRuns_[y] == rowRuns_[y + 1]) continue;
+    const int left = runs_[rowRuns_[y]].X0, right = runs_[rowRuns_[y + 1] - 1].X1;
+    bounds |= QRect(left, y, right - left, 1);
+  }
+  return bounds;
 }
 
 bool TPicture::Opaque(int x, int y) const {
@@ -61,6 +135,8 @@ TPicture TPicture::Scaled(int width, int height) const {
   scaled.bitmap_ = bitmap_.scaled(width, height, Qt::IgnoreAspectRatio, mode);
   scaled.transparent_ = transparent_;
   scaled.drawable_ = drawable_.scaled(width, height, Qt::IgnoreAspectRatio, mode);
+  scaled.drawable_.convertTo(QImage::Format_ARGB32_Premultiplied);
+  scaled.FindRuns();
   return scaled;
 }
 

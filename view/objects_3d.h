@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // One picture of the room view: a bitmap kept exactly as its file holds it, drawn
 // with the colour of its own top-left pixel left out.
@@ -24,6 +27,14 @@ class TPicture {
   // Draws the picture with its top-left corner at (x, y); pixels of the transparent
   // colour leave the target unchanged.
   void Draw(QPainter& painter, int x, int y) const;
+  // The same as Draw into an image of Format_RGB32 or Format_ARGB32_Premultiplied,
+  // limited to clip (which must lie inside target): its covering pixels are copied row
+  // by row and only its half-covered edge pixels (from smooth scaling) are blended, so
+  // a picture costs about as much as copying it, at any size.
+  void Blit(QImage& target, int x, int y, const QRect& clip) const;
+  // The smallest rectangle holding every pixel that is not fully transparent; empty
+  // for a picture with none.
+  QRect CoveredBounds() const;
   // Whether the pixel (x, y) of the drawn picture covers what lies beneath.
   bool Opaque(int x, int y) const;
 
@@ -33,10 +44,20 @@ class TPicture {
 
  private:
   void MakeTransparent();
+  void FindRuns();
 
-  QImage bitmap_;         // as loaded
-  QRgb transparent_ = 0;  // RGB of pixel (0, 0), alpha ignored
-  QImage drawable_;       // premultiplied copy: opaque, or fully clear where transparent
+  // A stretch of one row of drawable_ whose pixels all cover (Covering) or all partly
+  // cover what lies beneath; clear pixels belong to no run.
+  struct TRun {
+    int32_t X0 = 0, X1 = 0;  // [X0, X1)
+    bool Covering = true;
+  };
+
+  QImage bitmap_;                 // as loaded
+  QRgb transparent_ = 0;          // RGB of pixel (0, 0), alpha ignored
+  QImage drawable_;               // premultiplied copy: opaque, or fully clear where transparent
+  std::vector<TRun> runs_;        // row by row, left to right
+  std::vector<int32_t> rowRuns_;  // runs of row y: runs_[rowRuns_[y]] to runs_[rowRuns_[y + 1]]
 };
 
 // The brick and mark pictures of a room, from AppDir + "imgs/tehla.bmp" and

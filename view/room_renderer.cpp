@@ -49,16 +49,26 @@ void TRoomRenderer::Reload(TMiestnost& room) {
 
 void TRoomRenderer::ScalePictures() {
   TPictureSizes natural{};
-  for (int i = 0; i < ScenePictureCount; ++i) {
-    const TPicture& picture = NaturalPictureOf(static_cast<TScenePicture>(i));
-    natural[i] = {picture.Width(), picture.Height()};
-  }
-  Scene.SetZoom(Scene.Zoom(), natural);
+  TPictureMargins margins{};
+  NaturalSizes(natural, margins);
+  Scene.SetZoom(Scene.Zoom(), natural, margins);
   zoomed_.clear();
   if (Scene.Zoom() == 1) return;
   for (int i = 0; i < ScenePictureCount; ++i) {
     zoomed_.push_back(NaturalPictureOf(static_cast<TScenePicture>(i))
                           .Scaled(Scene.Pictures[i].Width, Scene.Pictures[i].Height));
+  }
+}
+
+void TRoomRenderer::NaturalSizes(TPictureSizes& sizes, TPictureMargins& margins) const {
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    const TPicture& picture = NaturalPictureOf(static_cast<TScenePicture>(i));
+    sizes[i] = {picture.Width(), picture.Height()};
+    const QRect covered = picture.CoveredBounds();
+    margins[i] = covered.isEmpty() ? TClearMargins{picture.Width(), picture.Height(), 0, 0}
+                                   : TClearMargins{covered.left(), covered.top(),
+                                                   picture.Width() - 1 - covered.right(),
+                                                   picture.Height() - 1 - covered.bottom()};
   }
 }
 
@@ -83,17 +93,15 @@ void TRoomRenderer::SetZoom(double zoom) {
   if (!room_ || !Sprites || !VozadPictures) return;
   const double previous = Scene.Zoom();
   TPictureSizes natural{};
-  for (int i = 0; i < ScenePictureCount; ++i) {
-    const TPicture& picture = NaturalPictureOf(static_cast<TScenePicture>(i));
-    natural[i] = {picture.Width(), picture.Height()};
-  }
-  Scene.SetZoom(zoom, natural);
+  TPictureMargins margins{};
+  NaturalSizes(natural, margins);
+  Scene.SetZoom(zoom, natural, margins);
   try {
     ScalePictures();
     changed_ = TChangedBox();
     LayoutScene();
   } catch (...) {
-    Scene.SetZoom(previous, natural);
+    Scene.SetZoom(previous, natural, margins);
     ScalePictures();
     LayoutScene();
     Background = QImage(image_.size(), QImage::Format_RGB32);
@@ -173,17 +181,17 @@ void TRoomRenderer::RenderRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
   Scene.Walk(*room_, {x1, y1, x2, y2}, items_);
   // Composed in place: Image() is itself off screen, and the widget copies the reported
-  // rectangle only once it is complete. First the empty room, row by row.
-  const qsizetype rowBytes = qsizetype{shown.width()} * 4;
+  // rectangle only once it is complete. First the empty room, row by row; then the
+  // pictures, copied as their rows of covering pixels (a painter would blend every
+  // pixel, which at a projector's zoom costs many times the copy).
+  uchar* const to = image_.bits();
+  const uchar* const from = Background.constBits();
+  const qsizetype toLine = image_.bytesPerLine(), fromLine = Background.bytesPerLine();
+  const qsizetype offset = qsizetype{shown.left()} * 4, rowBytes = qsizetype{shown.width()} * 4;
   for (int y = shown.top(); y <= shown.bottom(); ++y) {
-    std::memcpy(image_.scanLine(y) + qsizetype{shown.left()} * 4,
-                Background.constScanLine(y) + qsizetype{shown.left()} * 4, rowBytes);
+    std::memcpy(to + y * toLine + offset, from + y * fromLine + offset, rowBytes);
   }
-  if (!items_.empty()) {
-    QPainter painter(&image_);
-    painter.setClipRect(shown);
-    for (const TSceneItem& item : items_) PictureOf(item.Picture).Draw(painter, item.X, item.Y);
-  }
+  for (const TSceneItem& item : items_) PictureOf(item.Picture).Blit(image_, item.X, item.Y, shown);
   NotifyChanged(shown);
 }
 

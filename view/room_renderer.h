@@ -76,6 +76,8 @@ class TRoomRenderer : public TRoomView {
 
  private:
   void ScalePictures();
+  // The pictures' own sizes and clear margins, by TScenePicture.
+  void NaturalSizes(TPictureSizes& sizes, TPictureMargins& margins) const;
   const TPicture& PictureOf(TScenePicture picture) const;
   const TPicture& NaturalPictureOf(TScenePicture picture) const;
   void NotifyChanged(const QRect& rect) const;

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "workbench/dialog_placement.h"
 #include "workbench/dialogs.h"
 #include "workbench/product_page.h"
 #include "world/file_messages.h"
@@ -88,7 +89,12 @@ bool THelpWindow::ShowManual() {
                   QString::fromStdString(CannotOpenFileText(Home.toLocalFile().toStdString())));
     return false;
   }
-  if (Browser->source().isEmpty()) Browser->setSource(Home);
+  if (Browser->source().isEmpty()) {
+    Browser->setSource(Home);
+    // The first time in the middle of the desktop, like the other windows; later where
+    // the pupil left it.
+    CenterOnDesktop(*this);
+  }
   show();
   raise();
   activateWindow();

@@ -7,9 +7,9 @@
 #include "workbench/qt_translations.h"
 #include "workbench/task_controller.h"
 
-// zubal [program.zpp | room.zmm]: the program (and its room of the same name), or a room
-// alone, is opened at start,
-// so a teacher can hand out a link that opens a lesson.
+// zubal [program.zpp | room.zmm | task.zul]: the program (and its room of the same name),
+// a room alone, or a task is opened at start, so a teacher can hand out a link that opens
+// a lesson, and a double-click on any of the three files opens it.
 // zubal --show-steps N program.zpp: also starts stepping it and gives N - 1 more steps,
 // then leaves it paused (for pictures of the window in the documentation).
 // zubal --task task.zul [program.zpp]: also opens a task, whose first room is then shown.
@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
       steps = args.at(1).toInt();
     }
     args = args.mid(2);
+  }
+  if (task.isEmpty() && !args.isEmpty() && args.front().endsWith(".zul", Qt::CaseInsensitive)) {
+    task = args.front();
+    args = args.mid(1);
   }
   // The window state comes from the settings: maximised unless they say otherwise.
   // Without a window manager (a bare X server) nobody maximises it, so it is also

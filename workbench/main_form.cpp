@@ -90,6 +90,27 @@ QString NewRoomRefusedText() {
   return "Novú miestnosť nemožno vytvoriť, kým beží program. Najprv ho zastavte (Ctrl+F2).";
 }
 
+QString CloseRoomSaveQuestion() {
+  return "Miestnosť nebola uložená. Ak zatvoríte Zubala, zmeny v miestnosti budú stratené. "
+         "Chcete miestnosť uložiť?";
+}
+QString NewRoomSaveQuestion() {
+  return "Miestnosť nebola uložená. Ak vytvoríte novú miestnosť, zmeny v miestnosti budú "
+         "stratené. Chcete miestnosť uložiť?";
+}
+QString OpenRoomSaveQuestion() {
+  return "Miestnosť nebola uložená. Ak otvoríte inú miestnosť, zmeny v miestnosti budú "
+         "stratené. Chcete miestnosť uložiť?";
+}
+QString ProgramRoomSaveQuestion() {
+  return "Miestnosť nebola uložená. Program má vlastnú miestnosť; ak ho otvoríte, zmeny v "
+         "terajšej miestnosti budú stratené. Chcete miestnosť uložiť?";
+}
+QString TaskRoomSaveQuestion() {
+  return "Miestnosť nebola uložená. Ak otvoríte úlohu, zmeny v miestnosti budú stratené. "
+         "Chcete miestnosť uložiť?";
+}
+
 TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
     : TForm1(std::move(dialogs), QString(), parent) {}
 
@@ -583,8 +604,9 @@ bool TForm1::CloseQuery() {
     return false;
   }
   return AskToSaveChanges(
-      "Program nebol uložený. Ak zatvoríte program, všetky zmeny budú stratené. Chcete "
-      "program uložiť?");
+             "Program nebol uložený. Ak zatvoríte program, všetky zmeny budú stratené. Chcete "
+             "program uložiť?") &&
+         AskToSaveRoom(CloseRoomSaveQuestion());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

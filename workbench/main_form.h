@@ -74,6 +74,13 @@ enum class TSaveResult { Saved, Abandoned, Failed };
 
 // The status line's answer to New room while a program runs.
 QString NewRoomRefusedText();
+// The questions before a room changed by hand is lost: closing the window, New room,
+// Open room, opening a program that brings its room, opening a task.
+QString CloseRoomSaveQuestion();
+QString NewRoomSaveQuestion();
+QString OpenRoomSaveQuestion();
+QString ProgramRoomSaveQuestion();
+QString TaskRoomSaveQuestion();
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -181,9 +188,14 @@ class TForm1 : public QMainWindow {
   void SetScrollRanges();
   void CenterImage();
   // --- Rooms ---------------------------------------------------------------------------
-  // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty.
-  void SaveRoom();
-  void SaveRoomAs();
+  // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty. True when the
+  // room was written.
+  bool SaveRoom();
+  bool SaveRoomAs();
+  // Before the room is replaced or the window closes: when the room was changed by hand
+  // since it was made, loaded or saved, asks the question (Yes, No, Cancel). False when
+  // the command must stop: Cancel, or Yes with a save that did not happen.
+  bool AskToSaveRoom(const QString& question);
   // Loads a room file into Room; an unreadable or invalid file shows its error and
   // leaves the room as it was. True when loaded.
   bool LoadRoom(const QString& path);
@@ -229,6 +241,9 @@ class TForm1 : public QMainWindow {
   // run commands by their table, New room and the browser's refresh during a run).
   // Cheap when the state has not changed; called wherever it may change.
   void ShowRunState();
+  // While a program runs or is checked the editor takes no input (held), yet it keeps the
+  // keyboard focus, so keys typed afterwards, and F7 while stepping, still reach it.
+  void HoldEditor(bool held);
   // --- Going back in a run --------------------------------------------------------------
   // Whether the run waits before a statement with one before it to go back to.
   bool CanStepBack() const;

@@ -134,9 +134,11 @@ void TForm1::SpeedButton3Click() {
 }
 
 bool TForm1::OpenProgram(const QString& path) {
+  // Asked first, so that Cancel leaves the program and the room as they are.
+  const QString roomPath = ChangeFileExt(path, ".zmm");
+  if (QFileInfo(roomPath).isFile() && !AskToSaveRoom(ProgramRoomSaveQuestion())) return false;
   // A failed read stops here: the room is not touched.
   if (!LoadProgram(path)) return false;
-  const QString roomPath = ChangeFileExt(path, ".zmm");
   if (QFileInfo(roomPath).isFile()) LoadRoomOfProgram(roomPath);
   ShowPosition(Room->Vozad->X, Room->Vozad->Y);
   return true;

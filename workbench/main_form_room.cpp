@@ -171,6 +171,7 @@ void TForm1::SpeedButton17Click() {
     statusBar()->showMessage(NewRoomRefusedText(), kStatusMessageMs);
     return;
   }
+  if (!AskToSaveRoom(NewRoomSaveQuestion())) return;
   int width = Room->SizeX, length = Room->SizeY, height = Room->SizeZ;
   if (NewRoomDlg->Execute(width, length, height) && !ProgramRunning())
     ReplaceRoom(width, length, height);
@@ -194,6 +195,7 @@ bool TForm1::LoadRoom(const QString& path) {
 }
 
 void TForm1::SpeedButton9Click() {
+  if (!AskToSaveRoom(OpenRoomSaveQuestion())) return;
   const QString name = Dialogs().OpenFileName(this, OpenDialog2);
   if (!name.isEmpty() && QFileInfo(name).isFile()) LoadRoom(name);
   SetupScrollBars();
@@ -204,36 +206,50 @@ void TForm1::Otvormiestnos1Click() {
   SpeedButton9Click();
 }
 
-void TForm1::SaveRoom() {
-  if (RoomFileName.isEmpty()) {
-    SaveRoomAs();
-    return;
-  }
+bool TForm1::SaveRoom() {
+  if (RoomFileName.isEmpty()) return SaveRoomAs();
   try {
     Room->SaveToFile(FilePath(RoomFileName));
     RoomTools->SetRoomModified(false);
+    return true;
   } catch (const std::exception& e) {
     Dialogs().Error(this, QString::fromStdString(e.what()));
+    return false;
   }
 }
 
-void TForm1::SaveRoomAs() {
+bool TForm1::SaveRoomAs() {
   QString name = Dialogs().SaveFileName(this, SaveDialog2);
-  if (name.isEmpty()) return;
+  if (name.isEmpty()) return false;
   if (!HasFileExt(name)) name += ".zmm";
   if (QFileInfo::exists(name) &&
       Dialogs().Confirm(this, "Miestnosť s týmto názvom už existuje, chcete ju prepísať?") !=
           TAnswer::Yes)
-    return;
+    return false;
   try {
     Room->SaveToFile(FilePath(name));
   } catch (const std::exception& e) {
     // RoomFileName never names a file that does not hold the room.
     Dialogs().Error(this, QString::fromStdString(e.what()));
-    return;
+    return false;
   }
   RoomFileName = name;
   RoomTools->SetRoomModified(false);
+  return true;
+}
+
+bool TForm1::AskToSaveRoom(const QString& question) {
+  if (!RoomTools->RoomModified()) return true;
+  switch (Dialogs().Confirm(this, question)) {
+    case TAnswer::Cancel:
+      return false;
+    case TAnswer::No:
+      return true;
+    case TAnswer::Yes:
+      // As for the program: only a written room lets the command go on.
+      return SaveRoom();
+  }
+  return false;
 }
 
 void TForm1::SpeedButton10Click() {
@@ -250,7 +266,6 @@ void TForm1::Ulomiestnosako1Click() {
   SpeedButton7Click();
 }
 
-// Printing the room has no behaviour.
 void TForm1::SpeedButton12Click() {
   // The picture as it is on the screen; the page set-up's printer and choices apply.
   if (Renderer) PrintRoom(Dialogs(), SynEditPrint1.Printer(), Renderer->Image(), this);
@@ -271,9 +286,10 @@ void TForm1::LoadRoomOfProgram(const QString& roomPath) {
 
 void TForm1::RobotAction(const std::function<void(TZubal&)>& action, bool showPosition) {
   TZubal& robot = *Room->Vozad;
-  action(robot);
-  EndRunHistory();
-  Room->Redraw();
+  RoomTools->ByHand([&] {
+    action(robot);
+    Room->Redraw();
+  });
   if (showPosition) ShowPosition(robot.X, robot.Y);
 }
 
@@ -299,8 +315,7 @@ void TForm1::SpeedButton19Click() {
   RobotAction([](TZubal& z) { z.Odznac(); }, false);
 }
 void TForm1::SpeedButton18Click() {
-  Room->ClearRoom();  // redraws itself
-  EndRunHistory();
+  RoomTools->ByHand([this] { Room->ClearRoom(); });  // redraws itself
 }
 void TForm1::istimiestnos1Click() {
   SpeedButton18Click();
@@ -342,9 +357,10 @@ void TForm1::DummyEditKeyDown(int key) {
       SpeedButton19Click();
       break;
     case Qt::Key_C:
-      Room->ClearRoom();
-      Room->Redraw();
-      EndRunHistory();
+      RoomTools->ByHand([this] {
+        Room->ClearRoom();
+        Room->Redraw();
+      });
       break;
     default:
       break;

@@ -21,6 +21,7 @@
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
+#include "workbench/room_tools.h"
 #include "workbench/run_history.h"
 #include "workbench/run_timeline.h"
 #include "workbench/task_controller.h"
@@ -36,11 +37,10 @@ void TForm1::StartRun(TZubal_RunMode mode) {
   if (TaskController && TaskController->Checking()) return;  // one thing at a time
   StartingRunMode = mode;
   ShowRunState();
-  // The editor takes no input during the run, yet it keeps the keyboard focus and its
-  // colours: a disabled editor would hand the focus elsewhere and never get it back, so
-  // keys typed after the run, and F7 while stepping, would go astray.
-  Editor->setReadOnly(true);
+  HoldEditor(true);
   ClearMessages();
+  // The run changes the room outside the mouse's undo steps.
+  RoomTools->ChangedElsewhere();
   const std::string text = TextForCompiler(Editor->text());
   const std::string fileName = QFile::encodeName(ProgramFileName).toStdString();
   // The parser and the room cannot be replaced while the run is active, so these
@@ -58,7 +58,7 @@ void TForm1::StartRun(TZubal_RunMode mode) {
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
   History.reset();
-  Editor->setReadOnly(false);
+  HoldEditor(false);
   StartingRunMode = TZubal_RunMode::Idle;
   ShowRunState();
   RunAfterRun();
@@ -153,7 +153,7 @@ void TForm1::SpeedButton11Click() {
   if (TaskController) TaskController->Stop();
   // Stopped, the mark removed, the run state idle, the room's fast drawing ended.
   if (!Interpreter->Stop()) return;
-  Editor->setReadOnly(false);
+  HoldEditor(false);
   ShowRunState();
 }
 
@@ -220,6 +220,12 @@ void TForm1::EndRunHistory() {
   if (!History || !History->Valid) return;
   History->Valid = false;
   ShowRunState();
+}
+
+void TForm1::HoldEditor(bool held) {
+  // Read-only rather than disabled: a disabled editor hands the keyboard focus elsewhere
+  // and never gets it back, and it loses its colours.
+  Editor->setReadOnly(held);
 }
 
 // --- Settings and browser ------------------------------------------------------------

@@ -42,14 +42,25 @@ void FlagSquare(TMiestnost& room, int32_t x, int32_t y) {
   room.Grid[x][y].Changed.fill(true);
 }
 
-// Puts the robot and one square into the given state and shows it.
-void Apply(TForm1& form, TSquare square, const TCell& cell, TPose pose) {
+// What one edit did to one square.
+struct TSquareChange {
+  TSquare Square;
+  TCell Before, After;
+};
+
+bool SameContents(const TCell& a, const TCell& b) {
+  return a.StackHeight == b.StackHeight && a.Marked == b.Marked && a.Layer == b.Layer;
+}
+
+// Puts the robot and the changed squares into the state before or after and shows it.
+void Apply(TForm1& form, const std::vector<TSquareChange>& changes, bool after, TPose pose) {
   TMiestnost& room = *form.Room;
   TZubal& robot = *room.Vozad;
   FlagSquare(room, robot.X, robot.Y);
-  if (room.Grid.Contains(square.X, square.Y)) {
-    room.Grid[square.X][square.Y] = cell;
-    FlagSquare(room, square.X, square.Y);
+  for (const TSquareChange& change : changes) {
+    if (!room.Grid.Contains(change.Square.X, change.Square.Y)) continue;
+    room.Grid[change.Square.X][change.Square.Y] = after ? change.After : change.Before;
+    FlagSquare(room, change.Square.X, change.Square.Y);
   }
   if (room.Grid.Contains(pose.X, pose.Y)) {
     robot.X = pose.X;
@@ -61,32 +72,33 @@ void Apply(TForm1& form, TSquare square, const TCell& cell, TPose pose) {
   form.ShowPosition(robot.X, robot.Y);
 }
 
-// One edit of the mouse: a square's contents and the robot's pose, before and after.
+// One edit by hand (the mouse, the robot keys and buttons): the squares it changed and
+// the robot's pose, before and after. Only the mouse's edits build rooms, so only they
+// make the room count as changed; steering the robot by keys never asked to save.
 class TRoomEdit : public QUndoCommand {
  public:
-  TRoomEdit(TForm1& form, TRoomTools& tools, TSquare square, TCell before, TCell after,
-            TPose poseBefore, TPose poseAfter)
+  TRoomEdit(TForm1& form, TRoomTools& tools, std::vector<TSquareChange> changes, TPose poseBefore,
+            TPose poseAfter, bool building = true)
       : Form(form),
         Tools(tools),
-        Square(square),
-        Before(before),
-        After(after),
+        Changes(std::move(changes)),
         PoseBefore(poseBefore),
-        PoseAfter(poseAfter) {}
-  void redo() override { Put(After, PoseAfter); }
-  void undo() override { Put(Before, PoseBefore); }
+        PoseAfter(poseAfter),
+        Building(building) {}
+  void redo() override { Put(true, PoseAfter); }
+  void undo() override { Put(false, PoseBefore); }
 
  private:
-  void Put(const TCell& cell, TPose pose) {
+  void Put(bool after, TPose pose) {
     if (!Form.Room) return;
-    Apply(Form, Square, cell, pose);
-    Tools.SetRoomModified(true);
+    Apply(Form, Changes, after, pose);
+    if (Building) Tools.SetRoomModified(true);
   }
   TForm1& Form;
   TRoomTools& Tools;
-  TSquare Square;
-  TCell Before, After;
+  std::vector<TSquareChange> Changes;
   TPose PoseBefore, PoseAfter;
+  bool Building;
 };
 
 uint8_t TopOf(const TCell& cell) {
@@ -140,6 +152,37 @@ void TRoomTools::RoomReplaced() {
   Undo->clear();
   Modified = false;
   Dragging = false;
+}
+
+void TRoomTools::ChangedElsewhere() {
+  Undo->clear();
+  Dragging = false;
+}
+
+void TRoomTools::ByHand(const std::function<void()>& change) {
+  // A replay of a run in progress would not make this change: going back in it ends here.
+  Form.EndRunHistory();
+  if (!Form.Room || Form.ProgramRunning()) {
+    // The run changes the room too; its start forgot the undo steps already.
+    change();
+    return;
+  }
+  TMiestnost& room = *Form.Room;
+  const std::vector<TCell> before = room.Grid.Cells();
+  const int32_t length = room.Grid.Length();
+  const TPose poseBefore = PoseOf(*room.Vozad);
+  change();
+  std::vector<TSquareChange> changes;
+  const std::vector<TCell>& after = room.Grid.Cells();
+  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    if (SameContents(before[i], after[i])) continue;
+    const TSquare square{static_cast<int32_t>(i / length), static_cast<int32_t>(i % length)};
+    changes.push_back({square, before[i], after[i]});
+  }
+  const TPose poseAfter = PoseOf(*room.Vozad);
+  if (changes.empty() && poseAfter == poseBefore) return;
+  // Already done: pushing redoes it, which puts the same state again.
+  Undo->push(new TRoomEdit(Form, *this, std::move(changes), poseBefore, poseAfter, false));
 }
 
 bool TRoomTools::RoomHasFocus() const {
@@ -250,7 +293,7 @@ void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifie
   }
   after.StackHeight = TopOf(after);
   if (after == before) return;
-  Undo->push(new TRoomEdit(Form, *this, square, before, after, PoseOf(robot), PoseOf(robot)));
+  Undo->push(new TRoomEdit(Form, *this, {{square, before, after}}, PoseOf(robot), PoseOf(robot)));
 }
 
 void TRoomTools::Move(QPoint pixel) {
@@ -281,14 +324,14 @@ void TRoomTools::Release(QPoint pixel) {
   const TSquare here{robot.X, robot.Y};
   const TCell cell = room.Grid[here.X][here.Y];
   if (DragMoved) {
-    Undo->push(
-        new TRoomEdit(Form, *this, here, cell, cell, {DragFromX, DragFromY, robot.Direction}, now));
+    Undo->push(new TRoomEdit(Form, *this, {{here, cell, cell}},
+                             {DragFromX, DragFromY, robot.Direction}, now));
   } else {
     // A click: left turn, with Shift a right turn.
     TPose turned = now;
     turned.Direction =
         static_cast<int8_t>((now.Direction + ((DragModifiers & Qt::ShiftModifier) ? 1 : 3)) % 4);
-    Undo->push(new TRoomEdit(Form, *this, here, cell, cell, now, turned));
+    Undo->push(new TRoomEdit(Form, *this, {{here, cell, cell}}, now, turned));
   }
 }
 

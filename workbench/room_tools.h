@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QKeyEvent;
@@ -33,11 +34,18 @@ class TRoomTools : public QObject {
   QAction* ZoomResetAction = nullptr;  // "Pôvodná veľkosť"
   QAction* ZoomFitAction = nullptr;    // "Celá miestnosť"
 
-  // The room's edits since it was made, loaded or saved.
+  // The room was edited with the mouse since it was made, loaded or saved.
   bool RoomModified() const { return Modified; }
   void SetRoomModified(bool modified) { Modified = modified; }
   // The room was replaced or loaded: nothing to undo, nothing changed.
   void RoomReplaced();
+  // A run or a task's room changed the room outside the undo steps, which would no
+  // longer fit it: they are forgotten. Whether the room counts as changed stays.
+  void ChangedElsewhere();
+  // Carries out a change by hand that is not the mouse's (the robot keys and buttons,
+  // clearing the room) as one undo step, which does not make the room count as changed;
+  // while a program runs, just carries it out.
+  void ByHand(const std::function<void()>& change);
   // Whether the room view has the keyboard focus (its keys, undo and redo are the room's).
   bool RoomHasFocus() const;
 

@@ -22,6 +22,7 @@
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
+#include "workbench/room_tools.h"
 #include "world/engine.h"
 
 namespace {
@@ -98,11 +99,13 @@ bool TTaskController::OpenTask(const QString& path) {
     form_.Dialogs().Error(&form_, QString::fromUtf8(e.what()));
     return false;
   }
+  if (!form_.AskToSaveRoom(TaskRoomSaveQuestion())) return false;
   task_ = std::move(task);
   Header->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
                   FromCp1250(task_->Description).toHtmlEscaped());
   Header->show();
   task_->Rooms.front().Start.ApplyTo(*form_.Room);
+  form_.RoomTools->RoomReplaced();
   form_.SetupScrollBars();
   form_.CenterImage();
   form_.ShowPosition(form_.Room->Vozad->X, form_.Room->Vozad->Y);
@@ -132,7 +135,7 @@ void TTaskController::Stop() {
 void TTaskController::CheckClick() {
   if (!task_ || Checking() || (form_.RunParser && form_.RunParser->RunActive)) return;
   form_.ClearMessages();
-  form_.Editor->setEnabled(false);
+  form_.HoldEditor(true);  // as a run does: no input, the focus kept
   TCheckRunHost host(form_.AppDir);
   TTaskChecker checker(*task_, host);
   checker.StopAtFirstFailure = true;
@@ -148,7 +151,7 @@ void TTaskController::CheckClick() {
     checker_ = nullptr;
     form_.Dialogs().Error(&form_, QString::fromLocal8Bit(e.what()));
   }
-  form_.Editor->setEnabled(true);
+  form_.HoldEditor(false);
 }
 
 void TTaskController::ShowResult(const TCheckResult& result) {
@@ -176,6 +179,7 @@ void TTaskController::ShowResult(const TCheckResult& result) {
   // The room as the program left it, every differing square outlined in the shown picture
   // (the renderer's own image stays clean, so later drawing simply paints over them).
   room.Final.ApplyTo(*form_.Room);
+  form_.RoomTools->ChangedElsewhere();
   form_.SetupScrollBars();
   form_.CenterImage();
   form_.ShowPosition(room.Final.X, room.Final.Y);

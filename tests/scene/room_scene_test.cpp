@@ -84,13 +84,18 @@ TEST(RoomSceneTest, BackgroundIsTheFloorGridThenTheTwoDashedWalls) {
 TEST(RoomSceneTest, RedrawBoxesUniteUntilTaken) {
   TMiestnost room(5, 10, 6);
   TRoomScene scene = SceneFor(room);
-  const TScreenPoint a = scene.Projection.ToScreen(1, 2, 0), b = scene.Projection.ToScreen(1, 3, 2);
-  EXPECT_EQ(scene.RedrawBox(1, 1, 0), (TSceneRegion{a.X - 15, a.Y - 85, a.X + 76, a.Y + 1}));
+  // Exactly the level's pictures with a pixel to spare: the robot (64 x 84, its right
+  // edge 25 pixels right of the front-right corner c) reaches farthest left, right and
+  // up; the front edge line (a's row) is the bottom.
+  const TScreenPoint a = scene.Projection.ToScreen(1, 2, 0), c = scene.Projection.ToScreen(2, 2, 0);
+  const TScreenPoint d = scene.Projection.ToScreen(2, 3, 2);
+  EXPECT_EQ(scene.RedrawBox(1, 1, 0),
+            (TSceneRegion{c.X + 25 - 64 - 1, c.Y - 84 - 1, c.X + 25 + 1, a.Y + 1}));
   TChangedBox changed;
   EXPECT_TRUE(changed.Empty());
   changed.Add(scene.RedrawBox(1, 1, 0));
   changed.Add(scene.RedrawBox(1, 2, 2));
-  EXPECT_EQ(changed.Take(), (TSceneRegion{b.X - 15, b.Y - 85, a.X + 76, a.Y + 1}));
+  EXPECT_EQ(changed.Take(), (TSceneRegion{d.X + 25 - 64 - 1, d.Y - 84 - 1, c.X + 25 + 1, a.Y + 1}));
   EXPECT_TRUE(changed.Empty());
 }
 
@@ -192,9 +197,26 @@ TEST(RoomSceneTest, SquareAtPicksTheTopUnderThePixelWithStacksInFront) {
       const TScreenPoint pixel = scene.Projection.ToScreen(c.x, c.y, c.z);
       TSquare square{-1, -1};
       EXPECT_EQ(scene.SquareAt(room, pixel.X, pixel.Y, square), c.found);
-      if (c.found) EXPECT_EQ(square, c.square);
+      if (c.found) {
+        EXPECT_EQ(square, c.square);
+      }
     }
   }
+}
+
+// With a robot smaller than a brick the box still holds a brick with a pixel to spare
+// each way, so the walk (which needs an edge strictly inside) draws it again.
+TEST(RoomSceneTest, RedrawBoxIsWiderAndTallerThanABrick) {
+  TMiestnost room(3, 3, 2);
+  TRoomScene scene;
+  scene.SetZoom(1, {{{44, 32}, {44, 20}, {4, 3}, {4, 3}, {4, 3}, {4, 3}}});
+  scene.Layout(room);
+  const TSceneRegion box = scene.RedrawBox(1, 1, 1);
+  const TScreenPoint a = scene.Projection.ToScreen(1, 2, 1);
+  EXPECT_LT(box.X1, a.X);
+  EXPECT_GT(box.X2, a.X + 44);
+  EXPECT_LT(box.Y1, a.Y - 32);
+  EXPECT_GT(box.Y2, a.Y);
 }
 
 TEST(RoomSceneTest, ZoomScalesTheProjectionThePicturesAndTheReach) {
@@ -207,7 +229,9 @@ TEST(RoomSceneTest, ZoomScalesTheProjectionThePicturesAndTheReach) {
   EXPECT_EQ(TRoomScene::ScaledSize({44, 20}, 0.25), (TPictureSize{11, 5}));
   EXPECT_EQ(TRoomScene::ScaledSize({1, 1}, 0.25), (TPictureSize{1, 1}));
   const TScreenPoint a = tripled.Projection.ToScreen(1, 2, 0);
-  EXPECT_EQ(tripled.RedrawBox(1, 1, 0), (TSceneRegion{a.X - 45, a.Y - 255, a.X + 228, a.Y + 3}));
+  const TScreenPoint c = tripled.Projection.ToScreen(2, 2, 0);
+  EXPECT_EQ(tripled.RedrawBox(1, 1, 0),
+            (TSceneRegion{c.X + 75 - 192 - 1, c.Y - 252 - 1, c.X + 75 + 1, a.Y + 3}));
   TRoomScene clamped;
   clamped.SetZoom(0.01, OwnPictures);
   EXPECT_EQ(clamped.Zoom(), MinZoom);

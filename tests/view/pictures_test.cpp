@@ -49,21 +49,28 @@ TEST(PicturesTest, PictureKeepsItsBitmapAndTakesItsTopLeftColourAsTransparent) {
 }
 
 // The pictures shipped beside the program: every object pixel differs from the
-// background colour by construction, so check what matters on screen: sizes within
-// the redraw box, and four different robots.
-TEST(PicturesTest, ShippedPicturesFitTheRedrawBox) {
+// background colour by construction, so check what matters on screen: each covers
+// something (its covered bounds, which the redraw box is made of, lie inside it), and
+// four different robots.
+TEST(PicturesTest, ShippedPicturesCoverSomethingAndTheRobotsDiffer) {
   const std::string appDir = ExecutableDir();
   const TObjekty objects(appDir);
   const TVozadPictures robot(appDir);
-  for (const TPicture* p : {&objects.BrickPicture, &objects.MarkPicture}) {
-    EXPECT_LE(p->Width(), RedrawReachRight);
-    EXPECT_LE(p->Height(), RedrawReachUp);
-  }
-  for (const TPicture& p : robot.Pictures) {
-    // Its right edge is 25 pixels right of the square's front-right corner, which is
-    // at least 28 pixels right of the level's anchor.
-    EXPECT_LE(p.Width(), 28 + VozadRightOverhang + RedrawReachLeft);
-    EXPECT_LE(p.Height(), RedrawReachUp);
+  for (const TPicture* p : {&objects.BrickPicture, &objects.MarkPicture, &robot.Pictures[0],
+                            &robot.Pictures[1], &robot.Pictures[2], &robot.Pictures[3]}) {
+    const QRect covered = p->CoveredBounds();
+    EXPECT_FALSE(covered.isEmpty());
+    EXPECT_TRUE(QRect(0, 0, p->Width(), p->Height()).contains(covered));
+    // Tight: a covering pixel in its first and last row and column.
+    const auto any = [p](QPoint from, QPoint step, int count) {
+      for (int i = 0; i < count; ++i)
+        if (p->Opaque(from.x() + i * step.x(), from.y() + i * step.y())) return true;
+      return false;
+    };
+    EXPECT_TRUE(any(covered.topLeft(), {1, 0}, covered.width()));
+    EXPECT_TRUE(any(covered.bottomLeft(), {1, 0}, covered.width()));
+    EXPECT_TRUE(any(covered.topLeft(), {0, 1}, covered.height()));
+    EXPECT_TRUE(any(covered.topRight(), {0, 1}, covered.height()));
   }
   for (int i = 0; i < 4; ++i) {
     for (int j = i + 1; j < 4; ++j)

@@ -34,10 +34,10 @@ bool AnyChanged(const TMiestnost& room) {
   return false;
 }
 
-// The box a changed level is redrawn over, its front edge row included.
+// The box a changed level is redrawn over (its own pictures and front edge row).
 QRect LevelBox(const TRoomRenderer& view, int x, int y, int z) {
-  const TScreenPoint a = view.ToScreen(x, y + 1, z);
-  return QRect(QPoint(a.X - 15, a.Y - 85), QPoint(a.X + 75, a.Y));
+  const TSceneRegion r = view.Scene.RedrawBox(x, y, z);
+  return QRect(QPoint(r.X1, r.Y1), QPoint(r.X2 - 1, r.Y2 - 1));
 }
 
 TEST_F(RenderTest, BrickThenMarkThenRobotOnOneSquare) {

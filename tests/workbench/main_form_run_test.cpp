@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,13 +384,15 @@ TEST_F(RunTest, ArrowPositionAndPictureAgreeThroughoutARunWithADelay) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   int samples = 0;
+  int startRow = 0;  // the robot's row when the run began
   QStringList disagreements;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     if (!Form->RunParser->RunActive) return;
     ++samples;
     const int y = Robot().Y;
-    const int expectedArrow = y < 3 ? y + 1 : 0;  // the next KROK, none after the last
+    const int done = y - startRow;                      // the KROKs that have run
+    const int expectedArrow = done < 3 ? done + 1 : 0;  // the next KROK, none after the last
     const QString expectedBoxes = QString("1,%1").arg(y + 1);
     const bool pictureShown = Form->Renderer && Form->Zubal3d->Image() == Form->Renderer->Image();
     if (ArrowLine() != expectedArrow || Position() != expectedBoxes || !pictureShown)
@@ -403,10 +406,28 @@ TEST_F(RunTest, ArrowPositionAndPictureAgreeThroughoutARunWithADelay) {
   TScript script;
   script.Do([&] { Form->SpeedButton4Click(); });
   ASSERT_TRUE(script.Play(*Form));
-  sampler.stop();
   EXPECT_GE(samples, 10);
   EXPECT_EQ(disagreements, QStringList{});
   EXPECT_EQ(Robot().Y, 3);
+
+  // Stepping, with the pupil looking a while at each pause.
+  startRow = 3;
+  samples = 0;
+  QElapsedTimer looked;
+  const auto lookedLongEnough = [&] { return looked.elapsed() >= 50; };
+  TScript stepping;
+  stepping.Do([&] { Form->SpeedButton6Click(); });
+  for (int line = 1; line <= 3; ++line) {
+    stepping.Until([&, line] { return PausedOn(line); })
+        .Do([&] { looked.start(); })
+        .Until(lookedLongEnough)
+        .Do([&] { Form->SpeedButton6Click(); });
+  }
+  ASSERT_TRUE(stepping.Play(*Form));
+  sampler.stop();
+  EXPECT_GE(samples, 10);
+  EXPECT_EQ(disagreements, QStringList{});
+  EXPECT_EQ(Robot().Y, 6);
 }
 
 // Open program and New program during a run stop it first: the old program does not go
@@ -477,6 +498,51 @@ TEST_F(RunTest, PositionBoxesFollowNewAndOpenedRooms) {
   Dialogs->FileNames = {program.fileName()};
   Form->SpeedButton1Click();
   EXPECT_EQ(Position(), "1,1");
+}
+
+// After a room file loads (Open room, or the room of an opened program), the picture on
+// the screen is the whole room as a fresh drawing shows it, walls and floor lines included,
+// whether the new room has the old one's size or not.
+TEST_F(RunTest, ALoadedRoomIsShownWhole) {
+  QTemporaryDir dir;
+  const auto save = [&](const char* name) {
+    Dialogs->FileNames = {dir.filePath(name)};
+    Form->SpeedButton7Click();
+    return dir.filePath(name);
+  };
+  const auto freshPicture = [&](const QString& path) {
+    TMiestnost room(1, 1, 1, std::make_unique<TRoomRenderer>(App.Path().toStdString()));
+    room.LoadFromFile(QFile::encodeName(path).toStdString());
+    return static_cast<TRoomRenderer*>(room.View())->Image().copy();
+  };
+  Form->resize(1000, 700);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  Form->SpeedButton14Click();
+  Form->SpeedButton27Click();  // a brick in front of the robot
+  const QString sameSize = save("same.zmm");
+  Form->NewRoomAnswers.push_back({3, 4, 2});
+  Form->SpeedButton17Click();
+  const QString small = save("small.zmm");
+  Form->NewRoomAnswers.push_back({5, 10, 6});
+  Form->SpeedButton17Click();
+
+  Dialogs->FileNames = {sameSize};
+  Form->SpeedButton9Click();
+  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(sameSize));
+  Dialogs->FileNames = {small};
+  Form->SpeedButton9Click();
+  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(small));
+
+  QFile program(dir.filePath("same.zpp"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  Dialogs->FileNames = {program.fileName()};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(sameSize));
+  // The widget paints that picture.
+  EXPECT_EQ(Form->Zubal3d->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            freshPicture(sameSize).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(RunTest, PausedProgramUsesNoProcessorTime) {

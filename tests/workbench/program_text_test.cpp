@@ -55,8 +55,9 @@ TEST(ProgramText, Utf8FilesOpenWithTheirLettersAndSaveAsCodePage1250) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeProgramFile(c.File), c.Lines) << c.Name;
-    if (c.Lines == lines)
+    if (c.Lines == lines) {
       EXPECT_EQ(EncodeProgramFile(DecodeProgramFile(c.File)), asCodePage) << c.Name;
+    }
   }
   // A UTF-8 sequence broken off halfway is not UTF-8: code page 1250 reads it.
   EXPECT_EQ(DecodeProgramFile("A \xC5\xBE \xC5"), QStringList{QString::fromUtf8("A Ĺľ Ĺ")});

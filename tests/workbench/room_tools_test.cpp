@@ -3,13 +3,18 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 #include <QWheelEvent>
+#include <functional>
 
+#include "language/parser.h"
 #include "tests/workbench/form_fixture.h"
 #include "view/room_renderer.h"
 #include "workbench/image_view.h"
@@ -201,6 +206,152 @@ TEST_F(RoomToolsTest, TheEditorZoomsWithCtrlAndTheWheel) {
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Form->Editor->viewport(), &wheel);
   EXPECT_GT(Form->Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM), before);
+}
+
+// --- The room changed by hand, and the question before it is lost ----------------------
+
+// Every way the room can be lost asks first when it was changed by hand. Cancel, or Yes
+// with the save dialog cancelled, stops the command; No lets it go on.
+TEST_F(RoomToolsTest, ARoomChangedByHandIsOfferedForSavingBeforeItIsLost) {
+  struct TCommand {
+    const char* what;
+    QString question;
+    std::function<void(TTestForm&)> run;
+    QString nextKind;  // the dialog the command shows after the question when it goes on
+  };
+  bool closing = false;
+  const TCommand commands[] = {
+      {"closing the window", CloseRoomSaveQuestion(),
+       [&](TTestForm& form) { closing = form.CloseQuery(); }, ""},
+      {"New room", NewRoomSaveQuestion(), [](TTestForm& form) { form.SpeedButton17Click(); },
+       "Dialog"},
+      {"Open room", OpenRoomSaveQuestion(), [](TTestForm& form) { form.SpeedButton9Click(); },
+       "Open"},
+  };
+  Dialogs->Answer = [](QDialog&) { return QDialog::Rejected; };
+  for (const TCommand& command : commands) {
+    SCOPED_TRACE(command.what);
+    // Unchanged: nothing is asked.
+    Tools().SetRoomModified(false);
+    Dialogs->Calls.clear();
+    Dialogs->Shown.clear();
+    Dialogs->FileNames = {""};  // file dialogs are cancelled
+    command.run(*Form);
+    EXPECT_TRUE(Dialogs->Kinds().indexOf("Confirm") < 0);
+
+    Click(Top(4, 4));
+    const auto ask = [&](std::initializer_list<TAnswer> answers) {
+      Dialogs->Calls.clear();
+      Dialogs->Shown.clear();
+      closing = false;
+      Dialogs->FileNames = {""};
+      for (const TAnswer answer : answers) Dialogs->Answers.push_back(answer);
+      command.run(*Form);
+      ASSERT_FALSE(Dialogs->Calls.empty());
+      EXPECT_EQ(Dialogs->Calls.front(), (TDialogCall{"Confirm", command.question, {}}));
+    };
+    const auto wentOn = [&] {
+      if (command.nextKind.isEmpty()) return closing;
+      if (command.nextKind == "Dialog") return !Dialogs->Shown.isEmpty();
+      return Dialogs->Kinds().contains(command.nextKind);
+    };
+    ask({TAnswer::Cancel});
+    EXPECT_FALSE(wentOn());
+    ask({TAnswer::Yes});  // the save dialog is cancelled: nothing written
+    EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Confirm", "Save"}));
+    EXPECT_FALSE(wentOn());
+    EXPECT_TRUE(Tools().RoomModified());
+    ask({TAnswer::No});
+    EXPECT_TRUE(wentOn());
+  }
+  Dialogs->FileNames.clear();
+  Tools().SetRoomModified(false);
+}
+
+TEST_F(RoomToolsTest, YesSavesTheRoomAndTheCommandGoesOn) {
+  QTemporaryDir dir;
+  Click(Top(1, 2));
+  Dialogs->Answers.push_back(TAnswer::Yes);
+  Dialogs->FileNames.push_back(dir.filePath("stavba"));
+  int shown = 0;
+  Dialogs->Answer = [&](QDialog&) {
+    ++shown;
+    return QDialog::Rejected;
+  };
+  Form->SpeedButton17Click();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(QFileInfo(dir.filePath("stavba.zmm")).isFile());
+  EXPECT_FALSE(Tools().RoomModified());
+  EXPECT_TRUE(Form->CloseQuery());  // saved: nothing more to ask
+}
+
+// The robot keys and buttons change the room by hand too: each is one undo step among
+// the mouse's, so undoing never puts back a square the keys changed since. Steering the
+// robot does not count as building the room (nothing asks to save it).
+TEST_F(RoomToolsTest, RobotKeysAreUndoStepsAmongTheMouseEdits) {
+  Form->DummyEditKeyDown(Qt::Key_P);  // facing south from (0, 0): a brick on (0, 1)
+  EXPECT_EQ(Room().Grid[0][1].StackHeight, 1);
+  Form->DummyEditKeyDown(Qt::Key_Up);
+  Form->DummyEditKeyDown(Qt::Key_O);
+  EXPECT_EQ(Room().Vozad->Y, 1);
+  EXPECT_TRUE(Room().Grid[0][1].Marked);
+  EXPECT_FALSE(Tools().RoomModified());
+  Click(Top(3, 3));
+  Form->DummyEditKeyDown(Qt::Key_C);
+  EXPECT_EQ(Room().Grid[3][3].StackHeight, 0);
+  EXPECT_TRUE(Tools().RoomModified());
+  EXPECT_EQ(Tools().Undo->count(), 5);
+  Tools().Undo->undo();  // the clearing
+  EXPECT_EQ(Room().Grid[3][3].StackHeight, 1);
+  EXPECT_TRUE(Room().Grid[0][1].Marked);
+  Tools().Undo->undo();  // the mouse's brick
+  Tools().Undo->undo();  // the mark
+  Tools().Undo->undo();  // the step
+  EXPECT_FALSE(Room().Grid[0][1].Marked);
+  EXPECT_EQ(Room().Vozad->Y, 0);
+  EXPECT_EQ(Form->StaticTextYPos->text(), "1");
+  Tools().Undo->undo();  // the brick put by the robot
+  EXPECT_EQ(Room().Grid[0][1].StackHeight, 0);
+  Tools().Undo->redo();
+  EXPECT_EQ(Room().Grid[0][1].StackHeight, 1);
+  // A key that changes nothing (no mark to take away) is no step.
+  Form->DummyEditKeyDown(Qt::Key_D);
+  EXPECT_EQ(Tools().Undo->index(), 1);
+  EXPECT_EQ(Tools().Undo->count(), 5);  // a step pushed would have dropped the redo steps
+  Tools().SetRoomModified(false);
+}
+
+// A run changes the room outside the undo steps: they are forgotten when it starts,
+// so an undo can never put back a room that no longer matches. The room still counts
+// as changed by hand.
+TEST_F(RoomToolsTest, ARunForgetsTheUndoStepsButNotTheChange) {
+  Click(Top(2, 5));
+  Click(Top(2, 5));
+  ASSERT_EQ(Tools().Undo->count(), 2);
+  Form->RunParser->SetDelay(0);
+  Form->Editor->setText("KROK\nPOLOZ\n");
+  Form->SpeedButton4Click();
+  EXPECT_EQ(Room().Vozad->Y, 1);
+  EXPECT_EQ(Room().Grid[0][2].StackHeight, 1);
+  EXPECT_EQ(Tools().Undo->count(), 0);
+  EXPECT_FALSE(Tools().Undo->canUndo());
+  QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  Tools().KeyPress(&undo);
+  EXPECT_EQ(Room().Grid[2][5].StackHeight, 2);
+  EXPECT_EQ(Room().Grid[0][2].StackHeight, 1);
+  EXPECT_TRUE(Tools().RoomModified());
+  Tools().SetRoomModified(false);
+  Form->Editor->setModified(false);
+}
+
+// Opening another room or making a new one starts a fresh history.
+TEST_F(RoomToolsTest, ANewRoomStartsWithNothingToUndo) {
+  Click(Top(2, 2));
+  Dialogs->Answers.push_back(TAnswer::No);
+  Dialogs->Answer = [](QDialog&) { return QDialog::Accepted; };
+  Form->SpeedButton17Click();
+  EXPECT_EQ(Tools().Undo->count(), 0);
+  EXPECT_FALSE(Tools().RoomModified());
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "tasks/task_file.h"
 #include "tests/workbench/form_fixture.h"
@@ -111,8 +115,29 @@ TEST_F(TaskMenuTest, CorrectSolution) {
   Check("KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n");
   EXPECT_EQ(Messages(), QStringList({"Výborne! Úloha je splnená.", "Splnené miestnosti: 2 z 2.",
                                      "Krokov: 13"}));
-  EXPECT_TRUE(Form->Editor->isEnabled());
+  EXPECT_FALSE(Form->Editor->isReadOnly());
   EXPECT_FALSE(Tasks->Checking());
+}
+
+// The check keeps the editor read-only and its keyboard focus, as a run does: typed after
+// F10, the keys still reach the editor.
+TEST_F(TaskMenuTest, EditorKeepsTheKeysAfterACheck) {
+  ASSERT_TRUE(Tasks->OpenTask(kExamples + "01_k_stene.zul"));
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  QWindow* window = Form->windowHandle();
+  Form->Editor->setText("KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n");
+  Form->Editor->setFocus();
+  Form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  bool readOnlyDuringCheck = false;
+  QObject::connect(Form->ListBox1->model(), &QAbstractItemModel::rowsInserted,
+                   [&] { readOnlyDuringCheck = Form->Editor->isReadOnly(); });
+  QTest::keyClick(window, Qt::Key_F10);  // returns when the check has ended
+  EXPECT_EQ(Messages().value(0), "Výborne! Úloha je splnená.");
+  EXPECT_TRUE(readOnlyDuringCheck);
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+  QTest::keyClick(window, 'X');
+  EXPECT_EQ(Form->Editor->text(), "KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\nX");
 }
 
 TEST_F(TaskMenuTest, WrongSolutionShowsTheFailingRoomOutlined) {
@@ -154,18 +179,18 @@ TEST_F(TaskMenuTest, StopEndsACheckAtOnce) {
   task.close();
   ASSERT_TRUE(Tasks->OpenTask(task.fileName()));
 
-  bool checkingWhenStopped = false, editorDisabled = false;
+  bool checkingWhenStopped = false, editorReadOnly = false;
   QTimer::singleShot(50, [&] {
     checkingWhenStopped = Tasks->Checking();
-    editorDisabled = !Form->Editor->isEnabled();
+    editorReadOnly = Form->Editor->isReadOnly();
     Form->SpeedButton11Click();  // Ctrl+F2
   });
   Check("KYM JE VOLNO ROB KROK VLAVO VLAVO *KYM\n");
   EXPECT_TRUE(checkingWhenStopped);
-  EXPECT_TRUE(editorDisabled);
+  EXPECT_TRUE(editorReadOnly);
   EXPECT_EQ(Messages(), QStringList({"Kontrola bola zastavená."}));
   EXPECT_FALSE(Tasks->Checking());
-  EXPECT_TRUE(Form->Editor->isEnabled());
+  EXPECT_FALSE(Form->Editor->isReadOnly());
 }
 
 }  // namespace
