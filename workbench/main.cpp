@@ -6,6 +6,7 @@
 #include "workbench/main_form.h"
 #include "workbench/qt_translations.h"
 #include "workbench/task_controller.h"
+#include "world/engine.h"
 
 // zubal [program.zpp | room.zmm | task.zul]: the program (and its room of the same name),
 // a room alone, or a task is opened at start, so a teacher can hand out a link that opens
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   if (isRoom && form.LoadRoom(args.front())) {
     form.SetupScrollBars();
     form.CenterImage();
+    form.ShowPosition(form.Room->Vozad->X, form.Room->Vozad->Y);
   }
   const bool opened = !args.isEmpty() && !isRoom && form.OpenProgram(args.front());
   if (!task.isEmpty()) form.TaskController->OpenTask(task);

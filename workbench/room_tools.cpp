@@ -409,6 +409,7 @@ bool TRoomTools::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // the second of two quick clicks: a brick more
       if (image) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         Press(mouse->position().toPoint(), mouse->button(), mouse->modifiers());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "world/engine.h"
 
@@ -194,6 +195,65 @@ TEST(RoomSceneTest, SquareAtPicksTheTopUnderThePixelWithStacksInFront) {
     };
     for (const THitCase& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", zoom " << zoom);
+      const TScreenPoint pixel = scene.Projection.ToScreen(c.x, c.y, c.z);
+      TSquare square{-1, -1};
+      EXPECT_EQ(scene.SquareAt(room, pixel.X, pixel.Y, square), c.found);
+      if (c.found) {
+        EXPECT_EQ(square, c.square);
+      }
+    }
+  }
+}
+
+// The same on rooms one square wide or long, and on the smallest room: stacks in front
+// hide what lies behind them along the only row or column there is.
+TEST(RoomSceneTest, SquareAtOnNarrowAndTinyRooms) {
+  struct TRoomCase {
+    const char* name;
+    int32_t sizeX, sizeY, sizeZ;
+    TSquare stack;
+    int height;
+    std::vector<THitCase> cases;
+  };
+  const TRoomCase rooms[] = {
+      {"1 x 1 x 1",
+       1,
+       1,
+       1,
+       {0, 0},
+       0,
+       {{"the only square", 0.5, 0.5, 0, true, {0, 0}},
+        {"right of it", 1.5, 0.5, 0, false, {}},
+        {"above it", 0.5, 0.5, 1.5, false, {}}}},
+      {"20 x 1 x 5, a stack of 5 on (10, 0)",
+       20,
+       1,
+       5,
+       {10, 0},
+       5,
+       {{"top of the stack", 10.5, 0.5, 5, true, {10, 0}},
+        {"front of the stack", 10.5, 1, 2, true, {10, 0}},
+        {"floor right of it", 11.5, 0.5, 0, true, {11, 0}},
+        {"last square", 19.9, 0.5, 0, true, {19, 0}}}},
+      {"1 x 20 x 5, a stack of 3 on (0, 10)",
+       1,
+       20,
+       5,
+       {0, 10},
+       3,
+       {{"floor just behind the stack, hidden", 0.5, 9.6, 0, true, {0, 10}},
+        {"floor far behind it", 0.5, 2.5, 0, true, {0, 2}},
+        {"floor in front of it", 0.5, 12.5, 0, true, {0, 12}},
+        {"top of the stack", 0.5, 10.5, 3, true, {0, 10}}}},
+  };
+  for (const TRoomCase& r : rooms) {
+    TMiestnost room(r.sizeX, r.sizeY, r.sizeZ);
+    TCell& cell = room.Grid[r.stack.X][r.stack.Y];
+    for (int z = 0; z < r.height; ++z) cell.Layer[z] = LayerTehla;
+    cell.StackHeight = static_cast<uint8_t>(r.height);
+    const TRoomScene scene = SceneFor(room);
+    for (const THitCase& c : r.cases) {
+      SCOPED_TRACE(testing::Message() << r.name << ": " << c.what);
       const TScreenPoint pixel = scene.Projection.ToScreen(c.x, c.y, c.z);
       TSquare square{-1, -1};
       EXPECT_EQ(scene.SquareAt(room, pixel.X, pixel.Y, square), c.found);

@@ -3,10 +3,12 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +110,22 @@ TEST_F(RoomToolsTest, BricksStopAtTheRoomsHeightAndNothingChangesDuringARun) {
   Form->Running = false;
 }
 
+// Two quick clicks are two bricks: the second press comes as a double click.
+TEST_F(RoomToolsTest, QuickClicksOnTheImageEachPutABrick) {
+  const QPointF at(Top(2, 6));
+  const auto send = [&](QEvent::Type type) {
+    QMouseEvent event(type, at, Form->Zubal3d->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->Zubal3d, &event);
+  };
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+    send(type);
+  EXPECT_EQ(Room().Grid[2][6].StackHeight, 2);
+  Tools().SetRoomModified(false);
+}
+
 TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
   Room().Grid[3][4].StackHeight = 0;
   const QPoint target = Top(3, 4);
@@ -130,6 +148,8 @@ TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
   EXPECT_EQ(Room().Vozad->Direction, DirZapad);
   Tools().Undo->undo();
   EXPECT_EQ(Room().Vozad->Direction, DirJuh);
+  Tools().Undo->redo();
+  EXPECT_EQ(Room().Vozad->Direction, DirZapad);
 }
 
 TEST_F(RoomToolsTest, CtrlZAndCtrlYInTheRoomUndoTheRoomNotTheEditor) {
@@ -187,6 +207,47 @@ TEST_F(RoomToolsTest, ZoomStepsFitsAndIsKeptInTheSettings) {
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Form->Zubal3d, &wheel);
   EXPECT_EQ(Tools().Zoom(), 1.5);
+}
+
+// In the window: Ctrl + wheel keeps the square under the mouse under it, in a room
+// larger than the panel (a room that fits is centred instead).
+TEST_F(RoomToolsTest, CtrlWheelKeepsTheSquareUnderTheMouse) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("velka.zmm"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("24 24 3 0 0 ");
+  for (int i = 0; i < 24 * 24; ++i)
+    file.write(i == 5 * 24 + 7 ? "tehla tehla nic false " : "nic nic nic false ");
+  file.close();
+  Form->resize(900, 650);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  ASSERT_TRUE(Form->LoadRoom(file.fileName()));
+  Form->SetupScrollBars();
+  Form->CenterImage();
+  // Panel points over three squares, the middle one on a stack of two.
+  std::vector<QPoint> spots;
+  for (const QPoint square : {QPoint(12, 12), QPoint(7, 5), QPoint(14, 16)})
+    spots.push_back(Top(square.x(), square.y()) + Form->Zubal3d->pos());
+  for (const QPoint spot : spots)
+    ASSERT_TRUE(QRect(QPoint(), Form->ImgPanel->size()).contains(spot));
+  for (const QPoint spot : spots) {
+    Tools().SetZoom(1);
+    for (const int notch : {120, 120, -120, 120}) {
+      SCOPED_TRACE(testing::Message() << "panel point " << spot.x() << ", " << spot.y()
+                                      << " from zoom " << Tools().Zoom());
+      const QPoint before = spot - Form->Zubal3d->pos();
+      TSquare wanted, found;
+      ASSERT_TRUE(Form->Renderer->Scene.SquareAt(Room(), before.x(), before.y(), wanted));
+      QWheelEvent wheel(QPointF(before), Form->Zubal3d->mapToGlobal(QPointF(before)), QPoint(),
+                        QPoint(0, notch), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                        false);
+      QCoreApplication::sendEvent(Form->Zubal3d, &wheel);
+      const QPoint after = spot - Form->Zubal3d->pos();
+      ASSERT_TRUE(Form->Renderer->Scene.SquareAt(Room(), after.x(), after.y(), found));
+      EXPECT_EQ(found, wanted);
+    }
+  }
 }
 
 TEST(RoomZoomSettingTest, TheZoomIsKeptInZubalIni) {
