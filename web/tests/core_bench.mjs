@@ -21,8 +21,15 @@ const native = process.argv[2] || path.join(root, 'build', 'bin', 'bench_executi
 const program = 'RYCHLO\r\nOPAKUJ 3333333 KRAT KROK VLAVO VPRAVO *\r\n';
 const kStatements = 10000001;
 
-// Drives a fast run in slices of at most `sliceMs`, as a page does between frames.
+// Drives a fast run in slices of at most `sliceMs`, as a page does between frames: the next
+// slice is queued as a message (not a timer, which browsers clamp to 4 ms), as the page's
+// run control does.
 async function runInCore(core, text) {
+  const channel = new MessageChannel();
+  const next = () => new Promise((resolve) => {
+    channel.port1.onmessage = resolve;
+    channel.port2.postMessage(0);
+  });
   const s = new core.Session();
   const t0 = performance.now();
   s.start(text, 'fast');
@@ -30,8 +37,9 @@ async function runInCore(core, text) {
     const r = s.slice(1e9, 10);
     if (r.state === 'ended') break;
     if (r.state === 'wait') await new Promise((resolve) => setTimeout(resolve, r.waitMs));
-    else await new Promise((resolve) => setTimeout(resolve, 0));
+    else await next();
   }
+  channel.port1.close();
   const ms = performance.now() - t0;
   const steps = s.state().stepsBegun;
   s.delete();

@@ -9,6 +9,7 @@ const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.bmp': 'image/bmp', '.wav': 'audio/wav', '.png': 'image/png',
   '.txt': 'text/plain; charset=windows-1250', '.dci': 'text/plain; charset=windows-1250', '.webmanifest': 'application/manifest+json',
+  '.md': 'text/plain; charset=utf-8',
 };
 
 // Compressed once per file version, as a static host keeps its .gz files.
@@ -24,7 +25,7 @@ export function serve(dir, port = 0) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(root)) return res.writeHead(403).end();
+    if (file !== root && !file.startsWith(root + path.sep)) return res.writeHead(403).end();
     if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
     if (!fs.existsSync(file)) return res.writeHead(404).end('Nenájdené');
     let body = fs.readFileSync(file);
