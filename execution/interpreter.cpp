@@ -50,9 +50,12 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   TimeLimitReached = false;
   NestingLimitReached = false;
   StatementsBegun = 0;
+  EmptyRepetitions = 0;
   checkpoint_ = StatementLimit;
   frames_.clear();
   pendingDelay_ = false;
+  atPause_ = false;
+  nestedLoops_ = 0;
 }
 
 void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
@@ -78,6 +81,7 @@ void TZubal_Interpreter::Execute(TZubal_Parser& parser) {
 
 void TZubal_Interpreter::EndRun(TZubal_Parser&) {
   frames_.clear();
+  atPause_ = false;
   ResetFastDrawing();
 }
 
@@ -194,7 +198,9 @@ bool TZubal_Interpreter::WaitUntil(std::uint64_t deadline, TZubal_Slice_End why)
 
 void TZubal_Interpreter::ExecuteBlock(TZubal_Program* first, TZubal_Program_Top* scope) {
   const std::size_t base = frames_.size();
+  ++nestedLoops_;
   if (Push(first, scope, 0)) RunFrames(base);
+  --nestedLoops_;
   if (base == 0) AwaitLastDelay();
 }
 
@@ -272,6 +278,7 @@ bool TZubal_Interpreter::AtStepLimit() {
 bool TZubal_Interpreter::CountEmptyRepetition() {
   if (AtStepLimit() || DeadlinePassed()) return false;
   ++StatementsBegun;
+  ++EmptyRepetitions;
   return true;
 }
 
@@ -335,8 +342,14 @@ bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
 }
 
 inline bool TZubal_Interpreter::AwaitPauseEnd(Frame& f) {
-  if (parser_.RunMode == TZubal_RunMode::Paused && !parser_.StepRequested)
+  if (parser_.RunMode == TZubal_RunMode::Paused && !parser_.StepRequested) {
+    if (!atPause_) {
+      atPause_ = true;
+      host_.EnterPause();
+    }
     return WaitUntil(TZubal_Run_Host::kNoDeadline, TZubal_Slice_End::Paused);
+  }
+  atPause_ = false;
   parser_.StepRequested = false;
   // A statement done at once ends its cycle here; one that runs a nested list or waits
   // (the frame may have moved) ends it in a later phase.
@@ -610,7 +623,9 @@ bool TZubal_Interpreter::EvaluateCondition(const std::string& sense, const std::
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(sense, name, parameter, scope, line, value, def)) return value;
   const std::size_t base = frames_.size();
+  ++nestedLoops_;
   if (Push(def->Body.get(), def, line)) RunFrames(base);
+  --nestedLoops_;
   return IsNegated(sense) ? !def->Result : def->Result;
 }
 
@@ -624,6 +639,38 @@ void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::i
 
 void TZubal_Interpreter::Report(int code, std::int32_t line) {
   parser_.ReportError(code, std::to_string(line));
+}
+
+// ---------------------------------------------------------------------------------------
+// Going back
+
+bool TZubal_Interpreter::AdoptPausedRun(TZubal_Interpreter& replay) {
+  // A run loop of ExecuteBlock or EvaluateCondition counts the frames it stops at.
+  if (&replay == this || !HeldInPause() || !replay.HeldInPause() || frames_.empty() ||
+      replay.frames_.empty() || nestedLoops_ != 0 || replay.nestedLoops_ != 0)
+    return false;
+  // Nothing on either native stack holds a frame across the pause's Wait, so the frames
+  // may change under it: the run loop takes the top frame afresh when the Wait returns.
+  parser_.Root.swap(replay.parser_.Root);
+  frames_.swap(replay.frames_);
+  std::swap(StatementsBegun, replay.StatementsBegun);
+  std::swap(EmptyRepetitions, replay.EmptyRepetitions);
+  pendingDelay_ = false;
+  Frame& f = frames_.back();
+  f.delay = parser_.Delay;
+  f.t0 = host_.NowMs();
+  // The replay's run ends with this run's old tree.
+  replay.pendingDelay_ = false;
+  replay.atPause_ = false;
+  replay.frames_.clear();
+  if (replay.sliced_) {
+    replay.sliced_ = false;
+    replay.endShown_ = false;
+    replay.parser_.FinishRun();
+  } else {
+    replay.StopRun();
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -110,6 +110,25 @@ class TZubal_Interpreter : public TZubal_Runtime {
   bool IsActive() const { return parser_.RunActive || parser_.RunMode != TZubal_RunMode::Idle; }
   bool IsPaused() const { return parser_.RunMode == TZubal_RunMode::Paused; }
   bool IsFast() const { return parser_.RunActive && parser_.RunMode == TZubal_RunMode::Fast; }
+  // The run waits in the pause before a statement, with no Step given yet: the frames stand
+  // still, so the run may be replaced (AdoptPausedRun). Between slices, or on the desktop
+  // inside the host's Wait.
+  bool HeldInPause() const {
+    return atPause_ && parser_.RunActive && parser_.RunMode == TZubal_RunMode::Paused &&
+           !parser_.StepRequested && !parser_.Stopped;
+  }
+  // Statements begun in this run, without the empty loop repetitions: while held in the
+  // pause, the number (from 1) of the statement about to run.
+  std::uint64_t Statements() const { return StatementsBegun - EmptyRepetitions; }
+
+  // Going back in a run: the run of `replay` (the same program, compiled by its own parser,
+  // replayed headless to a pause) becomes this run. Both must be held in their pause. The
+  // compiled trees and the frames change hands, so this run goes on from the replay's
+  // pause, with the user conditions' answers the replay left; the statement about to run
+  // counts its delay from now. This run's old tree and frames go to the replay, whose run
+  // is then ended. Rooms are not touched: the caller puts the replay's room into this run's.
+  // False (nothing done) when either is not held in its pause.
+  bool AdoptPausedRun(TZubal_Interpreter& replay);
 
   TZubal_Parser& Parser() { return parser_; }
   TZubal_Run_Host& Host() { return host_; }
@@ -131,11 +150,12 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t Deadline = TZubal_Run_Host::kNoDeadline;
 
   // Facts about the last run, reset by BeginRun.
-  bool Executed = false;              // the program compiled and began to run
-  bool LimitReached = false;          // ended by StatementLimit
-  bool TimeLimitReached = false;      // ended by Deadline
-  bool NestingLimitReached = false;   // ended by MaxNesting (message kZubalMsgRunTooDeep)
-  std::uint64_t StatementsBegun = 0;  // with the empty loop repetitions
+  bool Executed = false;               // the program compiled and began to run
+  bool LimitReached = false;           // ended by StatementLimit
+  bool TimeLimitReached = false;       // ended by Deadline
+  bool NestingLimitReached = false;    // ended by MaxNesting (message kZubalMsgRunTooDeep)
+  std::uint64_t StatementsBegun = 0;   // with the empty loop repetitions
+  std::uint64_t EmptyRepetitions = 0;  // of those, the empty loop repetitions
 
  private:
   // Where a frame's current statement S stands in its cycle.
@@ -240,6 +260,11 @@ class TZubal_Interpreter : public TZubal_Runtime {
   std::uint64_t timeEnd_ = 0;
   TZubal_Slice slice_;
   bool endShown_ = false;  // sliced: the end was shown, the last delay may still be owed
+  // The top frame waits in the pause before its statement (from the first Wait there until
+  // the statement is let through).
+  bool atPause_ = false;
+  // Run loops of ExecuteBlock and EvaluateCondition in progress (they stop at a frame count).
+  std::uint32_t nestedLoops_ = 0;
   // A delay still to be waited out: until pendingDeadline_ (see FinishStatement).
   bool pendingDelay_ = false;
   std::uint64_t pendingDeadline_ = 0;

@@ -38,6 +38,10 @@ class TZubal_Run_Host {
   // PIP: starts the beep and returns at once; failures are ignored.
   virtual void PlaySound() {}
 
+  // The run has come to the pause before a statement and is about to wait there until Step,
+  // Run, Fast run or Stop: once per statement, before its first Wait.
+  virtual void EnterPause() {}
+
   // The current-line mark: the line (from 1) of the statement about to run; -1 or 0 marks
   // nothing. The default writes DebugPlugin's ExecutionLine when there is a plug-in.
   virtual void MarkLine(std::int32_t line);

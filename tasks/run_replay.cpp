@@ -1,5 +1,6 @@
 #include "tasks/run_replay.h"
 
+#include <limits>
 #include <memory>
 
 #include "execution/interpreter.h"
@@ -20,70 +21,95 @@ class ListSink : public TZubal_Message_Sink {
   std::vector<std::string>& lines_;
 };
 
-// Passes every pause at once until the wanted one, takes the picture there and stops the
-// run. No clock, no sound, no position reports: only the final state is of interest.
+// No window, no sound, no real time: only the final state is of interest. The clock only
+// jumps, so a wait never takes time.
 class ReplayHost : public TZubal_Run_Host {
  public:
-  ReplayHost(TZubal_Parser& parser, TReplayPoint& point, std::uint64_t target)
-      : parser_(parser), point_(point), target_(target) {}
-
-  std::vector<std::string> Messages;  // the message list so far
-
-  TZubal_Interpreter* Interpreter = nullptr;
+  std::int32_t Line = -1;       // the line mark as last reported (none yet)
+  std::int32_t X = -1, Y = -1;  // the position as last reported
+  int Beeps = 0;
+  std::uint64_t Now = 0;
 
   void ProcessMessages() override {}
-  std::uint64_t NowMs() override { return 0; }
-  void MarkLine(std::int32_t line) override { mark_ = line; }
-  void ShowPosition(TZubal_Parser&, std::int32_t, std::int32_t) override {}
-
-  // Called only by the pause before a statement: there is no delay and CAKAJ does not wait.
-  void Wait(std::uint64_t) override {
-    if (parser_.RunMode != TZubal_RunMode::Paused || parser_.Stopped) return;
-    ++point_.Pause;
-    if (point_.Pause < target_) {
-      parser_.RequestStep();
-      return;
-    }
-    point_.Reached = true;
-    point_.Line = mark_;
-    point_.Statements = Interpreter->StatementsBegun;
-    point_.Room = TRoomSnapshot::Of(*parser_.Room);
-    point_.Fast = parser_.Room->Fast;
-    // Stopped in its pause, the statement may still report before the run unwinds.
-    point_.Messages = Messages;
-    Interpreter->Stop();
+  void Wait(std::uint64_t deadline) override {
+    if (deadline != kNoDeadline && deadline > Now) Now = deadline;
   }
-
- private:
-  TZubal_Parser& parser_;
-  TReplayPoint& point_;
-  const std::uint64_t target_;
-  std::int32_t mark_ = 0;
+  std::uint64_t NowMs() override { return Now; }
+  void PlaySound() override { ++Beeps; }
+  void MarkLine(std::int32_t line) override { Line = line; }
+  void ShowPosition(TZubal_Parser&, std::int32_t x, std::int32_t y) override {
+    X = x;
+    Y = y;
+  }
 };
 
 }  // namespace
 
+struct TReplayedRun::Impl {
+  explicit Impl(const TRoomSnapshot& start)
+      : Room(start.MakeRoom()),
+        Sink(Messages),
+        Collector(&Sink),
+        Parser(Room.get(), nullptr, Collector.Handler()),
+        Interpreter(Parser, Host) {
+    Interpreter.CakajWaits = false;
+  }
+  std::unique_ptr<TMiestnost> Room;
+  std::vector<std::string> Messages;
+  ListSink Sink;
+  TZubal_Parser_Error Collector;
+  ReplayHost Host;
+  TZubal_Parser Parser;
+  TZubal_Interpreter Interpreter;
+};
+
+TReplayedRun::TReplayedRun(const std::string& text, const std::string& programFileName,
+                           const TRoomSnapshot& start, std::uint64_t pause)
+    : impl_(std::make_unique<Impl>(start)) {
+  TZubal_Interpreter& run = impl_->Interpreter;
+  const std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
+  if (pause > 0 && run.StartSliced(text, programFileName, TZubal_RunMode::Paused)) {
+    for (;;) {
+      const TZubal_Slice slice = run.RunSlice(kAll);
+      if (slice.End == TZubal_Slice_End::Ended) break;
+      if (slice.End == TZubal_Slice_End::Wait) {
+        impl_->Host.Wait(slice.WakeAt);
+        continue;
+      }
+      if (slice.End != TZubal_Slice_End::Paused) continue;
+      if (run.Statements() >= pause) {
+        point_.Reached = true;
+        break;
+      }
+      run.Step();
+    }
+  }
+  TMiestnost& room = *impl_->Room;
+  point_.Pause = run.Statements();
+  point_.Statements = run.StatementsBegun;
+  point_.Line = point_.Reached ? impl_->Host.Line : -1;
+  point_.ShownX = impl_->Host.X;
+  point_.ShownY = impl_->Host.Y;
+  point_.Room = TRoomSnapshot::Of(room);
+  point_.Fast = room.Fast;
+  point_.Messages = impl_->Messages;
+}
+
+TReplayedRun::~TReplayedRun() = default;
+
+bool TReplayedRun::HandTo(TZubal_Interpreter& live) {
+  return point_.Reached && live.AdoptPausedRun(impl_->Interpreter);
+}
+
+int TReplayedRun::SilencedBeeps() const {
+  return impl_->Host.Beeps;
+}
+
+std::uint64_t TReplayedRun::SkippedWaitMs() const {
+  return impl_->Host.Now;
+}
+
 TReplayPoint ZubalReplayTo(const std::string& text, const std::string& programFileName,
                            const TRoomSnapshot& start, std::uint64_t pause) {
-  TReplayPoint point;
-  std::unique_ptr<TMiestnost> room = start.MakeRoom();
-  TZubal_Parser parser(room.get(), nullptr, nullptr);
-  ReplayHost host(parser, point, pause);
-  ListSink sink(host.Messages);
-  TZubal_Parser_Error collector(&sink);
-  parser.OnError = collector.Handler();
-  TZubal_Interpreter interpreter(parser, host);
-  host.Interpreter = &interpreter;
-  interpreter.CakajWaits = false;
-  parser.CompileAndRun(text, programFileName, TZubal_RunMode::Paused);
-  if (!point.Reached) {
-    // Stopping at the wanted pause keeps the picture taken there; a run that ended sooner
-    // is described by its end.
-    point.Line = -1;
-    point.Statements = interpreter.StatementsBegun;
-    point.Room = TRoomSnapshot::Of(*room);
-    point.Fast = room->Fast;
-    point.Messages = std::move(host.Messages);
-  }
-  return point;
+  return TReplayedRun(text, programFileName, start, pause).Point();
 }

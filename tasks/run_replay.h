@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tasks/room_snapshot.h"
+
+class TZubal_Interpreter;
 
 // What the pupil sees while a run is paused before a statement.
 struct TReplayPoint {
@@ -21,10 +24,42 @@ struct TReplayPoint {
   std::uint64_t Statements = 0;  // statements begun, with the empty loop repetitions
   // The line mark: the line of the statement about to run as last reported (-1 or 0: none).
   std::int32_t Line = 0;
+  // The robot's position as last reported with a line (-1: none yet); statements without a
+  // line (those of libraries) move the robot without a report.
+  std::int32_t ShownX = -1;
+  std::int32_t ShownY = -1;
   TRoomSnapshot Room;  // the squares and the robot
   bool Fast = false;   // RYCHLO was in force
   // The message list since the compile began, as its lines (code page 1250).
   std::vector<std::string> Messages;
+};
+
+// A replay held at its pause, so that the pupil's run can go on from there: the window's
+// interpreter adopts it (TZubal_Interpreter::AdoptPausedRun) and gets the room of Point.
+class TReplayedRun {
+ public:
+  // Runs `text` from `start` as stepping would, in slices on a room of its own, until the
+  // pause before statement number `pause` (from 1) or the end of the run.
+  TReplayedRun(const std::string& text, const std::string& programFileName,
+               const TRoomSnapshot& start, std::uint64_t pause);
+  ~TReplayedRun();
+  TReplayedRun(const TReplayedRun&) = delete;
+  TReplayedRun& operator=(const TReplayedRun&) = delete;
+
+  // What the pupil sees there (Reached false: the run ended sooner).
+  const TReplayPoint& Point() const { return point_; }
+  // The pupil's run `live`, held in its pause, goes on from this replay's pause; the replay
+  // is used up. False when it cannot (nothing reached, or `live` is not held in a pause).
+  bool HandTo(TZubal_Interpreter& live);
+  // PIPs the replay passed and milliseconds of CAKAJ and delays it skipped (a replay
+  // neither beeps nor waits).
+  int SilencedBeeps() const;
+  std::uint64_t SkippedWaitMs() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  TReplayPoint point_;
 };
 
 // Runs `text` (code page 1250, CR LF, as the window compiles it; libraries are looked up

@@ -43,6 +43,8 @@
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/room_tools.h"
+#include "workbench/run_history.h"
+#include "workbench/run_timeline.h"
 #include "workbench/settings_file.h"
 #include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
@@ -172,6 +174,7 @@ void TForm1::Startup() {
   // 5. The run parser bound to the room, the position display and ErrorList, with the
   // interpreter and its host.
   RunHost = std::make_unique<TQtRunHost>(AppDir);
+  RunHost->OnPause = [this] { RunPaused(); };
   MakeRunParser();
   // 6. The room is drawn.
   Room->Redraw();
@@ -377,6 +380,12 @@ void TForm1::BuildRoomArea() {
   grid->addWidget(VScrollB, 0, 1);
   grid->addWidget(HScrollB, 1, 0);
   layout->addWidget(Panel6, 1);
+
+  Timeline = new TRunTimeline;
+  Timeline->hide();
+  connect(Timeline, &TRunTimeline::StatementChosen, this,
+          [this](quint64 statement) { GoToStatement(statement); });
+  layout->addWidget(Timeline);
 
   PanelZubal3dNavigator = MakeToolBar("PanelZubal3dNavigator", "Zubal    ", false);
   layout->addWidget(PanelZubal3dNavigator);

@@ -41,6 +41,8 @@ class TDebugSupportPlugin;
 class TProgramBrowser;
 class TRoomRenderer;
 class TRoomTools;
+class TRunTimeline;
+struct TRunHistory;
 class TSettingsDlg;
 class TNewRoomDlg;
 class TPreviewForm;
@@ -109,6 +111,8 @@ class TForm1 : public QMainWindow {
   QLineEdit* DummyEdit = nullptr;
   QScrollBar* VScrollB = nullptr;
   QScrollBar* HScrollB = nullptr;
+  // Under the room while a run is active: the statements reached, to go back to one.
+  TRunTimeline* Timeline = nullptr;
   QFrame* PanelZubal3dNavigator = nullptr;
   QFrame* BottomPanel = nullptr;
   QSplitter* Splitter1 = nullptr;  // between Panel1 and Panel3
@@ -158,6 +162,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TQtRunHost> RunHost;
   std::unique_ptr<TZubal_Parser> RunParser;
   std::unique_ptr<TZubal_Interpreter> Interpreter;  // serves RunParser
+  // The active run's start, for going back in it; nil when no run of the window is active.
+  std::unique_ptr<TRunHistory> History;
   std::unique_ptr<TZubal_Parser> BrowserParser;
   std::unique_ptr<TDebugSupportPlugin> DebugPluginImpl;  // DebugPlugin points here
   std::unique_ptr<TProgramBrowser> Browser;
@@ -238,6 +244,15 @@ class TForm1 : public QMainWindow {
   // While a program runs or is checked the editor takes no input (held), yet it keeps the
   // keyboard focus, so keys typed afterwards, and F7 while stepping, still reach it.
   void HoldEditor(bool held);
+  // --- Going back in a run --------------------------------------------------------------
+  // Whether the run waits before a statement with one before it to go back to.
+  bool CanStepBack() const;
+  // Shows the run paused before statement `statement` (from 1, at most the furthest one
+  // reached), replayed from the run's start; F7, F9 and Shift+F9 go on from there. False
+  // (nothing changed) when the run is not held in its pause or the statement is out of reach.
+  bool GoToStatement(std::uint64_t statement);
+  // The room was changed by hand during the run: going back is no longer offered.
+  void EndRunHistory();
 
   // Refreshes the browser a moment after the last keystroke.
   QTimer* BrowserTimer = nullptr;
@@ -303,6 +318,8 @@ class TForm1 : public QMainWindow {
   void SpeedButton20Click();  // Fast run
   void SpeedButton6Click();   // Step
   void Krokova1Click();
+  void SpeedButton28Click();  // Step back
+  void Kroksp2Click();
   void SpeedButton5Click();   // Pause
   void SpeedButton11Click();  // Stop
   // Settings and help.
@@ -354,6 +371,9 @@ class TForm1 : public QMainWindow {
   // active; otherwise stops the run and runs the action once it has ended.
   void WhenRunEnded(std::function<void()> action);
   void RunAfterRun();
+  // The run came to a pause: how far it has come, the commands and the timeline.
+  void RunPaused();
+  void ShowTimeline();
   // A robot action from a key or a button: the action, Redraw, and the position
   // when it moves the robot.
   void RobotAction(const std::function<void(TZubal&)>& action, bool showPosition);

@@ -184,6 +184,7 @@ void TForm1::Novmiestnos1Click() {
 bool TForm1::LoadRoom(const QString& path) {
   try {
     Room->LoadFromFile(FilePath(path));
+    EndRunHistory();
     RoomTools->RoomReplaced();
     return true;
   } catch (const std::exception& e) {

@@ -9,15 +9,21 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
+#include "tasks/run_replay.h"
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "workbench/qt_run_host.h"
 #include "workbench/room_tools.h"
+#include "workbench/run_history.h"
+#include "workbench/run_timeline.h"
 #include "workbench/task_controller.h"
 #include "world/engine.h"
 
@@ -40,12 +46,18 @@ void TForm1::StartRun(TZubal_RunMode mode) {
   // The parser and the room cannot be replaced while the run is active, so these
   // pointers stay valid across the call.
   TZubal_Parser& parser = *RunParser;
+  // Going back replays the run from here.
+  History = std::make_unique<TRunHistory>();
+  History->Text = text;
+  History->FileName = fileName;
+  History->Start = TRoomSnapshot::Of(*Room);
   try {
     parser.CompileAndRun(text, fileName, mode);
   } catch (const std::exception& e) {
     // Only resource exhaustion gets here; the parser has already cleaned up.
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
+  History.reset();
   HoldEditor(false);
   StartingRunMode = TZubal_RunMode::Idle;
   ShowRunState();
@@ -76,7 +88,9 @@ void TForm1::ShowRunState() {
   const TZubal_RunMode mode = active ? Interpreter->Mode() : StartingRunMode;
   // Stopped, but CompileAndRun has not returned yet: nothing can start or change.
   const bool stopping = active && mode == Idle;
-  const int shown = stopping ? -1 : static_cast<int>(mode);
+  const bool back = CanStepBack();
+  ShowTimeline();
+  const int shown = (stopping ? -1 : static_cast<int>(mode)) * 2 + (back ? 1 : 0);
   if (shown == ShownRunState) return;
   ShownRunState = shown;
   const bool idle = !stopping && mode == Idle;
@@ -89,6 +103,8 @@ void TForm1::ShowRunState() {
       {"Spusti1", "SpeedButton4", idle || mode == Fast || mode == Paused},
       {"Spustirchlo1", "SpeedButton20", idle || mode == Running || mode == Paused},
       {"Krokova1", "SpeedButton6", idle || mode == Paused},
+      // Only where the run waits before a statement that has one before it.
+      {"Kroksp2", "SpeedButton28", back},
       {"Pauza1", "SpeedButton5", mode == Running || mode == Fast},
       {"Zastavi1", "SpeedButton11", mode != Idle},
       // The room cannot be replaced under a running program.
@@ -121,6 +137,13 @@ void TForm1::Krokova1Click() {
   SpeedButton6Click();
 }
 
+void TForm1::SpeedButton28Click() {
+  if (CanStepBack()) GoToStatement(Interpreter->Statements() - 1);
+}
+void TForm1::Kroksp2Click() {
+  SpeedButton28Click();
+}
+
 void TForm1::SpeedButton5Click() {
   Interpreter->Pause();
   ShowRunState();
@@ -131,6 +154,71 @@ void TForm1::SpeedButton11Click() {
   // Stopped, the mark removed, the run state idle, the room's fast drawing ended.
   if (!Interpreter->Stop()) return;
   HoldEditor(false);
+  ShowRunState();
+}
+
+// --- Going back in a run ---------------------------------------------------------------
+// The run is replayed headless from its start to the wanted pause on a room of its own;
+// the window's interpreter then takes over the replay's frames and tree, and only the
+// final state reaches the room's view, the mark, the position and the messages.
+
+bool TForm1::CanStepBack() const {
+  return History && History->Valid && Interpreter && Interpreter->HeldInPause() &&
+         Interpreter->Statements() > 1;
+}
+
+void TForm1::RunPaused() {
+  if (History) History->Reached = std::max(History->Reached, Interpreter->Statements());
+  ShowRunState();
+}
+
+void TForm1::ShowTimeline() {
+  if (!Timeline) return;
+  const bool active = History && Interpreter && Interpreter->IsActive() &&
+                      Interpreter->Mode() != TZubal_RunMode::Idle;
+  if (!active) {
+    if (!Timeline->isHidden()) Timeline->hide();
+    return;
+  }
+  if (Timeline->isHidden()) Timeline->show();
+  const bool held = History->Valid && Interpreter->HeldInPause();
+  // While the program runs the slider only waits; its numbers follow at the next pause.
+  if (held) {
+    Timeline->Show(Interpreter->Statements(), History->Reached, true);
+  } else {
+    Timeline->Show(Timeline->Current(), Timeline->Reached(), false);
+  }
+}
+
+bool TForm1::GoToStatement(std::uint64_t statement) {
+  if (!History || !History->Valid || !Interpreter->HeldInPause()) return false;
+  const std::uint64_t current = Interpreter->Statements();
+  History->Reached = std::max(History->Reached, current);
+  if (statement < 1 || statement > History->Reached || statement == current) return false;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  TReplayedRun replay(History->Text, History->FileName, History->Start, statement);
+  QGuiApplication::restoreOverrideCursor();
+  if (!replay.HandTo(*Interpreter)) return false;
+  const TReplayPoint& point = replay.Point();
+  point.Room.ApplyTo(*Room);
+  Room->Fast = point.Fast;
+  ClearMessages();
+  for (const std::string& line : point.Messages) MessageSink->AddMessage(line);
+  // What the interpreter last reported before a statement (a library's statements report
+  // nothing); before any report, what the window showed when the run began.
+  RunHost->MarkLine(point.Line);
+  if (point.ShownX >= 0) {
+    RunHost->ShowPosition(*RunParser, point.ShownX, point.ShownY);
+  } else {
+    RunHost->ShowPosition(*RunParser, History->Start.X, History->Start.Y);
+  }
+  ShowRunState();
+  return true;
+}
+
+void TForm1::EndRunHistory() {
+  if (!History || !History->Valid) return;
+  History->Valid = false;
   ShowRunState();
 }
 

@@ -29,6 +29,7 @@ void TQtRunHost::Wait(std::uint64_t deadline) {
   if (deadline != kNoDeadline) {
     const std::uint64_t now = NowMs();
     if (now >= deadline) return;
+    ++TimedWaits;
     timeout = static_cast<qint64>(std::min<std::uint64_t>(deadline - now, 24ull * 3600 * 1000));
   }
   QEventLoop loop;
@@ -53,6 +54,7 @@ std::uint64_t TQtRunHost::NowMs() {
 }
 
 void TQtRunHost::PlaySound() {
+  ++SoundsPlayed;
   if (!pip_) {
     pip_ = std::make_unique<QSoundEffect>();
     pip_->setSource(QUrl::fromLocalFile(appDir_ + QStringLiteral("pip.wav")));

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "execution/run_host.h"
@@ -37,6 +38,15 @@ class TQtRunHost : public TZubal_Run_Host {
   void Wake() override;
   std::uint64_t NowMs() override;
   void PlaySound() override;
+  void EnterPause() override {
+    if (OnPause) OnPause();
+  }
+
+  // Called when the run comes to the pause before a statement.
+  std::function<void()> OnPause;
+  // PIPs played and waits with a deadline (the step delay, CAKAJ) so far.
+  std::uint64_t SoundsPlayed = 0;
+  std::uint64_t TimedWaits = 0;
 
   static constexpr int kPollMs = 250;
   // ProcessMessages reads the clock once per this many calls.

@@ -160,6 +160,8 @@ void TRoomTools::ChangedElsewhere() {
 }
 
 void TRoomTools::ByHand(const std::function<void()>& change) {
+  // A replay of a run in progress would not make this change: going back in it ends here.
+  Form.EndRunHistory();
   if (!Form.Room || Form.ProgramRunning()) {
     // The run changes the room too; its start forgot the undo steps already.
     change();

@@ -134,6 +134,8 @@ QIcon MakeToolIcon(TToolIcon kind, const QStyle* style) {
       return Standard(style, QStyle::SP_MediaSeekForward);
     case TToolIcon::Step:
       return Standard(style, QStyle::SP_MediaSkipForward);
+    case TToolIcon::StepBack:
+      return Standard(style, QStyle::SP_MediaSkipBackward);
     case TToolIcon::Pause:
       return Standard(style, QStyle::SP_MediaPause);
     case TToolIcon::Stop:

@@ -15,6 +15,7 @@ enum class TToolIcon {
   Run,
   FastRun,
   Step,
+  StepBack,
   Pause,
   Stop,
   NewRoom,

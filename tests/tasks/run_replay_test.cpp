@@ -25,6 +25,7 @@ class SteppingHost : public TZubal_Run_Host {
   explicit SteppingHost(TZubal_Parser& parser) : parser_(parser) {}
 
   std::vector<TReplayPoint> Pauses;
+  std::vector<int> BeepsAtPause;  // beeps before each pause
   const std::vector<std::string>* Messages = nullptr;
   int Beeps = 0;
   std::uint64_t Waited = 0;
@@ -49,13 +50,14 @@ class SteppingHost : public TZubal_Run_Host {
     p.Fast = parser_.Room->Fast;
     p.Messages = *Messages;
     Pauses.push_back(std::move(p));
+    BeepsAtPause.push_back(Beeps);
     parser_.RequestStep();
   }
 
  private:
   TZubal_Parser& parser_;
   std::uint64_t now_ = 1000;
-  std::int32_t mark_ = 0;
+  std::int32_t mark_ = -1;
 };
 
 class ListSink : public TZubal_Message_Sink {
@@ -79,6 +81,7 @@ TRoomSnapshot StartRoom() {
 
 struct SteppedResult {
   std::vector<TReplayPoint> pauses;
+  std::vector<int> beepsAtPause;
   TRoomSnapshot end;
   std::vector<std::string> messages;
   int beeps = 0;
@@ -98,6 +101,7 @@ SteppedResult SteppedRun(const std::string& text, const TRoomSnapshot& start) {
   host.Messages = &messages;
   parser.CompileAndRun(text, "program.zpp", TZubal_RunMode::Paused);
   r.pauses = std::move(host.Pauses);
+  r.beepsAtPause = std::move(host.BeepsAtPause);
   r.end = TRoomSnapshot::Of(*room);
   r.messages = messages;
   r.beeps = host.Beeps;
@@ -149,6 +153,82 @@ TEST_P(ReplayTable, EveryPauseComesBackAsItWas) {
   ExpectSameRoom(end.Room, run.end);
 }
 
+// The pupil's run, stepped, goes back `back` statements at pause `at` (a replay handed to
+// it) and on again: every pause from there on, and the end, must be as in the run that
+// never went back, beeps and waits included.
+class GoingBackHost : public SteppingHost {
+ public:
+  GoingBackHost(TZubal_Parser& parser, const std::string& text, const TRoomSnapshot& start,
+                std::uint64_t at, std::uint64_t back)
+      : SteppingHost(parser), parser_(parser), text_(text), start_(start), at_(at), back_(back) {}
+  std::vector<std::string>* LiveMessages = nullptr;
+  bool WentBack = false;
+
+  void Wait(std::uint64_t deadline) override {
+    if (deadline == kNoDeadline && !WentBack && Interpreter->Statements() == at_) {
+      WentBack = true;
+      TReplayedRun replay(text_, "program.zpp", start_, at_ - back_);
+      ASSERT_TRUE(replay.HandTo(*Interpreter));
+      const TReplayPoint& p = replay.Point();
+      p.Room.ApplyTo(*parser_.Room);
+      parser_.Room->Fast = p.Fast;
+      *LiveMessages = p.Messages;
+      MarkLine(p.Line);
+      // The pictures from here on are those of the run again, from the pause gone back to.
+      Pauses.resize(at_ - back_ - 1);
+      BeepsAtPause.resize(at_ - back_ - 1);
+    }
+    SteppingHost::Wait(deadline);
+  }
+
+ private:
+  TZubal_Parser& parser_;
+  const std::string& text_;
+  const TRoomSnapshot& start_;
+  std::uint64_t at_, back_;
+};
+
+TEST_P(ReplayTable, BackAndOnAgainIsTheSameRun) {
+  const std::string text = Program(GetParam().program);
+  const TRoomSnapshot start = StartRoom();
+  const SteppedResult once = SteppedRun(text, start);
+  const std::uint64_t last = once.pauses.size();
+  for (const auto& [at, back] : {std::pair<std::uint64_t, std::uint64_t>{last, last - 1},
+                                 {last, 1},
+                                 {(last + 1) / 2, (last - 1) / 2},
+                                 {2, 1}}) {
+    SCOPED_TRACE("back " + std::to_string(back) + " at " + std::to_string(at));
+    std::unique_ptr<TMiestnost> room = start.MakeRoom();
+    std::vector<std::string> messages;
+    ListSink sink(messages);
+    TZubal_Parser_Error collector(&sink);
+    TZubal_Parser parser(room.get(), nullptr, collector.Handler());
+    GoingBackHost host(parser, text, start, at, back);
+    TZubal_Interpreter interpreter(parser, host);
+    host.Interpreter = &interpreter;
+    host.Messages = &messages;
+    host.LiveMessages = &messages;
+    parser.CompileAndRun(text, "program.zpp", TZubal_RunMode::Paused);
+    EXPECT_TRUE(host.WentBack);
+    ASSERT_EQ(host.Pauses.size(), once.pauses.size());
+    for (std::size_t i = at - back - 1; i < once.pauses.size(); ++i) {
+      SCOPED_TRACE("pause " + std::to_string(i + 1));
+      const TReplayPoint& got = host.Pauses[i];
+      const TReplayPoint& want = once.pauses[i];
+      EXPECT_EQ(got.Statements, want.Statements);
+      EXPECT_EQ(got.Line, want.Line);
+      EXPECT_EQ(got.Fast, want.Fast);
+      EXPECT_EQ(got.Messages, want.Messages);
+      ExpectSameRoom(got.Room, want.Room);
+    }
+    EXPECT_EQ(messages, once.messages);
+    ExpectSameRoom(TRoomSnapshot::Of(*room), once.end);
+    // The statements after the pause gone back to beep again; the replay did not.
+    EXPECT_EQ(host.Beeps,
+              once.beepsAtPause[at - 1] + once.beeps - once.beepsAtPause[at - back - 1]);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, ReplayTable,
     ::testing::Values(
@@ -185,6 +265,14 @@ TEST(RunReplay, BeepsAndWaitsOnlyInTheRealRun) {
   const TReplayPoint p = ZubalReplayTo(text, "program.zpp", StartRoom(), 4);
   EXPECT_TRUE(p.Reached);
   EXPECT_EQ(p.Room.Y, 1);
+}
+
+TEST(RunReplay, AReplayIsSilentAndTakesNoTime) {
+  const TReplayedRun replay(Program("PIP\nCAKAJ(600000)\nPIP\nKROK\nKROK"), "program.zpp",
+                            StartRoom(), 5);
+  EXPECT_TRUE(replay.Point().Reached);
+  EXPECT_EQ(replay.SilencedBeeps(), 2);
+  EXPECT_EQ(replay.SkippedWaitMs(), 0u);
 }
 
 TEST(RunReplay, AProgramThatDoesNotCompileReachesNothing) {

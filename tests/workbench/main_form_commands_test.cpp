@@ -42,8 +42,8 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
         "-", "Tlačiť\t", "-", "Čistiť miestnosť\t", "-", "Zväčšiť\tCtrl++", "Zmenšiť\tCtrl+-",
         "Pôvodná veľkosť\tCtrl+0", "Celá miestnosť\t"}},
       {"Sp&ustiť",
-       {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Pauza\tF2", "-",
-        "Zastaviť\tCtrl+F2"}},
+       {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Krok späť\tShift+F7",
+        "Pauza\tF2", "-", "Zastaviť\tCtrl+F2"}},
       {"Úloha", {"Otvoriť úlohu…\t", "Skontrolovať\tF10", "Zavrieť úlohu\t"}},
       {"Nastavenia", {"Editor\t", "Prostredie\t"}},
       {"&Nápoveda", {"Otvoriť nápovedu\tF1", "Tipy a triky\t", "-", "O programe\t"}},
@@ -84,8 +84,8 @@ TEST_F(CommandsTest, ToolBarsInOrderWithHintsAndDividers) {
             (QStringList{"SpeedButton16:Nový program", "SpeedButton1:Otvoriť program",
                          "SpeedButton2:Uložiť program", "SpeedButton3:Uložiť program ako...", "|",
                          "SpeedButton4:Spustiť program", "SpeedButton20:Rýchlo spustiť program",
-                         "SpeedButton6:Krokovať program", "SpeedButton5:Pauza",
-                         "SpeedButton11:Stop", "|"}));
+                         "SpeedButton6:Krokovať program", "SpeedButton28:Krok späť",
+                         "SpeedButton5:Pauza", "SpeedButton11:Stop", "|"}));
   EXPECT_EQ(
       BarLines(Form->PanelZubal3dNavigator),
       (QStringList{"SpeedButton17:Nová miestnosť", "SpeedButton9:Načítať miestnosť",
@@ -118,7 +118,8 @@ TEST_F(CommandsTest, EveryHandlerIsASlot) {
                             "SpeedButton19Click", "SpeedButton18Click",
                             "istimiestnos1Click", "SpeedButton4Click",
                             "SpeedButton20Click", "SpeedButton6Click",
-                            "Krokova1Click",      "SpeedButton5Click",
+                            "Krokova1Click",      "SpeedButton28Click",
+                            "Kroksp2Click",       "SpeedButton5Click",
                             "SpeedButton11Click", "Editor2Click",
                             "Prostredie1Click",   "Otvorinpovedu1Click",
                             "Tipyatriky1Click",   "Oprograme1Click",
@@ -146,7 +147,8 @@ TEST_F(CommandsTest, EveryCommandButPauseAndStopIsEnabledWhenIdle) {
     ASSERT_NE(object, nullptr) << name;
     EXPECT_TRUE(object->property("enabled").toBool()) << name;
   }
-  for (const char* name : {"Pauza1", "Zastavi1", "SpeedButton5", "SpeedButton11"}) {
+  for (const char* name :
+       {"Pauza1", "Zastavi1", "SpeedButton5", "SpeedButton11", "Kroksp2", "SpeedButton28"}) {
     auto* object = Form->findChild<QObject*>(name);
     ASSERT_NE(object, nullptr) << name;
     EXPECT_FALSE(object->property("enabled").toBool()) << name;
