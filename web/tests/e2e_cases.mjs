@@ -197,8 +197,13 @@ export const cases = {
     await page.waitForSelector('.zc-arrow');
     const first = await arrowLine(page);
     await press(page, 'F7');
-    await page.waitForFunction((l) => document.querySelector('.zc-arrow') && window.zubal.session.state().line !== l, {}, first);
-    const second = await arrowLine(page);
+    // The page shows the arrow at the next frame after the slice that moved it.
+    await page.waitForFunction((l) => window.zubal.session.state().line !== l, {}, first);
+    let second = first;
+    for (let tries = 0; second === first && tries < 50; ++tries) {
+      await sleep(20);
+      second = await arrowLine(page);
+    }
     assert.ok(first >= 1 && second > first, `the arrow moves on (${first} -> ${second})`);
     assert.equal(await page.evaluate(() => window.zubal.editor.view.state.readOnly), true, 'no typing during a run');
     await press(page, 'F9');
