@@ -181,6 +181,9 @@ export const cases = {
     await setProgram(page, 'KROK\nKROK\nPOLOZ\nVLAVO\n');
     await page.click('.cm-content');
     await press(page, 'F9');
+    // The run starts after the key's handler has fetched the libraries: until then the page
+    // is idle too.
+    await page.waitForFunction(() => window.zubal.session.state().stepsBegun > 0);
     await waitIdle(page);
     assert.deepEqual(await position(page), ['1', '3', 'smer VYCHOD']);
     assert.equal(await page.$$eval('#messages li', (l) => l.length), 0);
@@ -359,6 +362,7 @@ export const cases = {
     await setProgram(page, 'POUZI KROKY *\nDVA\n');
     await page.click('.cm-content');
     await press(page, 'F9');
+    await page.waitForFunction(() => window.zubal.session.state().stepsBegun > 0);
     await waitIdle(page);
     assert.equal(await page.$$eval('#messages li', (l) => l.length), 0);
     assert.deepEqual(await position(page), ['1', '3', 'smer JUH']);
