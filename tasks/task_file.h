@@ -56,4 +56,3 @@ struct TUloha {
 TUloha ZubalLoadTask(const std::filesystem::path& fileName);
 // The same from the file's bytes; room paths are relative to fileName's folder.
 TUloha ZubalParseTask(const std::filesystem::path& fileName, std::string_view bytes);
-
