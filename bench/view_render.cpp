@@ -1,7 +1,9 @@
 // Speed of the room view: one robot step's redraw in the start-up room and in the
 // largest room, and a full render of the largest room filled with bricks; the step's
-// redraw also zoomed two and three times (a projector's view), which should cost at
-// most twice the redraw at the pictures' own size.
+// redraw also zoomed two and three times (a projector's view). Zoomed three times a
+// step copies nine times the pixels; its redraw should still cost at most twice what
+// one step cost at the pictures' own size before the view could zoom (about 4 us in the
+// start-up room).
 
 #include <benchmark/benchmark.h>
 

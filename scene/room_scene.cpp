@@ -227,11 +227,26 @@ bool TRoomScene::VozadItem(const TMiestnost& room, TSceneItem& item) const {
   }
   const TCell& cell = room.Grid[vozad->X][vozad->Y];
   if (cell.StackHeight > std::min<int32_t>(room.SizeZ + 1, LevelCount - 1)) return false;
-  const TPictureSize size = Pictures[static_cast<int>(VozadPicture(vozad->Direction))];
-  const TScreenPoint corner = Projection.ToScreen(vozad->X + 1, vozad->Y + 1, cell.StackHeight);
-  item = {VozadPicture(vozad->Direction), corner.X - size.Width + Scaled(VozadRightOverhang),
-          corner.Y - size.Height};
+  const TScenePicture picture = VozadPicture(vozad->Direction);
+  const TScreenPoint place =
+      LevelPlaces(vozad->X, vozad->Y, cell.StackHeight)[static_cast<int>(picture)];
+  item = {picture, place.X, place.Y};
   return true;
+}
+
+std::array<TScreenPoint, ScenePictureCount> TRoomScene::LevelPlaces(int32_t x, int32_t y,
+                                                                    int32_t z) const {
+  const TScreenPoint anchor = Projection.ToScreen(x, y + 1.0, z);
+  const TScreenPoint corner = Projection.ToScreen(x + 1.0, y + 1.0, z);
+  const int32_t vozadRight = corner.X + Scaled(VozadRightOverhang);
+  std::array<TScreenPoint, ScenePictureCount> places{};
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    const TPictureSize size = Pictures[i];
+    const bool vozad = i >= static_cast<int>(TScenePicture::Vozad0);
+    places[i] = vozad ? TScreenPoint{vozadRight - size.Width, corner.Y - size.Height}
+                      : TScreenPoint{anchor.X, anchor.Y - size.Height};
+  }
+  return places;
 }
 
 TSceneRegion TRoomScene::RedrawBox(int32_t x, int32_t y, int32_t z) const {

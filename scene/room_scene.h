@@ -130,6 +130,9 @@ class TRoomScene {
   // the contents of items.
   void Walk(const TMiestnost& room, TSceneRegion region, std::vector<TSceneItem>& items) const;
 
+  // Where each picture's top-left corner goes when it stands on level z of square
+  // (x, y), by TScenePicture.
+  std::array<TScreenPoint, ScenePictureCount> LevelPlaces(int32_t x, int32_t y, int32_t z) const;
   // Where the robot's picture goes; false when it stands on no square of the room.
   bool VozadItem(const TMiestnost& room, TSceneItem& item) const;
 

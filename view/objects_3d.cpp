@@ -76,41 +76,59 @@ void TPicture::Draw(QPainter& painter, int x, int y) const {
 }
 
 void TPicture::Blit(QImage& target, int x, int y, const QRect& clip) const {
+  Blit(target, x, y, std::span<const QRect>(&clip, 1));
+}
+
+void TPicture::Blit(QImage& target, int x, int y, std::span<const QRect> clips) const {
   if (drawable_.isNull()) return;
-  const int firstRow = std::max(0, clip.top() - y);
-  const int endRow = std::min(drawable_.height(), clip.bottom() + 1 - y);
-  if (firstRow >= endRow || x >= clip.right() + 1 || x + drawable_.width() <= clip.left()) return;
+  const int width = drawable_.width(), height = drawable_.height();
   uchar* const bits = target.bits();
   const qsizetype targetLine = target.bytesPerLine();
   const uchar* const source = drawable_.constBits();
   const qsizetype sourceLine = drawable_.bytesPerLine();
-  for (int row = firstRow; row < endRow; ++row) {
-    auto* to = reinterpret_cast<QRgb*>(bits + (y + row) * targetLine);
-    const auto* from = reinterpret_cast<const QRgb*>(source + row * sourceLine);
-    for (int32_t i = rowRuns_[row]; i < rowRuns_[row + 1]; ++i) {
-      const TRun& run = runs_[i];
-      const int begin = std::max(run.X0, clip.left() - x);
-      const int end = std::min(run.X1, clip.right() + 1 - x);
-      if (begin >= end) continue;
-      if (run.Covering) {
-        std::memcpy(to + x + begin, from + begin, sizeof(QRgb) * (end - begin));
-        continue;
-      }
-      // Premultiplied source over, rounded as the raster paint engine does.
-      for (int px = begin; px < end; ++px) {
-        const QRgb source = from[px];
-        const uint inverse = 255 - qAlpha(source);
-        QRgb& dest = to[x + px];
-        const auto scale = [inverse](uint channels) {
-          channels *= inverse;
-          channels += (channels >> 8) & 0x00FF00FF;
-          channels += 0x00800080;
-          return (channels >> 8) & 0x00FF00FF;
-        };
-        dest = source + (scale(dest & 0x00FF00FF) | (scale((dest >> 8) & 0x00FF00FF) << 8));
-      }
+  for (const QRect& clip : clips) {
+    const int firstRow = std::max(0, clip.top() - y);
+    const int endRow = std::min(height, clip.bottom() + 1 - y);
+    if (firstRow >= endRow || x >= clip.right() + 1 || x + width <= clip.left()) continue;
+    for (int row = firstRow; row < endRow; ++row) {
+      BlitRow(reinterpret_cast<QRgb*>(bits + (y + row) * targetLine),
+              reinterpret_cast<const QRgb*>(source + row * sourceLine), x, row, clip.left(),
+              clip.right() + 1);
     }
   }
+}
+
+inline void TPicture::BlitRow(QRgb* to, const QRgb* from, int x, int row, int left,
+                              int right) const {
+  for (int32_t i = rowRuns_[row]; i < rowRuns_[row + 1]; ++i) {
+    const TRun& run = runs_[i];
+    const int begin = std::max(run.X0, left - x);
+    const int end = std::min(run.X1, right - x);
+    if (begin >= end) continue;
+    if (run.Covering) {
+      std::memcpy(to + x + begin, from + begin, sizeof(QRgb) * (end - begin));
+      continue;
+    }
+    // Premultiplied source over, rounded as the raster paint engine does.
+    for (int px = begin; px < end; ++px) {
+      const QRgb source = from[px];
+      const uint inverse = 255 - qAlpha(source);
+      QRgb& dest = to[x + px];
+      const auto scale = [inverse](uint channels) {
+        channels *= inverse;
+        channels += (channels >> 8) & 0x00FF00FF;
+        channels += 0x00800080;
+        return (channels >> 8) & 0x00FF00FF;
+      };
+      dest = source + (scale(dest & 0x00FF00FF) | (scale((dest >> 8) & 0x00FF00FF) << 8));
+    }
+  }
+}
+
+TPixelSpan TPicture::CoveredRow(int row) const {
+  if (row < 0 || row + 1 >= static_cast<int>(rowRuns_.size()) || rowRuns_[row] == rowRuns_[row + 1])
+    return {};
+  return {runs_[rowRuns_[row]].X0, runs_[rowRuns_[row + 1] - 1].X1};
 }
 
 QRect TPicture::CoveredBounds() const {

@@ -5,8 +5,15 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+// Half-open run of pixels [Left, Right) of one row; empty when Left >= Right.
+struct TPixelSpan {
+  int32_t Left = 0;
+  int32_t Right = 0;
+};
 
 // One picture of the room view: a bitmap kept exactly as its file holds it, drawn
 // with the colour of its own top-left pixel left out.
@@ -32,9 +39,14 @@ class TPicture {
   // by row and only its half-covered edge pixels (from smooth scaling) are blended, so
   // a picture costs about as much as copying it, at any size.
   void Blit(QImage& target, int x, int y, const QRect& clip) const;
+  // The same inside each of the clips, which must not overlap.
+  void Blit(QImage& target, int x, int y, std::span<const QRect> clips) const;
   // The smallest rectangle holding every pixel that is not fully transparent; empty
   // for a picture with none.
   QRect CoveredBounds() const;
+  // The pixels of the picture's row from the leftmost to the rightmost that is not
+  // fully transparent; empty for a row with none, or outside the picture.
+  TPixelSpan CoveredRow(int row) const;
   // Whether the pixel (x, y) of the drawn picture covers what lies beneath.
   bool Opaque(int x, int y) const;
 
@@ -45,6 +57,9 @@ class TPicture {
  private:
   void MakeTransparent();
   void FindRuns();
+  // Draws row `row` of the picture (from: its pixels) into the target row to, the
+  // picture's left edge at x, limited to the target columns [left, right).
+  void BlitRow(QRgb* to, const QRgb* from, int x, int row, int left, int right) const;
 
   // A stretch of one row of drawable_ whose pixels all cover (Covering) or all partly
   // cover what lies beneath; clear pixels belong to no run.

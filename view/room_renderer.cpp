@@ -29,6 +29,7 @@ TRoomRenderer::TRoomRenderer(std::string appDir, double zoom) : appDir_(std::mov
 void TRoomRenderer::Create(TMiestnost& room) {
   room_ = &room;
   changed_ = TChangedBox();
+  changedLevels_.Reset();
   // The pictures first: the layout leaves room for them.
   Sprites = std::make_unique<TObjekty>(appDir_);
   VozadPictures = std::make_unique<TVozadPictures>(appDir_);
@@ -41,6 +42,7 @@ void TRoomRenderer::Create(TMiestnost& room) {
 void TRoomRenderer::Reload(TMiestnost& room) {
   room_ = &room;
   changed_ = TChangedBox();
+  changedLevels_.Reset();
   LayoutScene();
   Background = QImage(image_.size(), QImage::Format_RGB32);
   DrawBackground(Background);
@@ -99,6 +101,7 @@ void TRoomRenderer::SetZoom(double zoom) {
   try {
     ScalePictures();
     changed_ = TChangedBox();
+    changedLevels_.Reset();
     LayoutScene();
   } catch (...) {
     Scene.SetZoom(previous, natural, margins);
@@ -170,28 +173,40 @@ void TRoomRenderer::DrawBackground(QImage& bitmap) const {
 }
 
 void TRoomRenderer::RenderRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (!room_ || image_.isNull() || !Sprites || !VozadPictures) return;
+  QRect shown;
+  if (!ShownPart(x1, y1, x2, y2, shown)) return;
+  Compose({x1, y1, x2, y2}, shown, std::span<const QRect>(&shown, 1));
+}
+
+bool TRoomRenderer::ShownPart(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRect& shown) const {
+  if (!room_ || image_.isNull() || !Sprites || !VozadPictures) return false;
   // Only the part of the region inside the image can ever be shown; the objects are
   // still chosen by the whole region.
   const int32_t left = std::max(x1, 0), top = std::max(y1, 0);
   const int32_t right = std::min<int64_t>(x2, image_.width());
   const int32_t bottom = std::min<int64_t>(y2, image_.height());
-  if (right <= left || bottom <= top) return;
-  const QRect shown(left, top, right - left, bottom - top);
+  if (right <= left || bottom <= top) return false;
+  shown = QRect(left, top, right - left, bottom - top);
+  return true;
+}
 
-  Scene.Walk(*room_, {x1, y1, x2, y2}, items_);
+void TRoomRenderer::Compose(const TSceneRegion& region, const QRect& shown,
+                            std::span<const QRect> bands) {
+  Scene.Walk(*room_, region, items_);
   // Composed in place: Image() is itself off screen, and the widget copies the reported
   // rectangle only once it is complete. First the empty room, row by row; then the
-  // pictures, copied as their rows of covering pixels (a painter would blend every
+  // pictures, copied as their runs of covering pixels (a painter would blend every
   // pixel, which at a projector's zoom costs many times the copy).
   uchar* const to = image_.bits();
   const uchar* const from = Background.constBits();
   const qsizetype toLine = image_.bytesPerLine(), fromLine = Background.bytesPerLine();
-  const qsizetype offset = qsizetype{shown.left()} * 4, rowBytes = qsizetype{shown.width()} * 4;
-  for (int y = shown.top(); y <= shown.bottom(); ++y) {
-    std::memcpy(to + y * toLine + offset, from + y * fromLine + offset, rowBytes);
+  for (const QRect& band : bands) {
+    const qsizetype offset = qsizetype{band.left()} * 4, rowBytes = qsizetype{band.width()} * 4;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      std::memcpy(to + y * toLine + offset, from + y * fromLine + offset, rowBytes);
+    }
   }
-  for (const TSceneItem& item : items_) PictureOf(item.Picture).Blit(image_, item.X, item.Y, shown);
+  for (const TSceneItem& item : items_) PictureOf(item.Picture).Blit(image_, item.X, item.Y, bands);
   NotifyChanged(shown);
 }
 
@@ -202,13 +217,27 @@ void TRoomRenderer::RenderAll() {
 
 void TRoomRenderer::AddChanged(int32_t x, int32_t y, int32_t z) {
   changed_.Add(Scene.RedrawBox(x, y, z));
+  // Only a room that could be laid out is drawn, and its pixels fit in 32 bits.
+  if (image_.isNull() || !Sprites || !VozadPictures) return;
+  TChangedLevels::TPictures pictures{};
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    pictures[i] = &PictureOf(static_cast<TScenePicture>(i));
+  }
+  changedLevels_.Add(Scene, pictures, x, y, z);
 }
 
 void TRoomRenderer::DrawChanged(TMiestnost& room) {
   room_ = &room;
   if (changed_.Empty()) return;
+  // The levels' box chooses the pictures to draw again, as the walk wants; only the
+  // pixels the levels' pictures can cover are composed.
   const TSceneRegion box = changed_.Take();
-  RenderRegion(box.X1, box.Y1, box.X2, box.Y2);
+  QRect shown;
+  if (!ShownPart(box.X1, box.Y1, box.X2, box.Y2, shown)) {
+    changedLevels_.Take(QRect());
+    return;
+  }
+  Compose(box, shown, changedLevels_.Take(shown));
 }
 
 void TRoomRenderer::NotifyChanged(const QRect& rect) const {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "scene/room_scene.h"
+#include "view/changed_levels.h"
 #include "view/objects_3d.h"
 #include "world/room_view.h"
 
@@ -81,11 +83,18 @@ class TRoomRenderer : public TRoomView {
   const TPicture& PictureOf(TScenePicture picture) const;
   const TPicture& NaturalPictureOf(TScenePicture picture) const;
   void NotifyChanged(const QRect& rect) const;
+  // The part of the region [x1, x2) x [y1, y2) inside the image; false when none, or
+  // when there is nothing to draw with.
+  bool ShownPart(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRect& shown) const;
+  // Composes the bands (disjoint, inside shown) from Background and the pictures that
+  // meet region.
+  void Compose(const TSceneRegion& region, const QRect& shown, std::span<const QRect> bands);
 
   std::string appDir_;
   TMiestnost* room_ = nullptr;
   QImage image_;
   TChangedBox changed_;            // boxes of the levels reported since the last DrawChanged
+  TChangedLevels changedLevels_;   // the same levels, as the pixels to compose again
   std::vector<TSceneItem> items_;  // kept between regions: no allocation per redraw
   // The pictures at the zoom, by TScenePicture; empty at zoom 1, which draws Sprites
   // and VozadPictures themselves.

@@ -9,9 +9,10 @@
 
 namespace {
 
-// A room changed step by step, each change redrawn over its own box only, must look
-// exactly as the same room drawn whole: nothing stale left, nothing wiped. Whole
-// multiples copy the pictures pixel for pixel; the others blend smoothed edges.
+// A room changed step by step, each change redrawn over just its own pixels, must look
+// after every change exactly as the same room drawn whole: nothing stale left, nothing
+// wiped. Whole multiples copy the pictures pixel for pixel; the others blend smoothed
+// edges.
 class IncrementalRedrawTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(IncrementalRedrawTest, EqualsTheWholeRoomDrawnAnew) {
@@ -53,17 +54,18 @@ TEST_P(IncrementalRedrawTest, EqualsTheWholeRoomDrawnAnew) {
           robot.Oznac();
     }
     r.Redraw();
+    // Drawn whole, the image is what the next change starts from either way.
+    const QImage incremental = room.View->Image().copy();
+    room.View->RenderAll();
+    const QImage& whole = room.View->Image();
+    ASSERT_EQ(incremental.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+      for (int x = 0; x < whole.width(); ++x)
+        differing += incremental.pixel(x, y) != whole.pixel(x, y);
+    }
+    ASSERT_EQ(differing, 0) << "after change " << i;
   }
-  const QImage incremental = room.View->Image().copy();
-  room.View->RenderAll();
-  const QImage& whole = room.View->Image();
-  ASSERT_EQ(incremental.size(), whole.size());
-  int differing = 0;
-  for (int y = 0; y < whole.height(); ++y) {
-    for (int x = 0; x < whole.width(); ++x)
-      differing += incremental.pixel(x, y) != whole.pixel(x, y);
-  }
-  EXPECT_EQ(differing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, IncrementalRedrawTest, ::testing::Values(1.0, 0.75, 2.0, 2.5, 3.0),
