@@ -18,8 +18,9 @@
 class TMiestnost;
 
 // Paints a room in the oblique view into an image of its own (Image()), incrementally:
-// the room reports its changed levels and the renderer recomposes the box around them
-// off screen from the cached empty room (Background) and copies it in at once. Where
+// the room reports its changed levels and the renderer recomposes the pixels their
+// pictures can cover (a few bands inside the levels' box) from the cached empty room
+// (Background), in place, and reports the box as changed. Where
 // each picture goes is the scene's (Scene); this class only paints. A widget shows
 // Image() and repaints the rectangles reported through OnImageChanged.
 //
