@@ -77,34 +77,14 @@ std::string Utf8ToCp1250(std::string_view text, char replacement) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
+    char32_t cp = 0;
+    const std::size_t length = Utf8SequenceAt(text, i, cp);
+    if (length == 1) {
+      out += text[i++];
       continue;
     }
-    // Decode one sequence; anything malformed costs one replacement for its first byte.
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((b & 0xE0) == 0xC0) {
-      length = 2, cp = b & 0x1F, least = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      length = 3, cp = b & 0x0F, least = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      length = 4, cp = b & 0x07, least = 0x10000;
-    }
-    bool ok = length != 0 && i + length <= n;
-    for (std::size_t k = 1; ok && k < length; ++k) {
-      const auto cb = static_cast<unsigned char>(text[i + k]);
-      if ((cb & 0xC0) != 0x80) {
-        ok = false;
-      } else {
-        cp = (cp << 6) | (cb & 0x3F);
-      }
-    }
-    if (ok && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
+    // Anything malformed costs one replacement for its first byte.
+    if (length == 0) {
       out += replacement;
       ++i;
       continue;
@@ -119,4 +99,33 @@ std::string Utf8ToCp1250(std::string_view text, char replacement) {
     }
   }
   return out;
+}
+
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& codePoint) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  if (b < 0x80) {
+    codePoint = b;
+    return 1;
+  }
+  std::size_t length = 0;
+  char32_t cp = 0;
+  char32_t least = 0;
+  if ((b & 0xE0) == 0xC0) {
+    length = 2, cp = b & 0x1F, least = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    length = 3, cp = b & 0x0F, least = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    length = 4, cp = b & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto cb = static_cast<unsigned char>(text[i + k]);
+    if ((cb & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cb & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  codePoint = cp;
+  return length;
 }

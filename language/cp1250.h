@@ -2,6 +2,7 @@
 // runner, tests). Standard C++ only, table driven.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,8 @@ std::string Cp1250ToUtf8(std::string_view text);
 // Characters that code page 1250 cannot hold, and malformed UTF-8 sequences, become
 // `replacement` (one byte each).
 std::string Utf8ToCp1250(std::string_view text, char replacement = '?');
+
+// The well-formed UTF-8 sequence starting at text[i]: its length (1 for ASCII) and its
+// code point; 0 when the bytes there are not UTF-8 (cut short, overlong, a surrogate,
+// beyond U+10FFFF).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& codePoint);
