@@ -4,17 +4,9 @@
 
 #include "language/cp1250.h"
 #include "tasks/room_snapshot.h"
+#include "world/room_compare.h"
 
 namespace {
-
-std::string Square(std::int32_t x, std::int32_t y) {
-  std::string text = "(";
-  text += std::to_string(x + 1);
-  text += ", ";
-  text += std::to_string(y + 1);
-  text += ")";
-  return text;
-}
 
 int Count(const TCell& cell, std::uint8_t layer) {
   return static_cast<int>(std::count(cell.Layer.begin(), cell.Layer.end(), layer));
@@ -65,20 +57,21 @@ std::vector<TGoalDifference> ZubalCompareGoal(const TRoomSnapshot& room, const T
       const TCell& a = room.Grid[x][y];
       const TCell& b = goal.Grid[x][y];
       if (a.Layer != b.Layer) {
-        diffs.push_back(Difference(TGoalDiffKind::Stack, x, y,
-                                   "Štvorec " + Square(x, y) + ": " + StackText(a, b) + "."));
+        diffs.push_back(
+            Difference(TGoalDiffKind::Stack, x, y,
+                       "Štvorec " + ZubalSquareText(x, y) + ": " + StackText(a, b) + "."));
       }
       if (a.Marked != b.Marked) {
-        diffs.push_back(Difference(
-            TGoalDiffKind::Mark, x, y,
-            "Štvorec " + Square(x, y) + (a.Marked ? ": značka navyše." : ": chýba značka.")));
+        diffs.push_back(Difference(TGoalDiffKind::Mark, x, y,
+                                   "Štvorec " + ZubalSquareText(x, y) +
+                                       (a.Marked ? ": značka navyše." : ": chýba značka.")));
       }
     }
   }
   if (room.X != goal.X || room.Y != goal.Y) {
     diffs.push_back(Difference(TGoalDiffKind::Robot, room.X, room.Y,
-                               "Zubal stojí na " + Square(room.X, room.Y) + ", v cieli na " +
-                                   Square(goal.X, goal.Y) + "."));
+                               "Zubal stojí na " + ZubalSquareText(room.X, room.Y) +
+                                   ", v cieli na " + ZubalSquareText(goal.X, goal.Y) + "."));
   }
   if (checkDirection && (room.Direction & 3) != (goal.Direction & 3)) {
     diffs.push_back(Difference(TGoalDiffKind::Direction, room.X, room.Y,

@@ -20,16 +20,6 @@ const char* LayerName(std::uint8_t layer) {
   }
 }
 
-std::string Square(std::int32_t x, std::int32_t y) {
-  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::to_string.
-  std::string text = "(";
-  text += std::to_string(x + 1);
-  text += ", ";
-  text += std::to_string(y + 1);
-  text += ")";
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
@@ -56,7 +46,10 @@ std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestn
   const TZubal& r = *room.Vozad;
   const TZubal& g = *goal.Vozad;
   if (r.X != g.X || r.Y != g.Y) {
-    add([&] { return "Zubal na štvorci " + Square(r.X, r.Y) + ", v cieli " + Square(g.X, g.Y); });
+    add([&] {
+      return "Zubal na štvorci " + ZubalSquareText(r.X, r.Y) + ", v cieli " +
+             ZubalSquareText(g.X, g.Y);
+    });
   }
   for (std::int32_t x = 0; x < room.SizeX; ++x) {
     for (std::int32_t y = 0; y < room.SizeY; ++y) {
@@ -65,14 +58,14 @@ std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestn
       for (std::int32_t z = 0; z < LevelCount; ++z) {
         if (a.Layer[z] != b.Layer[z]) {
           add([&] {
-            return "štvorec " + Square(x, y) + ": úroveň " + std::to_string(z + 1) + " " +
+            return "štvorec " + ZubalSquareText(x, y) + ": úroveň " + std::to_string(z + 1) + " " +
                    LayerName(a.Layer[z]) + ", v cieli " + LayerName(b.Layer[z]);
           });
         }
       }
       if (a.Marked != b.Marked) {
         add([&] {
-          return "štvorec " + Square(x, y) + ": značka " + (a.Marked ? "áno" : "nie") +
+          return "štvorec " + ZubalSquareText(x, y) + ": značka " + (a.Marked ? "áno" : "nie") +
                  ", v cieli " + (b.Marked ? "áno" : "nie");
         });
       }
@@ -87,4 +80,14 @@ std::string ZubalPoseLine(const TMiestnost& room) {
   const TZubal& z = *room.Vozad;
   return "Zubal: X=" + std::to_string(z.X + 1) + " Y=" + std::to_string(z.Y + 1) +
          " smer=" + kDirections[z.Direction & 3];
+}
+
+std::string ZubalSquareText(std::int32_t x, std::int32_t y) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::to_string.
+  std::string text = "(";
+  text += std::to_string(x + 1);
+  text += ", ";
+  text += std::to_string(y + 1);
+  text += ")";
+  return text;
 }

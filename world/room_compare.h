@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class TMiestnost;
 // Empty when they agree.
 std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestnost& goal,
                                            std::size_t limit = 10);
+
+// A square as people count them: "(<x+1>, <y+1>)".
+std::string ZubalSquareText(std::int32_t x, std::int32_t y);
 
 // "Zubal: X=<x+1> Y=<y+1> smer=<JUH|ZAPAD|SEVER|VYCHOD>"
 std::string ZubalPoseLine(const TMiestnost& room);
