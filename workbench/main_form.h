@@ -387,6 +387,9 @@ class TForm1 : public QMainWindow {
   bool WriteProgramFile(const QString& path);
   // Asks before unsaved text is lost; false when the command is to stop.
   bool AskToSaveChanges(const QString& question);
+  // The question before unsaved work is lost (Yes, No, Cancel): false when the command
+  // must stop, on Cancel, or on Yes when save() did not write it.
+  bool AskToSave(const QString& question, const std::function<bool()>& save);
 
   std::unique_ptr<TDialogs> DialogsImpl;
   std::function<void()> AfterRun;  // waits for the active run to end

@@ -89,15 +89,19 @@ TSaveResult TForm1::SaveProgramAs() {
 
 bool TForm1::AskToSaveChanges(const QString& question) {
   if (!Editor->isModified()) return true;
+  // A save abandoned in its dialog, or one that failed, keeps the text, as Cancel would.
+  return AskToSave(question, [this] { return SaveProgram() == TSaveResult::Saved; });
+}
+
+bool TForm1::AskToSave(const QString& question, const std::function<bool()>& save) {
   switch (Dialogs().Confirm(this, question)) {
     case TAnswer::Cancel:
       return false;
     case TAnswer::No:
       return true;
     case TAnswer::Yes:
-      // Only a written program lets the command go on: a save abandoned in its dialog
-      // or one that failed keeps the text, as Cancel would.
-      return SaveProgram() == TSaveResult::Saved;
+      // Only written work lets the command go on.
+      return save();
   }
   return false;
 }

@@ -240,16 +240,7 @@ bool TForm1::SaveRoomAs() {
 
 bool TForm1::AskToSaveRoom(const QString& question) {
   if (!RoomTools->RoomModified()) return true;
-  switch (Dialogs().Confirm(this, question)) {
-    case TAnswer::Cancel:
-      return false;
-    case TAnswer::No:
-      return true;
-    case TAnswer::Yes:
-      // As for the program: only a written room lets the command go on.
-      return SaveRoom();
-  }
-  return false;
+  return AskToSave(question, [this] { return SaveRoom(); });
 }
 
 void TForm1::SpeedButton10Click() {
