@@ -12,27 +12,18 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 docs="$(cd "${2:-$root/docs}" && pwd)"
+source "$root/scripts/screenshot-common.sh"
 
-if [ ! -x "$build/bin/zubal" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target zubal -j2
-fi
+screenshot_build "$root" "$build" zubal
 build="$(cd "$build" && pwd)"
 
 # The square example with a word where the number of steps belongs (line 7).
 work="$(mktemp -d)"
+screenshot_cleanup+=("$work")
 cp "$root/examples/02_opakuj_stvorec.zmm" "$work/stvorec.zmm"
 sed 's/^    KROK\r$/    KROK(tri)\r/' "$root/examples/02_opakuj_stvorec.zpp" > "$work/stvorec.zpp"
 
-# Default layout and no tips dialog, whatever an earlier session saved beside zubal.
-ini="$build/bin/zubal.ini"
-if [ -e "$ini" ]; then
-  mv "$ini" "$ini.screenshot-saved"
-  trap 'mv -f "$ini.screenshot-saved" "$ini"; rm -rf "$work"' EXIT
-else
-  trap 'rm -f "$ini"; rm -rf "$work"' EXIT
-fi
-printf '[Tips]\r\nShowTips=FALSE\r\n' > "$ini"
+screenshot_settings "$build" '[Tips]\r\nShowTips=FALSE\r\n'
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -e

@@ -13,14 +13,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 docs="$(cd "${2:-$root/docs}" && pwd)"
+source "$root/scripts/screenshot-common.sh"
 
-if [ ! -x "$build/bin/zubal" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target zubal -j2
-fi
+screenshot_build "$root" "$build" zubal
 build="$(cd "$build" && pwd)"
 
 work="$(mktemp -d)"
+screenshot_cleanup+=("$work")
 # The smallest room; an empty 5 x 5 x 4 room with the robot on square (2, 4).
 printf '1 1 1 0 0 nic false ' > "$work/maly.zmm"
 {
@@ -28,16 +27,8 @@ printf '1 1 1 0 0 nic false ' > "$work/maly.zmm"
   for _ in $(seq 25); do printf 'nic nic nic nic false '; done
 } > "$work/stavba.zmm"
 
-# Default layout, no tips dialog and the zoom each picture wants, whatever an earlier
-# session saved beside zubal.
-ini="$build/bin/zubal.ini"
-if [ -e "$ini" ]; then
-  mv "$ini" "$ini.screenshot-saved"
-  trap 'mv -f "$ini.screenshot-saved" "$ini"; rm -rf "$work"' EXIT
-else
-  trap 'rm -f "$ini"; rm -rf "$work"' EXIT
-fi
-settings() { printf '[Tips]\r\nShowTips=FALSE\r\n[Zubal]\r\nZoom=%s\r\n' "$1" > "$ini"; }
+# Default layout, no tips dialog and the zoom each picture wants.
+settings() { screenshot_settings "$build" '[Tips]\r\nShowTips=FALSE\r\n[Zubal]\r\nZoom=%s\r\n' "$1"; }
 
 # Runs zubal with its arguments under a fresh Xvfb, then the given xdotool steps.
 shoot() {

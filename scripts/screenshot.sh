@@ -13,22 +13,10 @@ out="${2:-$root/docs/workbench.png}"
 example="$root/examples/04_ak_tehly.zpp"
 
 docs="$(dirname "$out")"
+source "$root/scripts/screenshot-common.sh"
 
-if [ ! -x "$build/bin/zubal" ] || [ ! -x "$build/bin/docs_pictures" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target zubal docs_pictures -j2
-fi
-
-# The window keeps its settings beside the executable. The picture is taken with the
-# default layout and without the tips dialog at start, whatever an earlier session saved.
-ini="$build/bin/zubal.ini"
-if [ -e "$ini" ]; then
-  mv "$ini" "$ini.screenshot-saved"
-  trap 'mv -f "$ini.screenshot-saved" "$ini"' EXIT
-else
-  trap 'rm -f "$ini"' EXIT
-fi
-printf '[Tips]\r\nShowTips=FALSE\r\n' > "$ini"
+screenshot_build "$root" "$build" zubal docs_pictures
+screenshot_settings "$build" '[Tips]\r\nShowTips=FALSE\r\n'
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   "$1/bin/zubal" --show-steps 6 "$2" &

@@ -7,12 +7,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 task="$root/examples/ulohy/03_schody.zul"
 class="$(mktemp -d)"
-trap 'rm -rf "$class"' EXIT
+source "$root/scripts/screenshot-common.sh"
+screenshot_cleanup+=("$class")
 
-if [ ! -x "$build/bin/zubal" ] || [ ! -x "$build/bin/zubal-run" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target zubal zubal-run -j2
-fi
+screenshot_build "$root" "$build" zubal zubal-run
 
 crlf() { printf '%s\r\n' "$@"; }
 # A small class: one solution, a staircase one step short, a row of single bricks, a
@@ -34,15 +32,7 @@ echo "$root/docs/task-report.png"
 crlf "{ Tri strany }" "OPAKUJ 3 KRAT" "  KYM JE VOLNO ROB" "    OZNAC" "    KROK" "  *KYM" \
   "  VLAVO" "*OPAKUJ" > "$class/tri_strany.zpp"
 
-# The workbench keeps its settings beside the executable: default layout, no tips.
-ini="$build/bin/zubal.ini"
-if [ -e "$ini" ]; then
-  mv "$ini" "$ini.screenshot-saved"
-  trap 'mv -f "$ini.screenshot-saved" "$ini"; rm -rf "$class"' EXIT
-else
-  trap 'rm -f "$ini"; rm -rf "$class"' EXIT
-fi
-printf '[Tips]\r\nShowTips=FALSE\r\n' > "$ini"
+screenshot_settings "$build" '[Tips]\r\nShowTips=FALSE\r\n'
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   "$1/bin/zubal" --task "$2" "$3" &
