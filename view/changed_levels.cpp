@@ -56,18 +56,22 @@ void AddBands(const std::vector<int32_t>& lefts, const std::vector<int32_t>& rig
 
 }  // namespace
 
-void TChangedLevels::Reset() {
+void TChangedLevels::SetPictures(const TPictures& pictures) {
+  pictures_ = pictures;
   footprints_.clear();
   layouts_.clear();
   nextLayout_ = 0;
+  Forget();
+}
+
+void TChangedLevels::Forget() {
   levels_.clear();
   overflowed_ = false;
 }
 
-void TChangedLevels::Add(const TRoomScene& scene, const TPictures& pictures, int32_t x, int32_t y,
-                         int32_t z) {
+void TChangedLevels::Add(const TRoomScene& scene, int32_t x, int32_t y, int32_t z) {
   if (overflowed_) return;
-  if (levels_.size() == MaxLevels) {
+  if (levels_.size() == MaxLevels || !pictures_[0]) {
     overflowed_ = true;
     levels_.clear();
     return;
@@ -75,11 +79,10 @@ void TChangedLevels::Add(const TRoomScene& scene, const TPictures& pictures, int
   std::array<TScreenPoint, ScenePictureCount> places = scene.LevelPlaces(x, y, z);
   const TScreenPoint origin = places[static_cast<int>(TScenePicture::Brick)];
   for (TScreenPoint& place : places) place = {place.X - origin.X, place.Y - origin.Y};
-  levels_.push_back({origin, FootprintOf(places, pictures)});
+  levels_.push_back({origin, FootprintOf(places)});
 }
 
-size_t TChangedLevels::FootprintOf(const std::array<TScreenPoint, ScenePictureCount>& places,
-                                   const TPictures& pictures) {
+size_t TChangedLevels::FootprintOf(const std::array<TScreenPoint, ScenePictureCount>& places) {
   for (size_t i = 0; i < footprints_.size(); ++i) {
     if (footprints_[i].Places == places) return i;
   }
@@ -88,15 +91,15 @@ size_t TChangedLevels::FootprintOf(const std::array<TScreenPoint, ScenePictureCo
   int32_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
   for (int i = 0; i < ScenePictureCount; ++i) {
     top = std::min(top, places[i].Y);
-    bottom = std::max(bottom, places[i].Y + pictures[i]->Height());
+    bottom = std::max(bottom, places[i].Y + pictures_[i]->Height());
   }
   footprint.Top = top;
   const auto rows = static_cast<size_t>(std::max(0, bottom - top));
   footprint.Lefts.assign(rows, NoLeft);
   footprint.Rights.assign(rows, NoRight);
   for (int i = 0; i < ScenePictureCount; ++i) {
-    for (int row = 0; row < pictures[i]->Height(); ++row) {
-      const TPixelSpan covered = pictures[i]->CoveredRow(row);
+    for (int row = 0; row < pictures_[i]->Height(); ++row) {
+      const TPixelSpan covered = pictures_[i]->CoveredRow(row);
       if (covered.Left >= covered.Right) continue;
       const auto at = static_cast<size_t>(places[i].Y + row - top);
       footprint.Lefts[at] = std::min(footprint.Lefts[at], places[i].X + covered.Left);
@@ -180,7 +183,6 @@ const std::vector<QRect>& TChangedLevels::Take(const QRect& shown) {
       if (!placed.isEmpty()) bands_.push_back(placed);
     }
   }
-  levels_.clear();
-  overflowed_ = false;
+  Forget();
   return bands_;
 }

@@ -21,11 +21,14 @@ class TChangedLevels {
   // Past this many levels one redraw composes their whole box instead.
   static constexpr size_t MaxLevels = 8;
 
-  // Forgets the levels and all worked out from the pictures: call when they, or the
-  // zoom, change.
-  void Reset();
-  // Notes level z of square (x, y), placed by the scene.
-  void Add(const TRoomScene& scene, const TPictures& pictures, int32_t x, int32_t y, int32_t z);
+  // Starts afresh with these pictures, as drawn: call when they, or the zoom, change.
+  // They must outlive their use here.
+  void SetPictures(const TPictures& pictures);
+  // Forgets the levels noted (a room laid out anew is drawn whole).
+  void Forget();
+  // Notes level z of square (x, y), placed by the scene. Without pictures the whole
+  // region is taken.
+  void Add(const TRoomScene& scene, int32_t x, int32_t y, int32_t z);
   // The bands covering the levels' pixels inside shown (shown itself once past
   // MaxLevels), disjoint and from the top down; then forgets the levels.
   const std::vector<QRect>& Take(const QRect& shown);
@@ -58,13 +61,13 @@ class TChangedLevels {
   static constexpr int32_t NoRight = INT32_MIN / 2;
   static constexpr size_t MaxLayouts = 32;
 
-  size_t FootprintOf(const std::array<TScreenPoint, ScenePictureCount>& places,
-                     const TPictures& pictures);
+  size_t FootprintOf(const std::array<TScreenPoint, ScenePictureCount>& places);
   // The bands of levels given relative to the first one's origin.
   std::vector<QRect> BandsOf(const std::vector<TLevel>& levels) const;
 
   // Rounding places a level's pictures a pixel apart on some squares: one footprint
   // each way they can lie.
+  TPictures pictures_{};
   std::vector<TFootprint> footprints_;
   std::vector<TLayout> layouts_;
   size_t nextLayout_ = 0;  // the one to replace when they are MaxLayouts

@@ -29,7 +29,6 @@ TRoomRenderer::TRoomRenderer(std::string appDir, double zoom) : appDir_(std::mov
 void TRoomRenderer::Create(TMiestnost& room) {
   room_ = &room;
   changed_ = TChangedBox();
-  changedLevels_.Reset();
   // The pictures first: the layout leaves room for them.
   Sprites = std::make_unique<TObjekty>(appDir_);
   VozadPictures = std::make_unique<TVozadPictures>(appDir_);
@@ -42,7 +41,7 @@ void TRoomRenderer::Create(TMiestnost& room) {
 void TRoomRenderer::Reload(TMiestnost& room) {
   room_ = &room;
   changed_ = TChangedBox();
-  changedLevels_.Reset();
+  changedLevels_.Forget();
   LayoutScene();
   Background = QImage(image_.size(), QImage::Format_RGB32);
   DrawBackground(Background);
@@ -55,11 +54,17 @@ void TRoomRenderer::ScalePictures() {
   NaturalSizes(natural, margins);
   Scene.SetZoom(Scene.Zoom(), natural, margins);
   zoomed_.clear();
-  if (Scene.Zoom() == 1) return;
-  for (int i = 0; i < ScenePictureCount; ++i) {
-    zoomed_.push_back(NaturalPictureOf(static_cast<TScenePicture>(i))
-                          .Scaled(Scene.Pictures[i].Width, Scene.Pictures[i].Height));
+  if (Scene.Zoom() != 1) {
+    for (int i = 0; i < ScenePictureCount; ++i) {
+      zoomed_.push_back(NaturalPictureOf(static_cast<TScenePicture>(i))
+                            .Scaled(Scene.Pictures[i].Width, Scene.Pictures[i].Height));
+    }
   }
+  TChangedLevels::TPictures pictures{};
+  for (int i = 0; i < ScenePictureCount; ++i) {
+    pictures[i] = &PictureOf(static_cast<TScenePicture>(i));
+  }
+  changedLevels_.SetPictures(pictures);
 }
 
 void TRoomRenderer::NaturalSizes(TPictureSizes& sizes, TPictureMargins& margins) const {
@@ -101,7 +106,6 @@ void TRoomRenderer::SetZoom(double zoom) {
   try {
     ScalePictures();
     changed_ = TChangedBox();
-    changedLevels_.Reset();
     LayoutScene();
   } catch (...) {
     Scene.SetZoom(previous, natural, margins);
@@ -218,12 +222,7 @@ void TRoomRenderer::RenderAll() {
 void TRoomRenderer::AddChanged(int32_t x, int32_t y, int32_t z) {
   changed_.Add(Scene.RedrawBox(x, y, z));
   // Only a room that could be laid out is drawn, and its pixels fit in 32 bits.
-  if (image_.isNull() || !Sprites || !VozadPictures) return;
-  TChangedLevels::TPictures pictures{};
-  for (int i = 0; i < ScenePictureCount; ++i) {
-    pictures[i] = &PictureOf(static_cast<TScenePicture>(i));
-  }
-  changedLevels_.Add(Scene, pictures, x, y, z);
+  if (!image_.isNull()) changedLevels_.Add(Scene, x, y, z);
 }
 
 void TRoomRenderer::DrawChanged(TMiestnost& room) {

@@ -39,6 +39,7 @@ TEST(ChangedLevelsTest, BandsHoldEveryPixelOfTheLevelsPicturesOnce) {
     for (int i = 0; i < ScenePictureCount; ++i) pictures[i] = &zoomed[i];
 
     TChangedLevels levels;
+    levels.SetPictures(pictures);
     for (int round = 0; round < 60; ++round) {
       // One to MaxLevels levels, often a square and its neighbour, sometimes one twice.
       struct TLevel {
@@ -55,7 +56,7 @@ TEST(ChangedLevelsTest, BandsHoldEveryPixelOfTheLevelsPicturesOnce) {
              std::clamp<int32_t>(last.Y + static_cast<int32_t>(random() % 3) - 1, 0, 5),
              std::clamp<int32_t>(last.Z + static_cast<int32_t>(random() % 3) - 1, 0, 4)});
       }
-      for (const TLevel& level : changed) levels.Add(scene, pictures, level.X, level.Y, level.Z);
+      for (const TLevel& level : changed) levels.Add(scene, level.X, level.Y, level.Z);
       const std::vector<QRect>& bands = levels.Take(shown);
 
       std::vector<int> composed(static_cast<size_t>(shown.width() * shown.height()), 0);
@@ -101,15 +102,16 @@ TEST(ChangedLevelsTest, TooManyLevelsTakeTheWholeRegion) {
                                            &robot.Pictures[0],    &robot.Pictures[1],
                                            &robot.Pictures[2],    &robot.Pictures[3]};
   TChangedLevels levels;
+  levels.SetPictures(pictures);
   for (int32_t x = 0; x <= static_cast<int32_t>(TChangedLevels::MaxLevels); ++x) {
-    levels.Add(scene, pictures, x, 0, 0);
+    levels.Add(scene, x, 0, 0);
   }
   const QRect region(3, 4, 50, 60);
   const std::vector<QRect> bands = levels.Take(region);
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_EQ(bands[0], region);
   // Taken, the levels are forgotten: the next redraw starts afresh.
-  levels.Add(scene, pictures, 0, 0, 0);
+  levels.Add(scene, 0, 0, 0);
   EXPECT_NE(levels.Take(QRect(0, 0, 2000, 2000)).front(), QRect(0, 0, 2000, 2000));
 }
 
