@@ -65,9 +65,9 @@ class TChangedLevels {
   // The bands of levels given relative to the first one's origin.
   std::vector<QRect> BandsOf(const std::vector<TLevel>& levels) const;
 
+  TPictures pictures_{};
   // Rounding places a level's pictures a pixel apart on some squares: one footprint
   // each way they can lie.
-  TPictures pictures_{};
   std::vector<TFootprint> footprints_;
   std::vector<TLayout> layouts_;
   size_t nextLayout_ = 0;  // the one to replace when they are MaxLayouts
