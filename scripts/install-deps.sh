@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core
-  chromium emscripten googletest
+  chromium emscripten googletest libzip-dev
   "$@"
 )
 # The web edition's bundler and browser tests need node and npm; a newer node already on

@@ -12,4 +12,6 @@ if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
   touch node_modules
 fi
 node app/build.mjs
+# The page's plain modules, with node's own test runner.
+node --test tests/unit/
 node tests/e2e.mjs

@@ -5,6 +5,7 @@
 #include "language/cp1250.h"
 #include "tasks/room_snapshot.h"
 #include "world/room_compare.h"
+#include "world/zubal_3d.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ std::string StackText(const TCell& a, const TCell& b) {
 }  // namespace
 
 const char* ZubalDirectionName(std::int8_t direction) {
-  static const char* const kNames[] = {"JUH", "ZAPAD", "SEVER", "VYCHOD"};
-  return kNames[direction & 3];
+  return DirectionNames[direction & 3];
 }
 
 std::vector<TGoalDifference> ZubalCompareGoal(const TRoomSnapshot& room, const TRoomSnapshot& goal,

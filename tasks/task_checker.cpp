@@ -135,6 +135,7 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
     runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
   };
   parser.Runtime = &runtime;
+  parser.FirstLibraries = &task_.Libraries;
 
   struct Running {
     TZubal_Interpreter*& slot;

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "language/cp1250.h"
+#include "language/parser.h"
 #include "language/program_file_text.h"
 #include "world/profile_text.h"
+#include "world/zubal_3d.h"
 
 namespace {
 
@@ -52,9 +54,8 @@ char AsciiUpper(char c) {
 
 std::optional<std::int8_t> ParseDirection(std::string text) {
   for (char& c : text) c = AsciiUpper(c);
-  static const char* const kNames[] = {"JUH", "ZAPAD", "SEVER", "VYCHOD"};
   for (std::int8_t d = 0; d < 4; ++d) {
-    if (text == kNames[d]) return d;
+    if (text == DirectionNames[d]) return d;
   }
   return std::nullopt;
 }
@@ -113,6 +114,12 @@ TUloha ZubalParseTask(const std::filesystem::path& fileName, std::string_view by
   if (ini.HasKey(kTaskSection, "Pouzi")) {
     task.Library = Required(ini, fault, kTaskSection, "Pouzi");
     for (char& c : task.Library) c = AsciiUpper(c);
+    const std::string beside = ZubalFindLibrary(fileName.string(), task.Library);
+    if (!beside.empty()) {
+      std::ifstream in(beside, std::ios::binary);
+      task.Libraries[task.Library].assign(std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>());
+    }
   }
 
   const std::filesystem::path folder = fileName.parent_path();

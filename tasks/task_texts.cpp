@@ -40,3 +40,38 @@ std::string ZubalFailureSummary(const TCheckResult& result, const TUloha& task) 
   if (!room.Differences.empty()) return where + room.Differences.front().Text;
   return {};
 }
+
+std::vector<std::string> ZubalCheckMessages(const TCheckResult& result, const TUloha& task,
+                                            std::size_t shownDifferences) {
+  std::vector<std::string> lines = result.CompileMessages;
+  switch (result.Status) {
+    case TCheckStatus::CompileErrors:
+    case TCheckStatus::NoLibrary:
+      return lines;
+    case TCheckStatus::Stopped:
+      lines.push_back(ZubalCheckStoppedText());
+      return lines;
+    case TCheckStatus::Solved:
+      lines.push_back(ZubalSolvedText());
+      lines.push_back(ZubalRoomsSolvedText(result.RoomsSolved, result.Rooms.size()));
+      lines.push_back(ZubalStepsText(result.Steps));
+      return lines;
+    case TCheckStatus::NotSolved:
+      break;
+  }
+  const std::size_t failed = result.FirstFailed();
+  if (failed >= result.Rooms.size()) return lines;
+  const TRoomOutcome& room = result.Rooms[failed];
+  lines.push_back(ZubalRoomFailedText(failed));
+  for (std::size_t i = 0; i < room.Differences.size() && i < shownDifferences; ++i) {
+    lines.push_back(room.Differences[i].Text);
+  }
+  if (room.Differences.size() > shownDifferences) {
+    lines.push_back(Utf8ToCp1250("… a ďalšie rozdiely: " +
+                                 std::to_string(room.Differences.size() - shownDifferences)));
+  }
+  lines.insert(lines.end(), room.Messages.begin(), room.Messages.end());
+  lines.push_back(room.End == TRoomEnd::StepLimit ? ZubalStepLimitText(task.MaxSteps)
+                                                  : ZubalStepsText(room.Steps));
+  return lines;
+}

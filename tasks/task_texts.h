@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tasks/task_checker.h"
 
@@ -22,6 +23,13 @@ std::string ZubalStepLimitText(std::uint64_t limit);
 std::string ZubalRoomFailedText(std::size_t index);
 // "Kontrola bola zastavená."
 std::string ZubalCheckStoppedText();
+
+// The message list after a check in the workbench, line by line: the compile messages; or
+// that the check was stopped; or the praise, the rooms solved and the steps; or, for the
+// first failing room, which room, its first `shownDifferences` differences (and how many
+// more), the run's messages and its steps (or the step limit).
+std::vector<std::string> ZubalCheckMessages(const TCheckResult& result, const TUloha& task,
+                                            std::size_t shownDifferences = 12);
 
 // One line for a program that does not solve the task: its first message, or else why its
 // first failing room fails ("Miestnosť 2: Štvorec (3, 7): chýba značka."). Empty when it

@@ -15,6 +15,7 @@
 #include "language/parser.h"
 #include "tasks/task_checker.h"
 #include "tasks/task_file.h"
+#include "tasks/task_package.h"
 #include "tasks/task_texts.h"
 #include "view/room_renderer.h"
 #include "view/square_outlines.h"
@@ -55,6 +56,10 @@ TTaskController::TTaskController(TForm1& form) : QObject(&form), form_(form) {
   CheckAction->setShortcut(QKeySequence(Qt::Key_F10));
   CloseAction = Menu->addAction(QStringLiteral("Zavrieť úlohu"));
   CloseAction->setObjectName("ZavrietUlohu1");
+  Menu->addSeparator();
+  PackAction = Menu->addAction(QStringLiteral("Vytvoriť balík úlohy…"));
+  PackAction->setObjectName("BalikUlohy1");
+  connect(PackAction, &QAction::triggered, this, &TTaskController::PackClick);
   connect(OpenAction, &QAction::triggered, this, &TTaskController::OpenTaskClick);
   connect(CheckAction, &QAction::triggered, this, &TTaskController::CheckClick);
   connect(CloseAction, &QAction::triggered, this, &TTaskController::CloseTaskClick);
@@ -94,7 +99,7 @@ bool TTaskController::OpenTask(const QString& path) {
   if (Checking() || (form_.RunParser && form_.RunParser->RunActive)) return false;
   std::unique_ptr<TUloha> task;
   try {
-    task = std::make_unique<TUloha>(ZubalLoadTask(QFile::encodeName(path).toStdString()));
+    task = std::make_unique<TUloha>(ZubalOpenTask(QFile::encodeName(path).toStdString()));
   } catch (const std::exception& e) {
     form_.Dialogs().Error(&form_, QString::fromUtf8(e.what()));
     return false;
@@ -115,9 +120,34 @@ bool TTaskController::OpenTask(const QString& path) {
 
 void TTaskController::OpenTaskClick() {
   const QString path = form_.Dialogs().OpenFileName(
-      &form_, TFileDialogSetup{QStringLiteral("Otvoriť úlohu"),
-                               QStringLiteral("Úlohy (*.zul)|*.zul|Všetky súbory (*.*)|*.*")});
+      &form_, TFileDialogSetup{
+                  QStringLiteral("Otvoriť úlohu"),
+                  QStringLiteral("Úlohy (*.zul *.zulp)|*.zul;*.zulp|Všetky súbory (*.*)|*.*")});
   if (!path.isEmpty()) OpenTask(path);
+}
+
+void TTaskController::PackClick() {
+  // The open task when it is a task file; otherwise the teacher picks one.
+  QString task;
+  if (task_ && !ZubalIsTaskPackage(task_->FileName)) {
+    task = QFile::decodeName(task_->FileName.string().c_str());
+  } else {
+    task = form_.Dialogs().OpenFileName(
+        &form_, TFileDialogSetup{QStringLiteral("Úloha pre balík"),
+                                 QStringLiteral("Úlohy (*.zul)|*.zul|Všetky súbory (*.*)|*.*")});
+  }
+  if (task.isEmpty()) return;
+  QString package = form_.Dialogs().SaveFileName(
+      &form_, TFileDialogSetup{QStringLiteral("Uložiť balík úlohy"),
+                               QStringLiteral("Balíky úloh (*.zulp)|*.zulp")});
+  if (package.isEmpty()) return;
+  if (!package.endsWith(".zulp", Qt::CaseInsensitive)) package += ".zulp";
+  try {
+    ZubalPackTask(QFile::encodeName(task).toStdString(), QFile::encodeName(package).toStdString());
+    form_.AddMessage(QStringLiteral("Balík úlohy je uložený: %1").arg(package));
+  } catch (const std::exception& e) {
+    form_.Dialogs().Error(&form_, QString::fromUtf8(e.what()));
+  }
 }
 
 void TTaskController::CloseTaskClick() {
@@ -155,23 +185,10 @@ void TTaskController::CheckClick() {
 }
 
 void TTaskController::ShowResult(const TCheckResult& result) {
-  auto add = [this](const std::string& cp1250) { form_.AddMessage(FromCp1250(cp1250)); };
-  for (const std::string& m : result.CompileMessages) add(m);
-  switch (result.Status) {
-    case TCheckStatus::CompileErrors:
-    case TCheckStatus::NoLibrary:
-      return;
-    case TCheckStatus::Stopped:
-      add(ZubalCheckStoppedText());
-      return;
-    case TCheckStatus::Solved:
-      add(ZubalSolvedText());
-      add(ZubalRoomsSolvedText(result.RoomsSolved, result.Rooms.size()));
-      add(ZubalStepsText(result.Steps));
-      return;
-    case TCheckStatus::NotSolved:
-      break;
+  for (const std::string& line : ZubalCheckMessages(result, *task_, kShownDifferences)) {
+    form_.AddMessage(FromCp1250(line));
   }
+  if (result.Status != TCheckStatus::NotSolved) return;
   const std::size_t failed = result.FirstFailed();
   if (failed >= result.Rooms.size()) return;
   const TRoomOutcome& room = result.Rooms[failed];
@@ -191,16 +208,4 @@ void TTaskController::ShowResult(const TCheckResult& result) {
     DrawSquareOutlines(form_.Zubal3d->Canvas(), *form_.Renderer, *form_.Room, squares);
     form_.Zubal3d->update();
   }
-
-  add(ZubalRoomFailedText(failed));
-  for (std::size_t i = 0; i < room.Differences.size() && i < kShownDifferences; ++i) {
-    add(room.Differences[i].Text);
-  }
-  if (room.Differences.size() > kShownDifferences) {
-    form_.AddMessage(
-        QStringLiteral("… a ďalšie rozdiely: %1").arg(room.Differences.size() - kShownDifferences));
-  }
-  for (const std::string& m : room.Messages) add(m);
-  add(room.End == TRoomEnd::StepLimit ? ZubalStepLimitText(task_->MaxSteps)
-                                      : ZubalStepsText(room.Steps));
 }

@@ -33,7 +33,9 @@ class TTaskController : public QObject {
   QAction* OpenAction = nullptr;   // "Otvoriť úlohu…"
   QAction* CheckAction = nullptr;  // "Skontrolovať", F10
   QAction* CloseAction = nullptr;  // "Zavrieť úlohu"
-  QLabel* Header = nullptr;        // the task's name and description; hidden without a task
+  QAction* PackAction = nullptr;   // "Vytvoriť balík úlohy…": a task file and its files in one
+
+  QLabel* Header = nullptr;  // the task's name and description; hidden without a task
 
   const TUloha* Task() const { return task_.get(); }
   bool Checking() const;
@@ -46,6 +48,7 @@ class TTaskController : public QObject {
   void OpenTaskClick();  // asks for the file
   void CheckClick();     // compiles once, runs every room, shows the outcome
   void CloseTaskClick();
+  void PackClick();  // asks for the package's name (and the task, when none is open)
   // Ends a check in progress at once (the window's Stop command calls it).
   void Stop();
 

@@ -5,7 +5,31 @@ const hasPicker = typeof window !== 'undefined' && 'showOpenFilePicker' in windo
 const Types = {
   program: { description: 'Programy Zubal++', accept: { 'text/plain': ['.zpp'] } },
   room: { description: 'Miestnosti Zubal++', accept: { 'application/octet-stream': ['.zmm'] } },
+  task: { description: 'Úlohy Zubal++ (úloha s miestnosťami a knižnicami, alebo balík)', accept: { 'application/octet-stream': ['.zul', '.zulp', '.zmm', '.zpp'] } },
 };
+
+// [{name, path, bytes}] of every file of a folder the pupil picks (path: relative to the
+// folder's parent, so the folder's name comes first); [] when the pupil cancels.
+export function openFolder(input) {
+  return new Promise((resolve) => {
+    input.webkitdirectory = true;
+    input.multiple = true;
+    input.accept = '';
+    input.value = '';
+    input.onchange = async () => {
+      const files = [...input.files];
+      input.webkitdirectory = false;
+      resolve(await Promise.all(files.map(async (file) => ({
+        name: file.name, path: file.webkitRelativePath || file.name, bytes: new Uint8Array(await file.arrayBuffer()),
+      }))));
+    };
+    input.oncancel = () => {
+      input.webkitdirectory = false;
+      resolve([]);
+    };
+    input.click();
+  });
+}
 
 // [{name, bytes, handle}] of the chosen files; [] when the pupil cancels.
 export async function openFiles(kind, { multiple = false, input }) {

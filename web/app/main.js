@@ -9,7 +9,8 @@ import { loadPictures } from './pictures.js';
 import { RoomCanvas } from './room_canvas.js';
 import { RunControl } from './run_control.js';
 import { decode1250, decodeProgramFile, encodeProgramFile } from './cp1250.js';
-import { openFiles, saveFile } from './files.js';
+import { openFiles, openFolder, saveFile } from './files.js';
+import { TaskPanel, exampleTasks, fetchExample } from './task_panel.js';
 import { addLibrary, listLibraries, removeLibrary, libraryTexts } from './library_shelf.js';
 import { readSettings, writeSettings, readWork, writeWork } from './storage.js';
 import { ask, YesNoCancel, askNewRoom, showAbout, parseTips, showTips } from './dialogs.js';
@@ -19,7 +20,6 @@ import { findNext } from '@codemirror/search';
 import { startCompletion } from '@codemirror/autocomplete';
 
 const $ = (id) => document.getElementById(id);
-const Directions = ['JUH', 'ZAPAD', 'SEVER', 'VYCHOD'];
 const DefaultProgram = '// Môj prvý program\nOPAKUJ 4 KRAT\n  KROK\n  POLOZ\n*OPAKUJ\nVLAVO\n';
 
 const app = {
@@ -44,6 +44,7 @@ async function loadCore() {
   const url = new URL('core/zubal-core.mjs', document.baseURI).href;
   const { loadZubalCore } = await import(url);
   const core = await loadZubalCore({ locateFile: (name) => new URL(`core/${name}`, document.baseURI).href });
+  app.core = core;
   return new core.Session();
 }
 
@@ -94,7 +95,7 @@ function showPosition() {
   const r = app.session.robot();
   $('posX').value = String(r.x + 1);
   $('posY').value = String(r.y + 1);
-  $('posDir').textContent = `smer ${Directions[r.direction] ?? ''}`;
+  $('posDir').textContent = `smer ${app.core.directions[r.direction] ?? ''}`;
 }
 
 function setZoom(z) {
@@ -311,7 +312,7 @@ async function saveRoom(asNew = false) {
 
 async function newRoom() {
   if (!app.runner || app.runner.active) return;
-  const size = await askNewRoom(app.session.room());
+  const size = await askNewRoom(app.session.room(), app.core.limits.room);
   if (size) {
     try {
       app.session.newRoom(size.width, size.length, size.height);
@@ -321,6 +322,50 @@ async function newRoom() {
     paintAll();
     saveWorkSoon();
   }
+}
+
+// ---- Tasks ------------------------------------------------------------------------------
+
+function createTaskPanel() {
+  app.task = new TaskPanel({
+    core: () => app.core,
+    session: () => app.session,
+    canvas: () => app.canvas,
+    programText: () => app.editor.getText(),
+    libraries: () => libraryTexts().catch(() => ({})),
+    runActive: () => !!app.runner?.active,
+    clearMessages,
+    addMessages,
+    paintAll: () => {
+      paintAll();
+      saveWorkSoon();
+    },
+    holdEditor: (on) => app.editor.setReadOnly(on),
+    setState: setRunState,
+    showRunMode,
+    report: reportFileError,
+  });
+  exampleTasks().then((examples) => {
+    $('exampleTasks').replaceChildren(...examples.map((example) => {
+      const item = document.createElement('button');
+      item.textContent = example.name;
+      item.onclick = () => {
+        closeMenus();
+        fetchExample(example).then((task) => app.task.open(task)).catch(reportFileError);
+      };
+      return item;
+    }));
+  }).catch(() => {});
+}
+
+async function openTask() {
+  if (app.runner?.active) return;
+  app.task.openPicked(await openFiles('task', { multiple: true, input: $('fileInput') }));
+}
+
+async function openTaskFolder() {
+  if (app.runner?.active) return;
+  app.task.openPicked(await openFolder($('fileInput')));
 }
 
 // ---- Library shelf --------------------------------------------------------------------
@@ -446,7 +491,10 @@ const commands = {
   fastRun: () => app.runner.command('fastRun'),
   step: () => app.runner.command('step'),
   pause: () => app.runner.command('pause'),
-  stop: () => app.runner.command('stop'),
+  stop: () => app.task?.stop() || app.runner.command('stop'),
+  openTask, openTaskFolder,
+  checkTask: () => app.task.check(),
+  closeTask: () => app.task.close(),
   help: toggleHelp,
   tips, about,
   clearMessages,
@@ -455,8 +503,10 @@ const commands = {
 function runCommand(name) {
   closeMenus();
   const cmd = commands[name];
-  const needsCore = ['run', 'fastRun', 'step', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit'];
+  const needsCore = ['run', 'fastRun', 'step', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
   if (!cmd || (!app.session && needsCore.includes(name))) return;
+  // A check in progress holds the room and the editor as a run does: only Stop reaches it.
+  if (app.task?.checking && needsCore.includes(name) && name !== 'stop') return;
   Promise.resolve(cmd()).catch(reportFileError).finally(showRunMode);
 }
 
@@ -480,6 +530,13 @@ function onKeyDown(e) {
     e.preventDefault();
     e.stopPropagation();
     runCommand(name);
+    return;
+  }
+  if (e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey && app.task?.task) {
+    // With a task open, F10 checks it, as on the desktop.
+    e.preventDefault();
+    e.stopPropagation();
+    runCommand('checkTask');
     return;
   }
   if (e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey) {
@@ -678,12 +735,13 @@ async function start() {
     }
     app.roomFile = { name: work?.roomName || '', handle: null };
     createRunner();
+    createTaskPanel();
     paintAll();
     showRunMode();
   } else {
     // The editor and the files still work; running needs the core.
     setRunState('Jadro sa nenačítalo', 'paused');
-    for (const el of document.querySelectorAll('[data-cmd=run],[data-cmd=fastRun],[data-cmd=step],[data-cmd=pause],[data-cmd=stop],[data-robot]')) {
+    for (const el of document.querySelectorAll('[data-cmd=run],[data-cmd=fastRun],[data-cmd=step],[data-cmd=pause],[data-cmd=stop],[data-robot],[data-cmd=openTask],[data-cmd=openTaskFolder],[data-cmd=checkTask],[data-cmd=closeTask]')) {
       el.disabled = true;
     }
   }

@@ -87,6 +87,27 @@ export class RoomCanvas {
     return true;
   }
 
+  // Outlines squares [{x, y}] in red on a white rim, as the desktop marks where a room
+  // differs from a task's goal; the next repaint of those places paints over them.
+  outline(squares) {
+    const { ctx } = this;
+    ctx.save();
+    ctx.lineJoin = 'round';
+    for (const { x, y } of squares) {
+      const corners = this.scene.squareOutline(x, y);
+      if (!corners) continue;
+      for (const [colour, width] of [['#fff', 6], ['rgb(220, 0, 0)', 3]]) {
+        ctx.beginPath();
+        corners.forEach(([cx, cy], i) => (i ? ctx.lineTo(cx, cy) : ctx.moveTo(cx, cy)));
+        ctx.closePath();
+        ctx.strokeStyle = colour;
+        ctx.lineWidth = width;
+        ctx.stroke();
+      }
+    }
+    ctx.restore();
+  }
+
   setZoom(zoom) {
     this.zoom = Math.min(4, Math.max(0.25, zoom));
     this.applyZoom();

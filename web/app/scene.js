@@ -57,6 +57,13 @@ export class Scene {
     return items;
   }
 
+  // The corners [[x, y] * 4] of square (x, y) at the top of its stack, or null outside.
+  squareOutline(x, y) {
+    if (!this.e.zs_square_outline(x, y)) return null;
+    const raw = this.out(8);
+    return [0, 1, 2, 3].map((i) => [raw[2 * i], raw[2 * i + 1]]);
+  }
+
   // The region around the squares flagged in changed, or null.
   changedBox(changed) {
     const { e } = this;

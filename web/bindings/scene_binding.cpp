@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "scene/room_scene.h"
@@ -117,6 +118,20 @@ __attribute__((export_name("zs_changed_box"))) bool ZsChangedBox(const uint8_t* 
   if (box.Empty()) return false;
   const TSceneRegion r = box.Take();
   out.assign({r.X1, r.Y1, r.X2, r.Y2});
+  return true;
+}
+
+// The corners of square (x, y) at the top of its stack (where a mark or the robot stands),
+// in zs_out as four x, y pairs in drawing order: what the page outlines where a room differs
+// from a task's goal, placed as the desktop places its outlines. False outside the room.
+__attribute__((export_name("zs_square_outline"))) bool ZsSquareOutline(int32_t x, int32_t y) {
+  if (!room || !room->Grid.Contains(x, y) || x >= room->SizeX || y >= room->SizeY) return false;
+  const double z = room->Grid[x][y].StackHeight;
+  out.clear();
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+    const TScreenPoint p = scene.Projection.ToScreen(x + dx, y + dy, z);
+    out.insert(out.end(), {p.X, p.Y});
+  }
   return true;
 }
 

@@ -23,9 +23,11 @@
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
 #include "web/core/direct_control.h"
+#include "web/core/js_values.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 #include "world/room_compare.h"
+#include "world/room_limits.h"
 
 using emscripten::val;
 namespace fs = std::filesystem;
@@ -36,31 +38,9 @@ namespace {
 const char* const kProgramFolder = "/program";
 const char* const kProgramFile = "/program/PROGRAM.ZPP";
 
-val Bytes(const std::string& bytes) {
-  // A copy that outlives the module's memory growing.
-  return val(emscripten::typed_memory_view(bytes.size(),
-                                           reinterpret_cast<const std::uint8_t*>(bytes.data())))
-      .call<val>("slice");
-}
-
-std::string ReadBytes(const val& array) {
-  const std::vector<std::uint8_t> v = emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
-  return std::string(v.begin(), v.end());
-}
-
-val Strings(const std::vector<std::string>& lines) {
-  val out = val::array();
-  for (const auto& line : lines) out.call<void>("push", line);
-  return out;
-}
-
 // Program text from the page: any line ends, made CR LF as the editor hands text over.
 std::string EditorText(const std::string& utf8) {
   return ZubalCrLfText(Utf8ToCp1250(utf8));
-}
-
-[[noreturn]] void ThrowJs(const std::string& utf8) {
-  val::global("Error").new_(utf8).throw_();
 }
 
 // The host of a page: nothing blocks (the sliced run returns instead of waiting), PIP is
@@ -148,15 +128,6 @@ class TransientFile {
   fs::path path_;
 };
 
-std::string ReadAndRemove(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  std::error_code ec;
-  fs::remove(path, ec);
-  return bytes;
-}
-
 const char* ModeName(TZubal_RunMode mode) {
   switch (mode) {
     case TZubal_RunMode::Idle:
@@ -229,7 +200,7 @@ class Session {
     checker.CompileAndRun(EditorText(text), kProgramFile, TZubal_RunMode::Running);
     val out = val::object();
     out.set("ok", messages.empty());
-    out.set("messages", Strings(messages));
+    out.set("messages", ZubalStrings(messages));
     return out;
   }
 
@@ -240,7 +211,7 @@ class Session {
     } else if (mode == "step") {
       m = TZubal_RunMode::Paused;
     } else if (mode != "run") {
-      ThrowJs("start: mode must be 'run', 'fast' or 'step', not '" + mode + "'");
+      ZubalThrowJs("start: mode must be 'run', 'fast' or 'step', not '" + mode + "'");
     }
     val out = val::object();
     if (interp_->IsActive()) {
@@ -251,14 +222,14 @@ class Session {
     host_.Line = -1;
     const bool started = interp_->StartSliced(EditorText(text), kProgramFile, m);
     out.set("started", started);
-    out.set("messages", Strings(sink_.All));
+    out.set("messages", ZubalStrings(sink_.All));
     return out;
   }
 
-  val Messages() const { return Strings(sink_.All); }
-  val TakeMessages() { return Strings(sink_.Take()); }
+  val Messages() const { return ZubalStrings(sink_.All); }
+  val TakeMessages() { return ZubalStrings(sink_.Take()); }
   val TakeLog() {
-    val out = Strings(log_);
+    val out = ZubalStrings(log_);
     log_.clear();
     return out;
   }
@@ -272,7 +243,7 @@ class Session {
       slice = interp_->RunSlice(budget < 1 ? 1 : static_cast<std::uint64_t>(budget),
                                 maxMs > 0 ? static_cast<std::uint64_t>(maxMs) : 0);
     } catch (const std::exception& e) {
-      ThrowJs(std::string("Beh programu zlyhal: ") + e.what());
+      ZubalThrowJs(std::string("Beh programu zlyhal: ") + e.what());
     }
     val out = val::object();
     out.set("state", SliceName(slice.End));
@@ -348,45 +319,50 @@ class Session {
     ForEachCell([&](const TCell& c) {
       out.append(reinterpret_cast<const char*>(c.Layer.data()), LevelCount);
     });
-    return Bytes(out);
+    return ZubalBytes(out);
   }
   val Heights() const {
     std::string out;
     ForEachCell([&](const TCell& c) { out += static_cast<char>(c.StackHeight); });
-    return Bytes(out);
+    return ZubalBytes(out);
   }
   val Marks() const {
     std::string out;
     ForEachCell([&](const TCell& c) { out += c.Marked ? '\1' : '\0'; });
-    return Bytes(out);
+    return ZubalBytes(out);
   }
   val TakeChanged() {
     // Squares flagged but not yet asked to redraw (fast drawing holds them back) stay flagged.
-    val out = Bytes(view_->Changed);
+    val out = ZubalBytes(view_->Changed);
     std::fill(view_->Changed.begin(), view_->Changed.end(), '\0');
     return out;
   }
   std::string PoseLine() const { return ZubalPoseLine(*room_); }
 
   void NewRoom(int width, int length, int height) {
-    if (interp_->IsActive()) ThrowJs("Počas behu programu nemožno vytvoriť novú miestnosť.");
+    if (interp_->IsActive()) ZubalThrowJs("Počas behu programu nemožno vytvoriť novú miestnosť.");
     MakeRoom(width, length, height);
     parser_->Room = room_.get();
   }
   void ClearRoom() { room_->ClearRoom(); }
 
-  void LoadRoom(const val& bytes, const std::string& name) {
+  // `direction` 0 to 3 turns the robot (room files do not keep it); -1 leaves it facing JUH.
+  void LoadRoom(const val& bytes, const std::string& name, int direction) {
     // File names are UTF-8 here as in the core's file messages.
     const std::string& file = name;
     try {
       if (bytes.isNull() || bytes.isUndefined()) {
         room_->LoadFromFile(file);  // not there: the core's own "cannot open" error
       } else {
-        TransientFile transient(file, ReadBytes(bytes));
+        TransientFile transient(file, ZubalReadBytes(bytes));
         room_->LoadFromFile(file);
       }
     } catch (const TFileError& e) {
-      ThrowJs(e.what());
+      ZubalThrowJs(e.what());
+    }
+    if (direction >= 0 && direction < 4) {
+      room_->Vozad->Direction = static_cast<std::int8_t>(direction);
+      room_->Redraw();
     }
   }
 
@@ -397,9 +373,9 @@ class Session {
     try {
       room_->SaveToFile(file);
     } catch (const TFileError& e) {
-      ThrowJs(e.what());
+      ZubalThrowJs(e.what());
     }
-    return Bytes(ReadAndRemove(file));
+    return ZubalBytes(ZubalReadAndRemove(file));
   }
 
   val CompareRoom(const val& bytes, const std::string& name, int limit) {
@@ -409,13 +385,13 @@ class Session {
       if (bytes.isNull() || bytes.isUndefined()) {
         goal.LoadFromFile(file);
       } else {
-        TransientFile transient(file, ReadBytes(bytes));
+        TransientFile transient(file, ZubalReadBytes(bytes));
         goal.LoadFromFile(file);
       }
     } catch (const TFileError& e) {
-      ThrowJs(e.what());
+      ZubalThrowJs(e.what());
     }
-    return Strings(
+    return ZubalStrings(
         ZubalCompareRooms(*room_, goal, limit < 1 ? 10 : static_cast<std::size_t>(limit)));
   }
 
@@ -446,7 +422,27 @@ class Session {
   std::unique_ptr<TZubal_Interpreter> interp_;
 };
 
+// The limits and names the page shows as the desktop does.
+val Constants() {
+  auto range = [](int min, int max) {
+    val r = val::object();
+    r.set("min", min);
+    r.set("max", max);
+    return r;
+  };
+  val room = val::object();
+  room.set("width", range(0, NewRoomMaxSide));
+  room.set("length", range(0, NewRoomMaxSide));
+  room.set("height", range(0, NewRoomMaxHeight));
+  val out = val::object();
+  out.set("room", room);
+  out.set("directions", ZubalStrings(std::vector<std::string>(std::begin(DirectionNames),
+                                                              std::end(DirectionNames))));
+  return out;
+}
+
 EMSCRIPTEN_BINDINGS(zubal_core) {
+  emscripten::function("constants", &Constants);
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("setLibraries", &Session::SetLibraries)

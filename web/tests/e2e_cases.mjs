@@ -1,5 +1,6 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
 import { renderCase } from './render_case.mjs';
+import { taskCase, packageCase } from './task_case.mjs';
 import { serve } from '../tools/serve.mjs';
 import { dist } from './browser.mjs';
 import fs from 'node:fs';
@@ -325,6 +326,9 @@ export const cases = {
   },
 
   'the canvas draws the same picture as the desktop renderer': renderCase,
+
+  'a task checked in the page agrees with zubal-run --task': taskCase,
+  'a task package made by zubal-run --pack opens and checks in the page': packageCase,
 
   async 'works offline after the first visit'({ newPage, assert }) {
     // A server of its own, to be shut down under the page.
