@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "language/cp1250.h"
-#include "language/parser.h"
 #include "language/program_file_text.h"
 #include "world/profile_text.h"
 #include "world/zubal_3d.h"
@@ -114,12 +113,6 @@ TUloha ZubalParseTask(const std::filesystem::path& fileName, std::string_view by
   if (ini.HasKey(kTaskSection, "Pouzi")) {
     task.Library = Required(ini, fault, kTaskSection, "Pouzi");
     for (char& c : task.Library) c = AsciiUpper(c);
-    const std::string beside = ZubalFindLibrary(fileName.string(), task.Library);
-    if (!beside.empty()) {
-      std::ifstream in(beside, std::ios::binary);
-      task.Libraries[task.Library].assign(std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>());
-    }
   }
 
   const std::filesystem::path folder = fileName.parent_path();

@@ -49,9 +49,8 @@ struct TUloha {
   std::string Description;  // code page 1250
   std::uint64_t MaxSteps = kDefaultMaxSteps;
   std::string Library;  // empty: none required
-  // The libraries the task brings, by upper-cased name (code page 1250 texts): the one
-  // Pouzi= names when it lies beside the task file, every library of a package. A check
-  // finds them before those beside the program.
+  // The libraries a package brings, by upper-cased name (code page 1250 texts); a check finds
+  // them before those in the task's folder and beside the program.
   std::map<std::string, std::string> Libraries;
   std::vector<TUlohaMiestnost> Rooms;
 };

@@ -80,6 +80,31 @@ TEST_F(TaskMode, AllSolvedIsZero) {
   EXPECT_EQ(RunTask({"--task", kTask.string(), kSolution.string()}).status, kTaskAllSolved);
 }
 
+// Every program counts, not only the last: a failing one before a good one is a failure.
+TEST_F(TaskMode, OneFailingProgramAnywhereIsSix) {
+  EXPECT_EQ(RunTask({"--task", kTask.string(), P("naspamat.zpp"), kSolution.string()}).status,
+            kTaskSomeNotSolved);
+  EXPECT_EQ(
+      RunTask({"--task", kTask.string(), kSolution.string(), P("naspamat.zpp"), kSolution.string()})
+          .status,
+      kTaskSomeNotSolved);
+}
+
+// A wrong command at the end does not keep a program from the goal; the teacher still sees
+// the message on its line, in the table and on the page.
+TEST_F(TaskMode, MessageOfAProgramThatSolves) {
+  Write("dobry.zpp", "KYM JE VOLNO ROB KROK *KYM\r\nOZNAC\r\nSKOC\r\n");
+  const Result r = RunTask({"--task", kTask.string(), "--report", P("trieda.html"), "--csv",
+                            P("trieda.csv"), P("dobry.zpp")});
+  EXPECT_EQ(r.status, kTaskAllSolved) << r.err;
+  const std::string message =
+      "[Chyba 10] (3): Najdeny neznamy prikaz. Skontroluj, ci je spravne zapisany.";
+  EXPECT_EQ(r.out, P("dobry.zpp") + ": splnená, 2/2, krokov 15, " + message + "\n");
+  EXPECT_NE(Slurp(dir / "trieda.csv").find(",splnená,2,2,15,\"" + message + "\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(Slurp(dir / "trieda.html").find(message), std::string::npos);
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;

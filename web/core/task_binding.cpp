@@ -164,7 +164,7 @@ val CheckTask(const val& files, const std::string& taskName, const std::string& 
   for (const std::string& line : ZubalCheckMessages(result, task))
     messages.push_back(Cp1250ToUtf8(line));
   out.set("messages", ZubalStrings(messages));
-  out.set("summary", Cp1250ToUtf8(ZubalFailureSummary(result, task)));
+  out.set("summary", Cp1250ToUtf8(ZubalCheckSummary(result, task)));
   out.set("roomsSolved", static_cast<double>(result.RoomsSolved));
   out.set("steps", static_cast<double>(result.Steps));
   val rooms = val::array();
