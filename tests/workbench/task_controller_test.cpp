@@ -81,7 +81,8 @@ TEST_F(TaskMenuTest, OpenShowsNameDescriptionAndFirstRoom) {
   Dialogs->FileNames.push_back(kExamples + "01_k_stene.zul");
   Tasks->OpenTaskClick();
   ASSERT_NE(Tasks->Task(), nullptr);
-  EXPECT_EQ(Dialogs->Calls.at(0).Filter, "Úlohy (*.zul)|*.zul|Všetky súbory (*.*)|*.*");
+  EXPECT_EQ(Dialogs->Calls.at(0).Filter,
+            "Úlohy (*.zul *.zulp)|*.zul;*.zulp|Všetky súbory (*.*)|*.*");
   EXPECT_FALSE(Tasks->Header->isHidden());
   EXPECT_TRUE(Tasks->Header->text().contains("<b>K stene</b>"));
   EXPECT_TRUE(Tasks->Header->text().contains("kým nepríde k stene"));
@@ -93,6 +94,22 @@ TEST_F(TaskMenuTest, OpenShowsNameDescriptionAndFirstRoom) {
   EXPECT_EQ(Tasks->Task(), nullptr);
   EXPECT_TRUE(Tasks->Header->isHidden());
   EXPECT_FALSE(Tasks->CheckAction->isEnabled());
+}
+
+// The open task packed into one file (its name gets .zulp), which then opens as the task.
+TEST_F(TaskMenuTest, PackageOfTheOpenTaskOpensAsTheTask) {
+  ASSERT_TRUE(Tasks->OpenTask(kExamples + "01_k_stene.zul"));
+  QTemporaryDir dir;
+  Dialogs->FileNames.push_back(dir.filePath("stena"));
+  Tasks->PackAction->trigger();
+  ASSERT_EQ(Dialogs->Kinds(), QStringList({"Save"}));
+  ASSERT_TRUE(QFile::exists(dir.filePath("stena.zulp")));
+  Tasks->CloseTaskClick();
+  ASSERT_TRUE(Tasks->OpenTask(dir.filePath("stena.zulp")));
+  EXPECT_EQ(Tasks->Task()->Name, "K stene");
+  EXPECT_EQ(Tasks->Task()->Rooms.size(), 2u);
+  Check("KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n");
+  EXPECT_EQ(Messages().value(0), "Výborne! Úloha je splnená.");
 }
 
 TEST_F(TaskMenuTest, BadTaskFileKeepsTheOpenTask) {
