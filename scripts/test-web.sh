@@ -14,4 +14,4 @@ fi
 node app/build.mjs
 # The page's plain modules, with node's own test runner.
 node --test tests/unit/
-node tests/e2e.mjs
+node --test --test-reporter=spec tests/e2e.mjs

@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <exception>
+#include <functional>
+#include <string_view>
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
@@ -25,11 +27,33 @@
 #include "workbench/room_tools.h"
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/robot_keys.h"
 
 namespace {
 
 // How long a message stays in the status line.
 constexpr int kStatusMessageMs = 8000;
+
+// The robot's keys come from one table for both editions (world/robot_keys.h); here only
+// how Qt names them.
+int QtKeyOf(std::string_view name) {
+  if (name == "ArrowLeft") return Qt::Key_Left;
+  if (name == "ArrowUp") return Qt::Key_Up;
+  if (name == "ArrowRight") return Qt::Key_Right;
+  if (name == "ArrowDown") return Qt::Key_Down;
+  return name.size() == 1 ? Qt::Key_A + (name[0] - 'A') : 0;
+}
+
+std::function<void(TZubal&)> KeyAction(TMiestnost& room, TRobotKey key) {
+  return [&room, key](TZubal&) { ZubalDoRobotKey(room, key); };
+}
+
+bool Moves(TRobotKey key) {
+  for (const TRobotKeyRow& row : ZubalRobotKeys()) {
+    if (row.Key == key) return row.Moves;
+  }
+  return false;
+}
 
 std::filesystem::path FilePath(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
@@ -285,25 +309,25 @@ void TForm1::RobotAction(const std::function<void(TZubal&)>& action, bool showPo
 }
 
 void TForm1::SpeedButton13Click() {
-  RobotAction([](TZubal& z) { z.Vlavo(); }, true);
+  RobotAction(KeyAction(*Room, TRobotKey::Left), Moves(TRobotKey::Left));
 }
 void TForm1::SpeedButton14Click() {
-  RobotAction([](TZubal& z) { z.Krok(1); }, true);
+  RobotAction(KeyAction(*Room, TRobotKey::Step), Moves(TRobotKey::Step));
 }
 void TForm1::SpeedButton25Click() {
-  RobotAction([](TZubal& z) { z.Vpravo(); }, true);
+  RobotAction(KeyAction(*Room, TRobotKey::Right), Moves(TRobotKey::Right));
 }
 void TForm1::SpeedButton27Click() {
-  RobotAction([](TZubal& z) { z.Poloz(); }, false);
+  RobotAction(KeyAction(*Room, TRobotKey::Put), Moves(TRobotKey::Put));
 }
 void TForm1::SpeedButton26Click() {
-  RobotAction([](TZubal& z) { z.Zober(); }, false);
+  RobotAction(KeyAction(*Room, TRobotKey::Take), Moves(TRobotKey::Take));
 }
 void TForm1::SpeedButton15Click() {
-  RobotAction([](TZubal& z) { z.Oznac(); }, false);
+  RobotAction(KeyAction(*Room, TRobotKey::Mark), Moves(TRobotKey::Mark));
 }
 void TForm1::SpeedButton19Click() {
-  RobotAction([](TZubal& z) { z.Odznac(); }, false);
+  RobotAction(KeyAction(*Room, TRobotKey::Unmark), Moves(TRobotKey::Unmark));
 }
 void TForm1::SpeedButton18Click() {
   RoomTools->ByHand([this] { Room->ClearRoom(); });  // redraws itself
@@ -313,47 +337,10 @@ void TForm1::istimiestnos1Click() {
 }
 
 void TForm1::DummyEditKeyDown(int key) {
-  switch (key) {
-    case Qt::Key_Left:
-      SpeedButton13Click();
-      break;
-    case Qt::Key_Up:
-      SpeedButton14Click();
-      break;
-    case Qt::Key_Right:
-      SpeedButton25Click();
-      break;
-    case Qt::Key_Down:
-      // A step backwards, facing as before; one redraw for all five.
-      RobotAction(
-          [](TZubal& z) {
-            z.Vlavo();
-            z.Vlavo();
-            z.Krok(1);
-            z.Vlavo();
-            z.Vlavo();
-          },
-          true);
-      break;
-    case Qt::Key_P:
-      SpeedButton27Click();
-      break;
-    case Qt::Key_Z:
-      SpeedButton26Click();
-      break;
-    case Qt::Key_O:
-      SpeedButton15Click();
-      break;
-    case Qt::Key_D:
-      SpeedButton19Click();
-      break;
-    case Qt::Key_C:
-      RoomTools->ByHand([this] {
-        Room->ClearRoom();
-        Room->Redraw();
-      });
-      break;
-    default:
-      break;
+  for (const TRobotKeyRow& row : ZubalRobotKeys()) {
+    if (QtKeyOf(row.Name) == key) {
+      RobotAction(KeyAction(*Room, row.Key), row.Moves);
+      return;
+    }
   }
 }

@@ -60,7 +60,7 @@ const executionHighlight = EditorView.decorations.compute([executionLine], (stat
   return Decoration.set([execLineDecoration.range(state.doc.line(line).from)]);
 });
 
-export function createEditor(parent, { scanner, templates, text, onChange }) {
+export function createEditor(parent, { scanner, templates, words, text, onChange }) {
   const expand = expandTemplate(templates);
   const readOnly = new Compartment();
   const view = new EditorView({
@@ -80,7 +80,7 @@ export function createEditor(parent, { scanner, templates, text, onChange }) {
         history(),
         search({ top: true }),
         autocompletion({
-          override: [completionSource(templates)],
+          override: [completionSource(templates, words)],
           activateOnTyping: false,
           icons: false,
         }),

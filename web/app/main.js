@@ -4,7 +4,7 @@
 import { createEditor } from './editor.js';
 import { makeScanner } from './highlight.js';
 import { loadViewModule } from './view_module.js';
-import { parseTemplates } from './templates.js';
+import { parseTemplates, wordList } from './templates.js';
 import { loadPictures } from './pictures.js';
 import { RoomCanvas } from './room_canvas.js';
 import { RunControl } from './run_control.js';
@@ -555,7 +555,7 @@ function onKeyDown(e) {
 // without Shift, Ctrl or Alt; letters by the key, whatever character it types.
 function onRoomKey(e) {
   const key = e.code?.startsWith('Key') ? e.code.slice(3) : e.key;
-  if (['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'P', 'Z', 'O', 'D', 'C'].includes(key) && app.session) {
+  if (app.session && app.core.robotKeys.includes(key)) {
     e.preventDefault();
     robotKey(key);
   }
@@ -705,6 +705,7 @@ async function start() {
   app.editor = createEditor($('editor'), {
     scanner: makeScanner(viewModule),
     templates: parseTemplates(decode1250(templatesBytes)),
+    words: wordList(viewModule),
     text,
     onChange: () => {
       showFileName();

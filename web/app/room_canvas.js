@@ -40,6 +40,7 @@ export class RoomCanvas {
     this.scene = new Scene(viewModule, Object.fromEntries(Object.entries(pictures).map(([n, c]) => [n, [c.width, c.height]])));
     this.background = document.createElement('canvas');
     this.zoom = 1;
+    [this.minZoom, this.maxZoom] = this.scene.zoomRange();
   }
 
   // A new room (or one loaded from a file): lay out, draw the empty room, paint all.
@@ -109,7 +110,7 @@ export class RoomCanvas {
   }
 
   setZoom(zoom) {
-    this.zoom = Math.min(4, Math.max(0.25, zoom));
+    this.zoom = Math.min(this.maxZoom, Math.max(this.minZoom, zoom));
     this.applyZoom();
     return this.zoom;
   }
@@ -117,7 +118,7 @@ export class RoomCanvas {
   // The largest zoom at which the whole room fits the panel.
   fit(panel) {
     const z = Math.min((panel.clientWidth - 18) / this.canvas.width, (panel.clientHeight - 18) / this.canvas.height);
-    return this.setZoom(Math.max(0.25, Math.min(z, 4)));
+    return this.setZoom(z);
   }
 
   applyZoom() {

@@ -10,6 +10,12 @@ export class Scene {
     this.size = null;
   }
 
+  // The room view's zoom range, the desktop's: [smallest, largest].
+  zoomRange() {
+    this.e.zs_zoom_range();
+    return [...this.out(2)].map((z) => z / 1000);
+  }
+
   out(n) {
     return new Int32Array(this.e.memory.buffer, this.e.zs_out(), n);
   }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/image_limits.h"
 #include "scene/room_scene.h"
 #include "world/engine.h"
 #include "world/zubal_3d.h"
@@ -76,8 +77,7 @@ __attribute__((export_name("zs_layout"))) bool ZsLayout() {
   if (!room) return false;
   const TSceneSize size = scene.Layout(*room);
   out.assign({static_cast<int32_t>(size.Width), static_cast<int32_t>(size.Height)});
-  return size.Width > 0 && size.Height > 0 && size.Width <= 32767 && size.Height <= 32767 &&
-         size.Width * size.Height <= (int64_t{1} << 26);
+  return size.Width > 0 && size.Height > 0 && ZubalImageFits(size.Width, size.Height);
 }
 
 // The empty room's lines in zs_out, five numbers each: from x, y, to x, y, dashed.
@@ -133,6 +133,11 @@ __attribute__((export_name("zs_square_outline"))) bool ZsSquareOutline(int32_t x
     out.insert(out.end(), {p.X, p.Y});
   }
   return true;
+}
+
+// The zoom range of the room view, in zs_out as thousandths: the smallest and the largest.
+__attribute__((export_name("zs_zoom_range"))) void ZsZoomRange() {
+  out.assign({static_cast<int32_t>(MinZoom * 1000), static_cast<int32_t>(MaxZoom * 1000)});
 }
 
 // A buffer of size bytes the page may fill (for zs_changed_box).

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
-#include "web/core/direct_control.h"
 #include "web/core/js_values.h"
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/robot_keys.h"
 #include "world/room_compare.h"
 #include "world/room_limits.h"
 
@@ -395,7 +396,14 @@ class Session {
         ZubalCompareRooms(*room_, goal, limit < 1 ? 10 : static_cast<std::size_t>(limit)));
   }
 
-  bool Key(const std::string& name) { return ZubalDirectKey(*room_, name); }
+  // The room view's keys, from the table both editions share.
+  bool Key(const std::string& name) {
+    const std::optional<TRobotKey> key = ZubalRobotKeyNamed(name);
+    if (!key) return false;
+    ZubalDoRobotKey(*room_, *key);
+    room_->Redraw();
+    return true;
+  }
 
  private:
   void MakeRoom(int width, int length, int height) {
@@ -436,6 +444,9 @@ val Constants() {
   room.set("height", range(0, NewRoomMaxHeight));
   val out = val::object();
   out.set("room", room);
+  val keys = val::array();
+  for (const TRobotKeyRow& row : ZubalRobotKeys()) keys.call<void>("push", std::string(row.Name));
+  out.set("robotKeys", keys);
   out.set("directions", ZubalStrings(std::vector<std::string>(std::begin(DirectionNames),
                                                               std::end(DirectionNames))));
   return out;

@@ -139,6 +139,8 @@ export async function loadZubalCore(options = {}) {
     module,
     // The new-room dialog's ranges: {width, length, height} each {min, max}.
     limits: { room: constants.room },
+    // The room view's keys, as key events name them: ArrowLeft, ..., P, Z, O, D, C.
+    robotKeys: constants.robotKeys,
     // Direction names by number: JUH, ZAPAD, SEVER, VYCHOD.
     directions: constants.directions,
     // A task from its files ({path: Uint8Array}, paths relative to one folder) and the task
