@@ -80,6 +80,16 @@ TEST_F(TaskMode, AllSolvedIsZero) {
   EXPECT_EQ(RunTask({"--task", kTask.string(), kSolution.string()}).status, kTaskAllSolved);
 }
 
+// Every program counts, not only the last: a failing one before a good one is a failure.
+TEST_F(TaskMode, OneFailingProgramAnywhereIsSix) {
+  EXPECT_EQ(RunTask({"--task", kTask.string(), P("naspamat.zpp"), kSolution.string()}).status,
+            kTaskSomeNotSolved);
+  EXPECT_EQ(
+      RunTask({"--task", kTask.string(), kSolution.string(), P("naspamat.zpp"), kSolution.string()})
+          .status,
+      kTaskSomeNotSolved);
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;

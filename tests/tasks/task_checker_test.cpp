@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailingProgram,
                                       TCheckStatus::NotSolved, 0, TRoomEnd::StepLimit, ""},
                              FailCase{"EmptyEndlessLoop", "KYM JE VOLNO ROB *KYM",
                                       TCheckStatus::NotSolved, 0, TRoomEnd::StepLimit, ""},
+                             // The room is the goal when the step limit cuts the run: a
+                             // program that does not stop still fails.
+                             FailCase{"GoalReachedThenEndless",
+                                      "KYM JE VOLNO ROB KROK *KYM\nOZNAC\nKYM JE STENA ROB *KYM",
+                                      TCheckStatus::NotSolved, 0, TRoomEnd::StepLimit, ""},
                              FailCase{"EndlessRecursion", "PRIKAZ A\nA\n*PRIKAZ\nA",
                                       TCheckStatus::NotSolved, 0, TRoomEnd::TooDeep, "rekurzia"},
                              FailCase{"RunMessage", "NEZNAMY\nKYM JE VOLNO ROB KROK *KYM\nOZNAC",
@@ -141,8 +146,30 @@ TEST(TaskChecker, RequiredLibrary) {
   EXPECT_EQ(without.Status, TCheckStatus::NoLibrary);
   EXPECT_NE(Cp1250ToUtf8(without.FirstMessage()).find("POUZI CHOD *"), std::string::npos);
   EXPECT_EQ(CheckText(task, "pouzi chod *\nCHOD\nOZNAC", file).Status, TCheckStatus::Solved);
-  EXPECT_FALSE(ZubalProgramUsesLibrary(Program("{ POUZI CHOD * }\nCHOD"), "CHOD"));
 }
+
+struct UsesCase {
+  const char* name;
+  const char* program;
+  bool uses;
+};
+
+class UsesLibrary : public ::testing::TestWithParam<UsesCase> {};
+
+// Only a name inside a POUZI block counts, not a command of the same name after it.
+TEST_P(UsesLibrary, OnlyInsideThePouziBlock) {
+  EXPECT_EQ(ZubalProgramUsesLibrary(Program(GetParam().program), "CHOD"), GetParam().uses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, UsesLibrary,
+                         ::testing::Values(UsesCase{"LowerCase", "pouzi chod *\nCHOD", true},
+                                           UsesCase{"SecondName", "POUZI INA\nCHOD *POUZI", true},
+                                           UsesCase{"InAComment", "{ POUZI CHOD * }\nCHOD", false},
+                                           UsesCase{"AfterStar", "POUZI INA *\nCHOD", false},
+                                           UsesCase{"AfterStarPouzi", "POUZI INA *POUZI CHOD",
+                                                    false},
+                                           UsesCase{"NameInsideAWord", "POUZI CHODIEVAJ *", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A window command nested in the host's message processing stops the check at once.
 class StoppingHost : public TCheckHost {
