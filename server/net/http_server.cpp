@@ -7,6 +7,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <array>
 #include <deque>
 #include <iostream>
 #include <thread>
@@ -112,26 +113,44 @@ class THttpSession : public std::enable_shared_from_this<THttpSession> {
   void Read() {
     parser_.emplace();
     parser_->header_limit(16 * 1024);
+    // The parser checks a declared length against this as the header ends; OnHeader then
+    // applies the request's own limit.
+    parser_->body_limit(kTaskBody);
     stream_.expires_after(kTimeout);
     http::async_read_header(stream_, buffer_, *parser_,
                             beast::bind_front_handler(&THttpSession::OnHeader, shared_from_this()));
   }
 
   void OnHeader(beast::error_code ec, std::size_t) {
+    if (ec == http::error::body_limit) return TooLarge();
     if (ec) return Close();
     const auto target = parser_->get().target();
-    const bool upload = target.starts_with("/api/tasks");
-    parser_->body_limit(upload ? kTaskBody : kSmallBody);
+    const std::size_t limit = target.starts_with("/api/tasks") ? kTaskBody : kSmallBody;
+    const auto length = parser_->content_length();
+    if (length && *length > limit) return TooLarge();
+    parser_->body_limit(limit);
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&THttpSession::OnRead, shared_from_this()));
   }
 
+  // Answers 413 and then reads and drops what the client still sends (up to a bound), so
+  // that the client, still writing, gets the answer instead of a reset connection.
+  void TooLarge() {
+    drain_ = true;
+    Send(ZubalErrorResponse(413, "body_too_large", "Telo požiadavky je príliš veľké."), false, 11);
+  }
+
+  void Drain(std::size_t left) {
+    stream_.expires_after(std::chrono::seconds(5));
+    stream_.async_read_some(net::buffer(sink_),
+                            [self = shared_from_this(), left](beast::error_code ec, std::size_t n) {
+                              if (ec || n >= left) return self->Close();
+                              self->Drain(left - n);
+                            });
+  }
+
   void OnRead(beast::error_code ec, std::size_t) {
-    if (ec == http::error::body_limit) {
-      THttpResponse r =
-          ZubalErrorResponse(413, "body_too_large", "Telo požiadavky je príliš veľké.");
-      return Send(r, false, 11);
-    }
+    if (ec == http::error::body_limit) return TooLarge();
     if (ec) return Close();
     http::request<http::string_body> request = parser_->release();
     THttpRequest call;
@@ -174,6 +193,7 @@ class THttpSession : public std::enable_shared_from_this<THttpSession> {
     response->prepare_payload();
     http::async_write(stream_, *response,
                       [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
+                        if (!ec && self->drain_) return self->Drain(64 * 1024 * 1024);
                         if (ec || !response->keep_alive()) return self->Close();
                         self->Read();
                       });
@@ -187,6 +207,8 @@ class THttpSession : public std::enable_shared_from_this<THttpSession> {
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  bool drain_ = false;
+  std::array<char, 64 * 1024> sink_;
   TRouter& router_;
   TEventBus& bus_;
 };

@@ -151,8 +151,11 @@ TVerdict TCheckingService::Check(const TJob& job, const TSubmission& submission)
   v.Steps = static_cast<std::int64_t>(result.Steps);
   v.FirstMessage = Cp1250ToUtf8(result.FirstMessage());
   if (result.Status == TCheckStatus::Stopped) {
-    v.FirstMessage = "Kontrola trvala dlhšie ako " + std::to_string(options_.WallMs / 1000) +
-                     " s a bola zastavená.";
+    // Seconds as a Slovak writes them: "10 s", "0,3 s".
+    const TTimeMs ms = options_.WallMs;
+    const std::string seconds = std::to_string(ms / 1000) +
+                                (ms % 1000 ? "," + std::to_string(ms % 1000 / 100) : "");
+    v.FirstMessage = "Kontrola trvala dlhšie ako " + seconds + " s a bola zastavená.";
   }
   const std::size_t failed = result.FirstFailed();
   if (result.Status == TCheckStatus::NotSolved && failed < result.Rooms.size()) {

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxPupilsPerList = 200;
 
 TClass TClassService::Create(TId teacher, const std::string& name, TTimeMs now) {
   const std::string checked = ZubalCheckedName(name, "Meno triedy");
-  // 23^6 codes: a collision is rare, a few tries make it vanishingly so.
+  // 22^6 codes: a collision is rare, a few tries make it vanishingly so.
   for (int attempt = 0;; ++attempt) {
     try {
       return storage_.AddClass(teacher, checked, ZubalJoinCode(), now);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kCodeLetters = "ACDEFHJKMNPRTUVWXY34679";
+constexpr std::string_view kCodeLetters = "ACDEFHJKMNPRTUVWXY3479";
 
 // Short, common, unambiguous words, none of them rude or sad.
 constexpr std::array<std::string_view, 48> kWords = {

@@ -12,7 +12,7 @@ bool ZubalVerifyPassword(const std::string& hash, const std::string& password);
 std::string ZubalRandomToken();
 // A token's hash as hex, what the storage keeps instead of the token.
 std::string ZubalTokenHash(const std::string& token);
-// Six characters without look-alikes (no 0/O, 1/I/L, 2/Z, 5/S, 8/B, 6/G).
+// Six characters of 22 without look-alikes (no 0/O/Q, 1/I/L, 2/Z, 5/S, 8/B, 6/G).
 std::string ZubalJoinCode();
 bool ZubalIsJoinCodeShape(const std::string& code);
 // A short word a child can type: a Slovak word without diacritics and two digits ("lopta42").

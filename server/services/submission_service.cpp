@@ -40,7 +40,10 @@ TSubmission TSubmissionService::Submit(TId pupil, TId classId, TId task, const s
   return stored;
 }
 
-std::vector<TSubmissionWithVerdict> TSubmissionService::OfPupil(TId pupil, TId task) {
+std::vector<TSubmissionWithVerdict> TSubmissionService::OfPupil(TId pupil, TId classId, TId task) {
+  if (!storage_.GetAssignment(task, classId)) {
+    throw TServiceError(TFault::NotFound, "no_task", "Taká úloha neexistuje.");
+  }
   return storage_.SubmissionsOfPupil(pupil, task);
 }
 

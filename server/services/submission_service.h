@@ -23,8 +23,8 @@ class TSubmissionService {
   // Throws TooLarge, Invalid (not a text file), NotFound (no such open task), Closed (past
   // the deadline), TooMany (more than kMaxPerMinute in a minute).
   TSubmission Submit(TId pupil, TId classId, TId task, const std::string& program, TTimeMs now);
-  // The pupil's own submissions of one task (0: all), newest first.
-  std::vector<TSubmissionWithVerdict> OfPupil(TId pupil, TId task);
+  // The pupil's own submissions of a task given to his class, newest first.
+  std::vector<TSubmissionWithVerdict> OfPupil(TId pupil, TId classId, TId task);
   // One of the pupil's own.
   TSubmissionWithVerdict OwnOne(TId pupil, TId submission);
   // For the teacher: a pupil of one of his classes.
