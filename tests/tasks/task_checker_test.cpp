@@ -148,6 +148,34 @@ TEST(TaskChecker, RequiredLibrary) {
   EXPECT_EQ(CheckText(task, "pouzi chod *\nCHOD\nOZNAC", file).Status, TCheckStatus::Solved);
 }
 
+// The library a task provides lies beside the task file: it is found there for every
+// program, before a file of the same name beside the program; a library found nowhere is
+// named with the folders looked in.
+TEST(TaskChecker, LibraryBesideTheTaskFirst) {
+  const auto dir = TempDir("task_library");
+  std::filesystem::create_directories(dir / "uloha");
+  std::filesystem::create_directories(dir / "ziak");
+  TUloha task = ZubalLoadTask(ExamplesDir() / "01_k_stene.zul");
+  task.FileName = dir / "uloha" / "k_stene.zul";
+  task.Library = "CHOD";
+  const std::string program = (dir / "ziak" / "p.zpp").string();
+  const std::string text = "POUZI CHOD *\nCHOD\nOZNAC";
+
+  const TCheckResult nowhere = CheckText(task, text, program);
+  EXPECT_EQ(nowhere.Status, TCheckStatus::CompileErrors);
+  const std::string message = Cp1250ToUtf8(nowhere.FirstMessage());
+  EXPECT_NE(message.find("CHOD.ZPP"), std::string::npos) << message;
+  EXPECT_NE(message.find((dir / "uloha").string()), std::string::npos) << message;
+  EXPECT_NE(message.find((dir / "ziak").string()), std::string::npos) << message;
+
+  WriteFile(dir / "uloha" / "chod.zpp",
+            Program("PRIKAZ CHOD\nKYM JE VOLNO ROB KROK *KYM\n*PRIKAZ"));
+  EXPECT_EQ(CheckText(task, text, program).Status, TCheckStatus::Solved);
+  // A pupil's own CHOD that does nothing does not replace the task's.
+  WriteFile(dir / "ziak" / "CHOD.ZPP", Program("PRIKAZ CHOD\n*PRIKAZ"));
+  EXPECT_EQ(CheckText(task, text, program).Status, TCheckStatus::Solved);
+}
+
 struct UsesCase {
   const char* name;
   const char* program;
