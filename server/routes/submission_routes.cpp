@@ -22,7 +22,8 @@ void ZubalAddSubmissionRoutes(TRouter& router, TServices& s) {
   });
   router.Add("GET", "/api/my/tasks/{id}/submissions", [&s](TCall& call) {
     boost::json::array list;
-    for (const auto& sub : s.Submissions.OfPupil(call.Pupil().Subject, call.Pupil().ClassId, call.Id(0)))
+    for (const auto& sub :
+         s.Submissions.OfPupil(call.Pupil().Subject, call.Pupil().ClassId, call.Id(0)))
       list.push_back(ZubalSubmissionJson(sub, false));
     return ZubalJsonResponse(list);
   });

@@ -153,8 +153,8 @@ TVerdict TCheckingService::Check(const TJob& job, const TSubmission& submission)
   if (result.Status == TCheckStatus::Stopped) {
     // Seconds as a Slovak writes them: "10 s", "0,3 s".
     const TTimeMs ms = options_.WallMs;
-    const std::string seconds = std::to_string(ms / 1000) +
-                                (ms % 1000 ? "," + std::to_string(ms % 1000 / 100) : "");
+    const std::string seconds =
+        std::to_string(ms / 1000) + (ms % 1000 ? "," + std::to_string(ms % 1000 / 100) : "");
     v.FirstMessage = "Kontrola trvala dlhšie ako " + seconds + " s a bola zastavená.";
   }
   const std::size_t failed = result.FirstFailed();

@@ -5,13 +5,11 @@
 #include <set>
 
 #include "language/cp1250.h"
-#include "language/program_file_text.h"
 #include "server/services/class_service.h"
 #include "server/services/secrets.h"
 #include "server/services/service_error.h"
 #include "server/services/text_rules.h"
 #include "tasks/task_file.h"
-#include "world/profile_text.h"
 
 namespace {
 
@@ -24,24 +22,6 @@ bool EndsWithZul(const std::string& name) {
   std::string ext = name.substr(name.size() - 4);
   for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   return ext == ".zul";
-}
-
-// The rooms a task names must be files of its package: the reader would follow any path.
-void CheckRoomsInside(const TTaskFile& zul, const std::set<std::string>& names) {
-  TProfileText ini;
-  ini.SetText(ZubalTextToCp1250(zul.Bytes));
-  for (int n = 1; ini.HasSection("Miestnost" + std::to_string(n)); ++n) {
-    const std::string section = "Miestnost" + std::to_string(n);
-    for (const char* key : {"Start", "Ciel"}) {
-      const std::string value = Cp1250ToUtf8(ini.ReadString(section, key, ""));
-      if (value.empty()) continue;  // the reader names what is missing
-      if (!ZubalIsPackageFileName(value) || !names.count(value)) {
-        Invalid("room_outside",
-                "Súbor úlohy " + zul.Name + ": miestnosť " + key + "=" + value + " v časti [" +
-                    section + "] nie je medzi nahranými súbormi (musí byť v tom istom priečinku).");
-      }
-    }
-  }
 }
 
 struct TScratchFolder {
@@ -87,7 +67,6 @@ TTask TTaskService::Read(TId teacher, const std::vector<TTaskFile>& files) {
     throw TServiceError(TFault::TooLarge, "too_large", "Súbory úlohy majú spolu viac ako 4 MB.");
   }
   if (!zul) Invalid("no_zul", "Medzi súbormi chýba súbor úlohy .zul.");
-  CheckRoomsInside(*zul, names);
 
   // The reader takes files from a folder, as zubal-run does: unpack into a fresh one.
   static std::atomic<unsigned> counter{0};

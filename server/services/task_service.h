@@ -26,8 +26,8 @@ class TTaskService {
   TTaskService(TStorage& storage, TClassService& classes, std::filesystem::path scratch)
       : storage_(storage), classes_(classes), scratch_(std::move(scratch)) {}
 
-  // Throws Invalid (bad names, no .zul, paths outside the package, the reader's message),
-  // TooLarge.
+  // Throws Invalid (bad names, no .zul, the reader's message: a room outside the package
+  // among others), TooLarge.
   TTask Upload(TId teacher, const std::vector<TTaskFile>& files, TTimeMs now);
   // New files for a task: every submission of it is checked again.
   TTask Replace(TId teacher, TId task, const std::vector<TTaskFile>& files, TTimeMs now);

@@ -39,8 +39,8 @@ TEST_F(Api, TeacherLoginSessionAndLogout) {
   EXPECT_EQ(JsonField(wrong.Body, "message"), "Nesprávne meno alebo heslo.");
 
   ASSERT_EQ(client->LoginTeacher("ucitel", "tajne-heslo-1"), 200);
-  const TReply login = client->Post("/api/teacher/login",
-                                    R"({"name":"ucitel","password":"tajne-heslo-1"})");
+  const TReply login =
+      client->Post("/api/teacher/login", R"({"name":"ucitel","password":"tajne-heslo-1"})");
   const std::string cookie = login.Headers.at("set-cookie");
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
   EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
@@ -138,7 +138,7 @@ TEST_F(Api, TaskUploadUsesTheTaskReaderAndItsMessages) {
        TaskJson("01_k_stene", "",
                 "[Uloha]\r\nNazov=X\r\n[Miestnost1]\r\nStart=../../zubal.sqlite\r\n"
                 "Ciel=01_k_stene1.ciel.zmm\r\n"),
-       "room_outside", "nie je medzi nahranými súbormi"},
+       "bad_task", "vedie mimo priečinka úlohy"},
       {"no .zul", R"({"files":[{"name":"a.zmm","data":"AAAA"}]})", "no_zul", "chýba súbor úlohy"},
       {"a folder in a name", R"({"files":[{"name":"../a.zul","data":"AAAA"}]})", "bad_file_name",
        "nie je dovolený"},
@@ -207,23 +207,24 @@ TEST_F(Api, CsvHasBomAndSlovakOrder) {
     at = end + 2;
   }
   // A name like a formula is made text; it sorts after the letters.
-  EXPECT_EQ(names, (std::vector<std::string>{"Cyprián", "Čermák", "Hrubý", "Chudý", "Sova",
-                                             "Šimon", "'=SUM(A1)"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Cyprián", "Čermák", "Hrubý", "Chudý", "Sova", "Šimon",
+                                             "'=SUM(A1)"}));
 }
 
 TEST_F(Api, DeadlineAndClosedTaskRefuseSubmissions) {
   const TReply up = w.Teacher->Post("/api/tasks", TaskJson("02_obvod"));
   const std::string task = JsonField(up.Body, "id");
-  ASSERT_EQ(w.Teacher->Put("/api/classes/" + w.ClassX + "/tasks/" + task,
-                           R"({"open":true,"deadline":1000})")
-                .Status,
-            200);
+  ASSERT_EQ(
+      w.Teacher
+          ->Put("/api/classes/" + w.ClassX + "/tasks/" + task, R"({"open":true,"deadline":1000})")
+          .Status,
+      200);
   TReply r = w.Ann->Post("/api/my/tasks/" + task + "/submissions", "KROK\r\n");
   EXPECT_EQ(r.Status, 409);
   EXPECT_EQ(JsonField(r.Body, "message"), "Termín odovzdania už uplynul.");
-  ASSERT_EQ(w.Teacher->Put("/api/classes/" + w.ClassX + "/tasks/" + task, R"({"open":false})")
-                .Status,
-            200);
+  ASSERT_EQ(
+      w.Teacher->Put("/api/classes/" + w.ClassX + "/tasks/" + task, R"({"open":false})").Status,
+      200);
   EXPECT_EQ(w.Ann->Get("/api/my/tasks/" + task).Status, 404);
   r = w.Ann->Post("/api/my/tasks/" + task + "/submissions", "KROK\r\n");
   EXPECT_EQ(r.Status, 409);
@@ -241,7 +242,8 @@ TEST_F(Api, NewTaskFilesRecheckEverySubmission) {
   ASSERT_EQ(WaitForVerdict(*pupil, sub), "solved");
   // The same task now wants the robot to face north at the end: the program no longer solves it.
   const std::string zul = ExampleFile("01_k_stene.zul") + "SmerCiel=SEVER\r\nSmer=1\r\n";
-  const TReply changed = w.Teacher->Put("/api/tasks/" + task + "/files", TaskJson("01_k_stene", "", zul));
+  const TReply changed =
+      w.Teacher->Put("/api/tasks/" + task + "/files", TaskJson("01_k_stene", "", zul));
   ASSERT_EQ(changed.Status, 200) << changed.Body;
   EXPECT_EQ(JsonField(changed.Body, "version"), "2");
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -257,7 +259,8 @@ TEST_F(Api, NewTaskFilesRecheckEverySubmission) {
 }
 
 TEST_F(Api, TeacherExportsAndDeletesAPupil) {
-  const TReply made = w.Teacher->Post("/api/classes/" + w.ClassX + "/pupils", R"({"names":"Dana"})");
+  const TReply made =
+      w.Teacher->Post("/api/classes/" + w.ClassX + "/pupils", R"({"names":"Dana"})");
   const std::string dana = JsonItems(JsonField(made.Body, "pupils"), "id").at(0);
   const std::string word = JsonItems(JsonField(made.Body, "pupils"), "word").at(0);
   auto pupil = w.Client();
@@ -274,7 +277,8 @@ TEST_F(Api, TeacherExportsAndDeletesAPupil) {
   EXPECT_EQ(w.Teacher->Delete("/api/pupils/" + dana).Status, 204);
   EXPECT_EQ(pupil->Get("/api/me").Status, 401);  // his session went with him
   EXPECT_EQ(w.Teacher->Get("/api/submissions/" + JsonField(sub.Body, "id")).Status, 404);
-  EXPECT_EQ(w.Teacher->Get("/api/classes/" + w.ClassX + "/progress").Body.find("\"pupilId\":" + dana + ","),
+  EXPECT_EQ(w.Teacher->Get("/api/classes/" + w.ClassX + "/progress")
+                .Body.find("\"pupilId\":" + dana + ","),
             std::string::npos);
   EXPECT_EQ(pupil->JoinPupil(w.CodeX, "Dana", word), 401);
 }

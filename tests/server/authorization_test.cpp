@@ -13,8 +13,8 @@ const char* const kCallerNames[] = {"anonymous", "pupil of the class", "pupil of
 
 struct TRow {
   const char* Method;
-  const char* Path;  // {class} {task} {pupil} {sub} {code} {bob} are replaced
-  const char* Body;  // "task" for a task upload
+  const char* Path;     // {class} {task} {pupil} {sub} {code} {bob} are replaced
+  const char* Body;     // "task" for a task upload
   const char* Allowed;  // one letter per caller: A P O T X (anonymous, pupil, other pupil, ...)
 };
 
@@ -48,7 +48,8 @@ const TRow kTable[] = {
 };
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at; (at = text.find(what)) != std::string::npos;) text.replace(at, what.size(), with);
+  for (std::size_t at; (at = text.find(what)) != std::string::npos;)
+    text.replace(at, what.size(), with);
   return text;
 }
 

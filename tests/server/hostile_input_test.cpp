@@ -65,9 +65,12 @@ TEST_F(Hostile, MalformedBodiesAreRefusedWithTheirReason) {
 TEST_F(Hostile, ProgramsThatAreNoProgramsAreNotStored) {
   const std::size_t before = Submissions(*w.Ann);
   const std::string path = "/api/my/tasks/" + w.TaskT + "/submissions";
-  TReply r = w.Ann->Post(path, std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+  TReply r = w.Ann->Post(path, std::string("\x7f"
+                                           "ELF\x02\x01\x01\0\0\0",
+                                           10));
   EXPECT_EQ(r.Status, 400);
-  EXPECT_EQ(JsonField(r.Body, "message"), "Program nie je textový súbor (obsahuje riadiace znaky).");
+  EXPECT_EQ(JsonField(r.Body, "message"),
+            "Program nie je textový súbor (obsahuje riadiace znaky).");
   r = w.Ann->Post(path, std::string(64 * 1024 + 1, 'K'));
   EXPECT_EQ(r.Status, 413);
   EXPECT_EQ(JsonField(r.Body, "message"), "Program je väčší ako 64 KB.");
@@ -79,14 +82,14 @@ TEST_F(Hostile, ProgramsThatAreNoProgramsAreNotStored) {
 }
 
 TEST_F(Hostile, TaskUploadBeyondItsLimitIsRefused) {
-  const std::string huge = "{\"files\":[{\"name\":\"a.zul\",\"data\":\"" +
-                           std::string(9 * 1024 * 1024, 'A') + "\"}]}";
+  const std::string huge =
+      "{\"files\":[{\"name\":\"a.zul\",\"data\":\"" + std::string(9 * 1024 * 1024, 'A') + "\"}]}";
   const TReply r = w.Teacher->Post("/api/tasks", huge);
   EXPECT_EQ(r.Status, 413);
   EXPECT_EQ(JsonField(r.Body, "error"), "body_too_large");
   // Under the body limit, over the files' limit: the service's own answer.
-  const std::string big = "{\"files\":[{\"name\":\"a.zul\",\"data\":\"" +
-                          std::string(6 * 1024 * 1024, 'A') + "\"}]}";
+  const std::string big =
+      "{\"files\":[{\"name\":\"a.zul\",\"data\":\"" + std::string(6 * 1024 * 1024, 'A') + "\"}]}";
   const TReply r2 = w.Teacher->Post("/api/tasks", big);
   EXPECT_EQ(r2.Status, 413);
   EXPECT_EQ(JsonField(r2.Body, "message"), "Súbory úlohy majú spolu viac ako 4 MB.");
@@ -98,14 +101,17 @@ TEST_F(Hostile, SubmissionFloodFromOnePupilIsCut) {
   // Cyril's class gets a task of its own teacher.
   const TReply up = w.OtherTeacher->Post("/api/tasks", TaskJson("01_k_stene"));
   const std::string task = JsonField(up.Body, "id");
-  ASSERT_EQ(w.OtherTeacher->Put("/api/classes/" + w.ClassY + "/tasks/" + task, R"({"open":true})").Status, 200);
+  ASSERT_EQ(
+      w.OtherTeacher->Put("/api/classes/" + w.ClassY + "/tasks/" + task, R"({"open":true})").Status,
+      200);
   int stored = 0, refused = 0;
   for (int i = 0; i < 15; ++i) {
     const TReply r = cyril->Post("/api/my/tasks/" + task + "/submissions", "KROK\r\n");
     if (r.Status == 201) ++stored;
     if (r.Status == 429) {
       ++refused;
-      EXPECT_EQ(JsonField(r.Body, "message"), "Odovzdávaš príliš často. Počkaj chvíľu a skús to znova.");
+      EXPECT_EQ(JsonField(r.Body, "message"),
+                "Odovzdávaš príliš často. Počkaj chvíľu a skús to znova.");
     }
   }
   EXPECT_EQ(stored, 10);

@@ -12,7 +12,8 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
 TReply THttpClient::Send(const std::string& method, const std::string& path,
-                         const std::string& body, const std::map<std::string, std::string>& headers) {
+                         const std::string& body,
+                         const std::map<std::string, std::string>& headers) {
   net::io_context ioc;
   beast::tcp_stream stream(ioc);
   stream.expires_after(std::chrono::seconds(30));
@@ -52,7 +53,8 @@ namespace {
 
 void Keep(THttpClient& client, const TReply& reply) {
   if (reply.Status != 200) return;
-  const std::string cookie = reply.Headers.count("set-cookie") ? reply.Headers.at("set-cookie") : "";
+  const std::string cookie =
+      reply.Headers.count("set-cookie") ? reply.Headers.at("set-cookie") : "";
   client.Cookie = cookie.substr(0, cookie.find(';'));
   client.Csrf = JsonField(reply.Body, "csrf");
 }
@@ -71,7 +73,8 @@ int THttpClient::LoginTeacher(const std::string& name, const std::string& passwo
   return r.Status;
 }
 
-int THttpClient::JoinPupil(const std::string& code, const std::string& name, const std::string& word) {
+int THttpClient::JoinPupil(const std::string& code, const std::string& name,
+                           const std::string& word) {
   const TReply r = Post("/api/join", Json({{"code", code}, {"name", name}, {"word", word}}));
   Keep(*this, r);
   return r.Status;

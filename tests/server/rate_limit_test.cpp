@@ -32,7 +32,8 @@ TEST(RateLimit, WordGuessingForOneClassHitsTheLimit) {
   w.SetUp();
   if (HasFatalFailure()) return;
   auto guesser = w.Client();
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(guesser->JoinPupil(w.CodeY, "Cyril", "zle" + std::to_string(i)), 401);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(guesser->JoinPupil(w.CodeY, "Cyril", "zle" + std::to_string(i)), 401);
   EXPECT_EQ(guesser->JoinPupil(w.CodeY, "Cyril", w.CyrilWord), 429);
 }
 
@@ -41,7 +42,7 @@ TEST(RateLimit, PasswordGuessingHitsTheLimit) {
   w.SetUp();
   if (HasFatalFailure()) return;
   auto guesser = w.Client();
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(guesser->LoginTeacher("ucitel", "zle" + std::to_string(i)), 401);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(guesser->LoginTeacher("ucitel", "zle" + std::to_string(i)), 401);
   EXPECT_EQ(guesser->LoginTeacher("ucitel", "tajne-heslo-1"), 429);
 }
-

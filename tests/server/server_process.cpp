@@ -88,8 +88,15 @@ void TServerProcess::Start(const std::vector<std::string>& extra) {
   const auto outFile = data_ / "server.out";
   std::filesystem::remove(outFile);
   FILE* out = std::fopen(outFile.c_str(), "w");
-  std::vector<std::string> args{ZUBAL_SERVER_EXE, "--data", data_.string(), "--host", "127.0.0.1",
-                                "--port", "0", "--web", (data_ / "web").string()};
+  std::vector<std::string> args{ZUBAL_SERVER_EXE,
+                                "--data",
+                                data_.string(),
+                                "--host",
+                                "127.0.0.1",
+                                "--port",
+                                "0",
+                                "--web",
+                                (data_ / "web").string()};
   args.insert(args.end(), extra.begin(), extra.end());
   pid_ = Spawn(args, fileno(out));
   std::fclose(out);

@@ -42,7 +42,8 @@ TLesson MakeLesson(TStorage& s, const std::string& program, const std::string& z
   std::vector<TTaskFile> files;
   for (const char* suffix : {".zul", "1.zmm", "1.ciel.zmm", "2.zmm", "2.ciel.zmm"}) {
     const std::string name = std::string("01_k_stene") + suffix;
-    files.push_back({name, std::string(suffix) == ".zul" && !zul.empty() ? zul : ExampleFile(name)});
+    files.push_back(
+        {name, std::string(suffix) == ".zul" && !zul.empty() ? zul : ExampleFile(name)});
   }
   TTask task;
   task.TeacherId = teacher;
@@ -72,7 +73,7 @@ TEST(Storage, LeasesEndAndALostLeaseStoresNothing) {
   const auto first = s.TakeJob("a", 1000, 500);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Attempts, 1);
-  EXPECT_FALSE(s.TakeJob("b", 1400, 500));  // leased to a until 1500
+  EXPECT_FALSE(s.TakeJob("b", 1400, 500));        // leased to a until 1500
   const auto second = s.TakeJob("b", 1500, 500);  // a's lease ran out: a is dead
   ASSERT_TRUE(second);
   EXPECT_EQ(second->Attempts, 2);
@@ -106,7 +107,9 @@ TEST(Storage, ADatabaseOutlivesItsServerAndANewerOneIsRefused) {
     EXPECT_TRUE(s.TakeJob("new", 20, 1000));
     s.Backup((dir.Path / "copy.sqlite").string());
   }
-  EXPECT_EQ(TSqliteStorage((dir.Path / "copy.sqlite").string()).GetSubmission(submission)->Submission.Program,
+  EXPECT_EQ(TSqliteStorage((dir.Path / "copy.sqlite").string())
+                .GetSubmission(submission)
+                ->Submission.Program,
             "KROK\r\n");
   {
     TSqliteDb db(file);
@@ -162,9 +165,9 @@ TEST(Checking, AProgramThatRunsTooLongIsStoppedByTheWallClock) {
 }
 
 TEST(SlovakOrder, LettersOfTheirOwnAndTiesByAccent) {
-  const std::vector<std::string> sorted = {"Adam", "Ádám", "Äbel", "Cyril", "Čaba", "Dávid",
-                                           "Hana", "Chrenko", "Igor", "Ľubo", "Oto", "Ôsmy",
-                                           "Sára", "Šimon", "Zita", "Žofia"};
+  const std::vector<std::string> sorted = {"Adam", "Ádám",    "Äbel", "Cyril", "Čaba", "Dávid",
+                                           "Hana", "Chrenko", "Igor", "Ľubo",  "Oto",  "Ôsmy",
+                                           "Sára", "Šimon",   "Zita", "Žofia"};
   for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
     EXPECT_TRUE(ZubalSlovakLess(sorted[i], sorted[i + 1])) << sorted[i] << " < " << sorted[i + 1];
     EXPECT_FALSE(ZubalSlovakLess(sorted[i + 1], sorted[i])) << sorted[i + 1] << " < " << sorted[i];
