@@ -51,6 +51,7 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   NestingLimitReached = false;
   StatementsBegun = 0;
   EmptyRepetitions = 0;
+  LimitLine = 0;
   checkpoint_ = StatementLimit;
   frames_.clear();
   pendingDelay_ = false;
@@ -165,6 +166,7 @@ bool TZubal_Interpreter::CheckSlice() {
 bool TZubal_Interpreter::DeadlinePassed() {
   if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
   TimeLimitReached = true;
+  NoteLimitLine();
   StopRun();
   return true;
 }
@@ -271,8 +273,13 @@ bool TZubal_Interpreter::RunFrames(std::size_t base) {
 bool TZubal_Interpreter::AtStepLimit() {
   if (StatementsBegun != StatementLimit) return false;
   LimitReached = true;
+  NoteLimitLine();
   StopRun();
   return true;
+}
+
+void TZubal_Interpreter::NoteLimitLine() {
+  if (!frames_.empty() && frames_.back().S != nullptr) LimitLine = frames_.back().S->Line;
 }
 
 bool TZubal_Interpreter::CountEmptyRepetition() {
