@@ -2,19 +2,11 @@
 #include "execution/interpreter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "language/parser_error.h"
+#include "language/words.h"
 #include "world/engine.h"
-
-namespace {
-
-inline bool IsNegated(const std::string& sense) {
-  return sense.size() == 6 && std::memcmp(sense.data(), "NIE JE", 6) == 0;
-}
-
-}  // namespace
 
 TZubal_Interpreter::TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host)
     : parser_(parser), host_(host) {
@@ -497,7 +489,7 @@ void TZubal_Interpreter::DoAk(Frame& f) {
   }
   f.phase = Phase::AkCond;
   f.cond = def;
-  f.negate = IsNegated(ak.Param);
+  f.negate = ZubalIsNegatedSense(ak.Param);
   Push(def->Body.get(), def, ak.Line);
 }
 
@@ -523,7 +515,7 @@ bool TZubal_Interpreter::TestKym(Frame& f) {
   } else {
     f.phase = Phase::KymCond;
     f.cond = def;
-    f.negate = IsNegated(s.Param);
+    f.negate = ZubalIsNegatedSense(s.Param);
     Push(def->Body.get(), def, s.Line);
   }
   return true;
@@ -612,7 +604,7 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
       break;
     }
   }
-  value = IsNegated(sense) ? !v : v;
+  value = ZubalIsNegatedSense(sense) ? !v : v;
   return true;
 }
 
@@ -626,7 +618,7 @@ bool TZubal_Interpreter::EvaluateCondition(const std::string& sense, const std::
   ++nestedLoops_;
   if (Push(def->Body.get(), def, line)) RunFrames(base);
   --nestedLoops_;
-  return IsNegated(sense) ? !def->Result : def->Result;
+  return ZubalIsNegatedSense(sense) ? !def->Result : def->Result;
 }
 
 void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::int32_t line) {
