@@ -282,7 +282,7 @@ inline void TZubal_Interpreter::ReportLine(const TZubal_Program& s) {
 // The cycle's beginning: the line report, the delay of the statement before, the delay's
 // start, the pause.
 inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
-  if (f.S == nullptr || parser_.Stopped) {
+  if (f.statement == nullptr || parser_.Stopped) {
     frames_.pop_back();
     return true;
   }
@@ -297,8 +297,8 @@ inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
     frames_.pop_back();
     return true;
   }
-  f.reported = f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
-  if (f.reported) ReportLine(*f.S);
+  f.reported = f.statement->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
+  if (f.reported) ReportLine(*f.statement);
   if (pendingDelay_) {
     f.phase = Phase::Pending;
     return AwaitPendingDelay(f);
@@ -324,7 +324,8 @@ bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
     frames_.pop_back();
     return true;
   }
-  if (!f.reported && f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast) ReportLine(*f.S);
+  if (!f.reported && f.statement->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast)
+    ReportLine(*f.statement);
   ++StatementsBegun;
   f.delay = parser_.Delay;
   if (f.delay > 0) f.t0 = host_.NowMs();
@@ -364,13 +365,13 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
     pendingDeadline_ = pendingDelay_ ? std::max(pendingDeadline_, deadline) : deadline;
     pendingDelay_ = true;
   }
-  f.S = f.S->Next.get();
+  f.statement = f.statement->Next.get();
   f.phase = Phase::Start;
 }
 
 // Inlined by force: it is the body of every statement's cycle.
 [[gnu::always_inline]] inline bool TZubal_Interpreter::Perform(Frame& f) {
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   f.phase = Phase::Finish;
   switch (s.Kind) {
     case TZubal_Kind::Krok:
@@ -411,7 +412,7 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
       return f.phase == Phase::Finish;
     case TZubal_Kind::Pravda:
     case TZubal_Kind::Nepravda:
-      SetResult(s.Kind == TZubal_Kind::Pravda, f.C, s.Line);
+      SetResult(s.Kind == TZubal_Kind::Pravda, f.scope, s.Line);
       break;
     case TZubal_Kind::Prikaz:
     case TZubal_Kind::Podmienka:
@@ -446,7 +447,7 @@ inline void TZubal_Interpreter::DoKrok(const TZubal_Program& s) {
 
 void TZubal_Interpreter::BeginCakaj(Frame& f) {
   // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
-  const std::int32_t ms = ZubalStrToIntDef(f.S->Param, 1000);
+  const std::int32_t ms = ZubalStrToIntDef(f.statement->Param, 1000);
   if (ms <= 0 || !CakajWaits) return;
   f.wakeAt = host_.NowMs() + static_cast<std::uint64_t>(ms);
   f.phase = Phase::Cakaj;
@@ -460,7 +461,7 @@ bool TZubal_Interpreter::AwaitCakaj(Frame& f) {
 }
 
 void TZubal_Interpreter::BeginOpakuj(Frame& f) {
-  f.count = std::max(ZubalStrToIntDef(f.S->Param, 0), 0);
+  f.count = std::max(ZubalStrToIntDef(f.statement->Param, 0), 0);
   f.phase = Phase::Loop;
 }
 
@@ -468,19 +469,19 @@ inline bool TZubal_Interpreter::RepeatOpakuj(Frame& f) {
   if (!SliceGoesOn()) return false;
   // Every repetition gives the window its chance, so Stop ends even an empty loop.
   host_.ProcessMessages();
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   if (f.count == 0 || parser_.Stopped || (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     --f.count;
-    Push(s.Body.get(), f.C, s.Line);
+    Push(s.Body.get(), f.scope, s.Line);
   }
   return true;
 }
 
 void TZubal_Interpreter::DoAk(Frame& f) {
-  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
-  TZubal_Program_Top* const scope = f.C;
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.statement);
+  TZubal_Program_Top* const scope = f.scope;
   bool value = true;
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(ak.Param, ak.CondName, ak.CondParam, scope, ak.Line, value, def)) {
@@ -494,16 +495,16 @@ void TZubal_Interpreter::DoAk(Frame& f) {
 }
 
 void TZubal_Interpreter::EndAkCondition(Frame& f) {
-  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.statement);
   f.phase = Phase::Finish;
-  Push(f.cond->Result != f.negate ? ak.Body.get() : ak.ElseBody.get(), f.C, ak.Line);
+  Push(f.cond->Result != f.negate ? ak.Body.get() : ak.ElseBody.get(), f.scope, ak.Line);
 }
 
 bool TZubal_Interpreter::TestKym(Frame& f) {
   if (!SliceGoesOn()) return false;
   host_.ProcessMessages();  // as for OPAKUJ
-  TZubal_Program& s = *f.S;
-  TZubal_Program_Top* const scope = f.C;
+  TZubal_Program& s = *f.statement;
+  TZubal_Program_Top* const scope = f.scope;
   bool value = true;
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(s.Param, s.CondName, s.CondParam, scope, s.Line, value, def)) {
@@ -522,19 +523,19 @@ bool TZubal_Interpreter::TestKym(Frame& f) {
 }
 
 void TZubal_Interpreter::EndKymCondition(Frame& f) {
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   if (f.cond->Result == f.negate || parser_.Stopped ||
       (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     f.phase = Phase::KymTest;
-    Push(s.Body.get(), f.C, s.Line);
+    Push(s.Body.get(), f.scope, s.Line);
   }
 }
 
 bool TZubal_Interpreter::CallCommand(Frame& f) {
-  TZubal_Program& s = *f.S;
-  TZubal_Program_Top* const def = FindCommand(s.Command, f.C);
+  TZubal_Program& s = *f.statement;
+  TZubal_Program_Top* const def = FindCommand(s.Command, f.scope);
   if (def == nullptr) {
     Report(kZubalMsgUnknownCommand, s.Line);
     return true;
