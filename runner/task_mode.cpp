@@ -88,6 +88,9 @@ int ZubalRunTaskMain(const std::vector<std::string>& args, std::ostream& out, st
   }
   try {
     const TUloha task = ZubalLoadTask(o.task);
+    for (const std::string& warning : task.Warnings) {
+      err << "zubal-run: upozornenie: " << warning << "\n";
+    }
     const std::vector<TProgramCheck> checks = ZubalCheckPrograms(task, o.programs, o.threads);
     bool all = true;
     for (const TProgramCheck& c : checks) {

@@ -83,7 +83,7 @@ std::string ZubalVerdictText(const TProgramCheck& check) {
 
 std::string ZubalSummaryText(const TProgramCheck& check, const TUloha& task) {
   if (!check.FileError.empty()) return check.FileError;
-  return Cp1250ToUtf8(ZubalFailureSummary(check.Result, task));
+  return Cp1250ToUtf8(ZubalCheckSummary(check.Result, task));
 }
 
 std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCheck>& checks,

@@ -28,10 +28,10 @@ std::string ZubalCheckStoppedText() {
   return Utf8ToCp1250("Kontrola bola zastavená.");
 }
 
-std::string ZubalFailureSummary(const TCheckResult& result, const TUloha& task) {
-  if (result.Status == TCheckStatus::Solved) return {};
+std::string ZubalCheckSummary(const TCheckResult& result, const TUloha& task) {
   std::string first = result.FirstMessage();
   if (!first.empty()) return first;
+  if (result.Status == TCheckStatus::Solved) return {};
   const std::size_t failed = result.FirstFailed();
   if (failed >= result.Rooms.size()) return {};
   const TRoomOutcome& room = result.Rooms[failed];

@@ -80,6 +80,58 @@ TEST_F(TaskMode, AllSolvedIsZero) {
   EXPECT_EQ(RunTask({"--task", kTask.string(), kSolution.string()}).status, kTaskAllSolved);
 }
 
+// Every program counts, not only the last: a failing one before a good one is a failure.
+TEST_F(TaskMode, OneFailingProgramAnywhereIsSix) {
+  EXPECT_EQ(RunTask({"--task", kTask.string(), P("naspamat.zpp"), kSolution.string()}).status,
+            kTaskSomeNotSolved);
+  EXPECT_EQ(
+      RunTask({"--task", kTask.string(), kSolution.string(), P("naspamat.zpp"), kSolution.string()})
+          .status,
+      kTaskSomeNotSolved);
+}
+
+// A wrong command at the end does not keep a program from the goal; the teacher still sees
+// the message on its line, in the table and on the page.
+TEST_F(TaskMode, MessageOfAProgramThatSolves) {
+  Write("dobry.zpp", "KYM JE VOLNO ROB KROK *KYM\r\nOZNAC\r\nSKOC\r\n");
+  const Result r = RunTask({"--task", kTask.string(), "--report", P("trieda.html"), "--csv",
+                            P("trieda.csv"), P("dobry.zpp")});
+  EXPECT_EQ(r.status, kTaskAllSolved) << r.err;
+  const std::string message =
+      "[Chyba 10] (3): Najdeny neznamy prikaz. Skontroluj, ci je spravne zapisany.";
+  EXPECT_EQ(r.out, P("dobry.zpp") + ": splnená, 2/2, krokov 15, " + message + "\n");
+  EXPECT_NE(Slurp(dir / "trieda.csv").find(",splnená,2,2,15,\"" + message + "\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(Slurp(dir / "trieda.html").find(message), std::string::npos);
+}
+
+// A mistake in the task file: a second [Miestnost1] would let the program learnt by heart for
+// the first room pass; a key typed wrong is read as missing, which the teacher is told.
+TEST_F(TaskMode, TaskFileMistakes) {
+  for (const char* room :
+       {"01_k_stene1.zmm", "01_k_stene1.ciel.zmm", "01_k_stene2.zmm", "01_k_stene2.ciel.zmm"}) {
+    fs::copy_file(kTask.parent_path() / room, dir / room);
+  }
+  const std::string rooms =
+      "[Miestnost1]\r\nStart=01_k_stene1.zmm\r\nCiel=01_k_stene1.ciel.zmm\r\n"
+      "[Miestnost1]\r\nStart=01_k_stene2.zmm\r\nCiel=01_k_stene2.ciel.zmm\r\n";
+  const Result twice = RunTask(
+      {"--task", Write("dvakrat.zul", "[Uloha]\r\nNazov=x\r\n" + rooms), P("naspamat.zpp")});
+  EXPECT_EQ(twice.status, kTaskUsageOrFile);
+  EXPECT_NE(twice.err.find("riadok 6: časť [Miestnost1]"), std::string::npos) << twice.err;
+  EXPECT_TRUE(twice.out.empty()) << twice.out;
+
+  const Result typo = RunTask({"--task",
+                               Write("preklep.zul", "[Uloha]\r\nNazov=x\r\nMaxKroku=5\r\n" +
+                                                        rooms.substr(0, rooms.rfind('['))),
+                               kSolution.string()});
+  EXPECT_EQ(typo.status, kTaskAllSolved) << typo.err;
+  EXPECT_NE(typo.err.find("zubal-run: upozornenie: Súbor úlohy " + P("preklep.zul") +
+                          ": riadok 3: neznámy kľúč MaxKroku"),
+            std::string::npos)
+      << typo.err;
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
