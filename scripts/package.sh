@@ -13,7 +13,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 zubal_configure build-package RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@"
-zubal_build build-package "$(nproc)" zubal zubal-run
+zubal_build build-package "$(nproc)" zubal zubal-run zubal-server
 rm -f build-package/zubal_*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 ls "$PWD"/build-package/zubal_*_amd64.deb
