@@ -4,8 +4,8 @@
 
 #include "language/cp1250.h"
 #include "tasks/room_snapshot.h"
+#include "world/direction_names.h"
 #include "world/room_compare.h"
-#include "world/zubal_3d.h"
 
 namespace {
 
@@ -32,10 +32,6 @@ std::string StackText(const TCell& a, const TCell& b) {
 }
 
 }  // namespace
-
-const char* ZubalDirectionName(std::int8_t direction) {
-  return DirectionNames[direction & 3];
-}
 
 std::vector<TGoalDifference> ZubalCompareGoal(const TRoomSnapshot& room, const TRoomSnapshot& goal,
                                               bool checkDirection) {

@@ -156,19 +156,22 @@ TUloha ZubalLoadTaskPackage(const fs::path& packageName) {
     const auto depth = [](const fs::path& p) { return std::distance(p.begin(), p.end()); };
     return depth(a) != depth(b) ? depth(a) < depth(b) : a < b;
   });
-  try {
-    TUloha task = ZubalLoadTask(scratch.Path() / tasks.front());
-    task.FileName = packageName;
-    for (auto& [name, text] : libraries) task.Libraries[name] = std::move(text);
-    return task;
-  } catch (const TFileError& e) {
-    // Named as the teacher knows the files: inside the package, not in the scratch folder.
-    std::string text = e.what();
+  // Files named as the teacher knows them: inside the package, not in the scratch folder.
+  const auto named = [&](std::string text) {
     const std::string scratchName = scratch.Path().string() + "/";
     for (std::size_t at; (at = text.find(scratchName)) != std::string::npos;) {
       text.replace(at, scratchName.size(), packageName.string() + ": ");
     }
-    throw TTaskError(text);
+    return text;
+  };
+  try {
+    TUloha task = ZubalLoadTask(scratch.Path() / tasks.front());
+    task.FileName = packageName;
+    for (auto& [name, text] : libraries) task.Libraries[name] = std::move(text);
+    for (std::string& warning : task.Warnings) warning = named(warning);
+    return task;
+  } catch (const TFileError& e) {
+    throw TTaskError(named(e.what()));
   }
 }
 

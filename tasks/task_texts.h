@@ -21,6 +21,9 @@ std::string ZubalStepsText(std::uint64_t steps);
 std::string ZubalStepLimitText(std::uint64_t limit);
 // "Miestnosť 2 nie je splnená:" (rooms counted from 1)
 std::string ZubalRoomFailedText(std::size_t index);
+// "Úlohu splnili 2 z 3 programov.": the verb agrees with the count (splnil 1, splnili 2 to
+// 4, splnilo 0 and 5 or more), and "z 1 programu" is singular.
+std::string ZubalProgramsSolvedText(std::size_t solved, std::size_t programs);
 // "Kontrola bola zastavená."
 std::string ZubalCheckStoppedText();
 

@@ -10,8 +10,6 @@ inline constexpr int8_t DirJuh = 0;
 inline constexpr int8_t DirZapad = 1;
 inline constexpr int8_t DirSever = 2;
 inline constexpr int8_t DirVychod = 3;
-// Their names in files, messages and the position line, by number.
-inline constexpr const char* DirectionNames[4] = {"JUH", "ZAPAD", "SEVER", "VYCHOD"};
 
 // The robot. It works directly on its room's grid through a reference to the room's
 // Grid field (so it sees the grid after the room re-allocates it) and flags every

@@ -223,8 +223,7 @@ class TStorage {
   // ran out, counting one attempt. FinishJob stores the verdict, updates the progress square
   // and removes the job, only if `job`'s lease is still this worker's (false: it was taken
   // again; nothing stored), so no submission gets two verdicts from one job.
-  virtual std::optional<TJob> TakeJob(const std::string& worker, TTimeMs now,
-                                      TTimeMs leaseMs) = 0;
+  virtual std::optional<TJob> TakeJob(const std::string& worker, TTimeMs now, TTimeMs leaseMs) = 0;
   virtual bool FinishJob(const TJob& job, const TVerdict& verdict) = 0;
   // Every lease ends now (at the start of the only instance on a database file, whose
   // earlier workers are all gone).

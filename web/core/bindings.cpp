@@ -24,6 +24,7 @@
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
 #include "web/core/js_values.h"
+#include "world/direction_names.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 #include "world/robot_keys.h"
@@ -447,8 +448,8 @@ val Constants() {
   val keys = val::array();
   for (const TRobotKeyRow& row : ZubalRobotKeys()) keys.call<void>("push", std::string(row.Name));
   out.set("robotKeys", keys);
-  out.set("directions", ZubalStrings(std::vector<std::string>(std::begin(DirectionNames),
-                                                              std::end(DirectionNames))));
+  out.set("directions", ZubalStrings(std::vector<std::string>(kZubalDirectionNames.begin(),
+                                                              kZubalDirectionNames.end())));
   return out;
 }
 
