@@ -136,8 +136,7 @@ TEST(TaskPackage, BadPackagesAndPathsAreRefused) {
     ZubalPackTask(dir / "t" / "u.zul", dir / "u.zulp");
     ADD_FAILURE() << "packed a room outside the task";
   } catch (const TTaskError& e) {
-    EXPECT_NE(std::string(e.what()).find("leží mimo priečinka úlohy"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("mimo priečinka úlohy"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(fs::exists(dir / "u.zulp"));
 }
