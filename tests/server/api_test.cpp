@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/server/class_world.h"
+#include "tests/server/temp_postgres.h"
 
 namespace {
 
@@ -318,6 +319,7 @@ TEST_F(Api, HealthAndTheWebPage) {
 }
 
 TEST_F(Api, BackupWhileRunningRestoresIntoANewDataFolder) {
+  if (ZubalTestOnPostgres()) GTEST_SKIP() << "PostgreSQL is backed up with pg_dump";
   const std::filesystem::path copy = w.Server.Data() / "zaloha.sqlite";
   std::string output;
   ASSERT_EQ(w.Server.RunCommand({"backup", copy.string()}, &output), 0) << output;
