@@ -13,7 +13,7 @@ cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBAL_SANITIZE=O
   -DZUBAL_WITH_WORKBENCH=ON -DZUBAL_WITH_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@" >/dev/null
-cmake --build build-package --target zubal zubal-run -j"$(nproc)"
+cmake --build build-package --target zubal zubal-run zubal-server -j"$(nproc)"
 rm -f build-package/zubal_*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 ls "$PWD"/build-package/zubal_*_amd64.deb
