@@ -10,7 +10,7 @@ class="$(mktemp -d)"
 source "$root/scripts/screenshot-common.sh"
 screenshot_cleanup+=("$class")
 
-screenshot_build "$root" "$build" zubal zubal-run
+screenshot_build "$build" zubal zubal-run
 
 crlf() { printf '%s\r\n' "$@"; }
 # A small class: one solution, a staircase one step short, a row of single bricks, a

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "execution/interpreter.h"
@@ -10,6 +12,7 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/runtime.h"
+#include "language/words.h"
 #include "tasks/task_file.h"
 #include "world/engine.h"
 
@@ -145,9 +148,9 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   stopRequested_ = false;
   if (!task_.Library.empty() && !ZubalProgramUsesLibrary(text, task_.Library)) {
     result.Status = TCheckStatus::NoLibrary;
-    result.CompileMessages.push_back(Utf8ToCp1250("Úloha chce, aby program použil knižnicu " +
-                                                  Cp1250ToUtf8(task_.Library) + ": napíš POUZI " +
-                                                  Cp1250ToUtf8(task_.Library) + " *"));
+    result.CompileMessages.push_back(Utf8ToCp1250(
+        "Úloha chce, aby program použil knižnicu " + Cp1250ToUtf8(task_.Library) + ": napíš " +
+        std::string(kZubalWordPouzi) + " " + Cp1250ToUtf8(task_.Library) + " *"));
     return result;
   }
   const std::string taskFolder = TaskFolder(task_);
@@ -206,7 +209,7 @@ bool ZubalProgramUsesLibrary(const std::string& text, const std::string& library
     position = end + 1;
     if (word.empty() || word.front() == kZubalMarker) continue;
     if (!inBlock) {
-      inBlock = word == "POUZI";
+      inBlock = word == kZubalWordPouzi;
     } else if (word.front() == '*') {
       inBlock = false;
     } else if (word == wanted) {
