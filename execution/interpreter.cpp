@@ -680,7 +680,8 @@ void TZubal_Interpreter::SetRecordAt(std::uint64_t statementsBegun) {
 
 void TZubal_Interpreter::Record(const Frame& f) {
   // Statements without a line (those of libraries) wait for the next one with a line.
-  if (recorder_ == nullptr || f.S->Line == 0 || nestedLoops_ != 0 || &f != &frames_.back()) return;
+  if (recorder_ == nullptr || f.statement->Line == 0 || nestedLoops_ != 0 || &f != &frames_.back())
+    return;
   recordFrame_ = &f;
   recorder_->AtStatement(*this);
   recordFrame_ = nullptr;
@@ -693,8 +694,8 @@ bool TZubal_Interpreter::CaptureState(const TZubal_Tree_Numbers& numbers,
   out.Frames.reserve(frames_.size());
   for (const Frame& f : frames_) {
     TZubal_Run_State::Frame c;
-    c.S = numbers.NumberOf(f.S);
-    c.C = numbers.NumberOf(f.C);
+    c.S = numbers.NumberOf(f.statement);
+    c.C = numbers.NumberOf(f.scope);
     c.Phase = static_cast<std::uint8_t>(f.phase);
     if (f.phase == Phase::AkCond || f.phase == Phase::KymCond) {
       c.Cond = numbers.NumberOf(f.cond);
@@ -738,7 +739,7 @@ bool TZubal_Interpreter::RestoreState(const TZubal_Tree_Numbers& numbers,
         phase != Phase::KymCond && phase != Phase::AkCond && phase != Phase::Finish)
       return false;
     Frame f(numbers.NodeOf(c.S), top(c.C));
-    if (f.S == nullptr || f.C == nullptr) return false;
+    if (f.statement == nullptr || f.scope == nullptr) return false;
     f.phase = phase;
     f.delay = 0;
     f.t0 = 0;
