@@ -43,6 +43,7 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   NestingLimitReached = false;
   StatementsBegun = 0;
   EmptyRepetitions = 0;
+  LimitLine = 0;
   SetNextCheck();
   frames_.clear();
   pendingDelay_ = false;
@@ -157,6 +158,7 @@ bool TZubal_Interpreter::CheckSlice() {
 bool TZubal_Interpreter::DeadlinePassed() {
   if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
   TimeLimitReached = true;
+  NoteLimitLine();
   StopRun();
   return true;
 }
@@ -263,8 +265,14 @@ bool TZubal_Interpreter::RunFrames(std::size_t base) {
 bool TZubal_Interpreter::AtStepLimit() {
   if (StatementsBegun != StatementLimit) return false;
   LimitReached = true;
+  NoteLimitLine();
   StopRun();
   return true;
+}
+
+void TZubal_Interpreter::NoteLimitLine() {
+  if (!frames_.empty() && frames_.back().statement != nullptr)
+    LimitLine = frames_.back().statement->Line;
 }
 
 bool TZubal_Interpreter::CountEmptyRepetition() {

@@ -195,6 +195,9 @@ class TZubal_Interpreter : public TZubal_Runtime {
   bool NestingLimitReached = false;    // ended by MaxNesting (message kZubalMsgRunTooDeep)
   std::uint64_t StatementsBegun = 0;   // with the empty loop repetitions
   std::uint64_t EmptyRepetitions = 0;  // of those, the empty loop repetitions
+  // The line of the statement (or loop) before which StatementLimit or Deadline ended the
+  // run; 0 when neither did, or for a statement of a library.
+  std::int32_t LimitLine = 0;
 
  private:
   // Where a frame's current statement stands in its cycle.
@@ -269,6 +272,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // The step limit, checked before each statement and empty repetition is counted: true
   // when it is reached (the run is then stopped).
   bool AtStepLimit();
+  // LimitLine from the statement of the innermost frame.
+  void NoteLimitLine();
   // Counts a repetition of a loop with an empty body as a statement; false at the limit.
   bool CountEmptyRepetition();
   bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);

@@ -23,7 +23,8 @@ crlf "{ Peter }" "KYM JE VOLNO ROB" "  POLOZ" "  KROK" "*KYM" > "$class/peter.zp
 crlf "{ Zuzka }" "PRIKAZ SCHOD" "  POLOZ" "  SCHOD" "*PRIKAZ" SCHOD > "$class/zuzka.zpp"
 crlf "{ Jozko }" "POLOZ KROK" "OPAKUJ KRAT POLOZ" > "$class/jozko.zpp"
 
-"$build/bin/zubal-run" --task "$task" --report "$class/trieda.html" "$class"/*.zpp || true
+# From the class's folder, so that the report names the pupils' files as a teacher would.
+(cd "$class" && "$build/bin/zubal-run" --task "$task" --report trieda.html -- *.zpp) || true
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=900,1250 \
   --screenshot="$root/docs/task-report.png" "file://$class/trieda.html" 2>/dev/null
 echo "$root/docs/task-report.png"

@@ -67,6 +67,7 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       : checker_(checker), interpreter_(interpreter), result_(result) {}
 
   std::vector<std::string>* Messages = nullptr;  // where the current messages go
+  std::int32_t* Line = nullptr;                  // and the line of the first of them
   bool TooDeep = false;
   bool Executed = false;
 
@@ -87,6 +88,7 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       parser.LastMessage.clear();
       ResetConditionResults(parser.Root.get());
       Messages = &outcome.Messages;
+      Line = &outcome.Line;
       TooDeep = false;
       interpreter_.BeginRun(parser);
       interpreter_.Execute(parser);
@@ -100,6 +102,9 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
                     : TooDeep                   ? TRoomEnd::TooDeep
                                                 : TRoomEnd::Ended;
       outcome.Final = TRoomSnapshot::Of(*room);
+      if (outcome.End == TRoomEnd::StepLimit && outcome.Line == 0) {
+        outcome.Line = interpreter_.LimitLine;
+      }
       if (outcome.End == TRoomEnd::Stopped) break;
       outcome.Differences = ZubalCompareGoal(outcome.Final, taskRoom.Goal, taskRoom.CheckDirection);
       outcome.Solved = outcome.End == TRoomEnd::Ended && outcome.Differences.empty();
@@ -168,10 +173,12 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   interpreter.CakajWaits = false;
   TRuntime runtime(*this, interpreter, result);
   runtime.Messages = &result.CompileMessages;
+  runtime.Line = &result.CompileLine;
   parser.OnError = [&runtime](int code, int line, const std::string& message) {
     if (code == -1 && line == -1) return;  // the list starts empty anyway
     if (code == kZubalMsgRunTooDeep) runtime.TooDeep = true;
     runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
+    if (runtime.Messages->size() == 1 && line > 0) *runtime.Line = line;
   };
   parser.Runtime = &runtime;
 
