@@ -271,7 +271,9 @@ bool TZubal_Interpreter::AtStepLimit() {
 }
 
 void TZubal_Interpreter::NoteLimitLine() {
-  if (!frames_.empty() && frames_.back().S != nullptr) LimitLine = frames_.back().S->Line;
+  if (!frames_.empty() && frames_.back().statement != nullptr) {
+    LimitLine = frames_.back().statement->Line;
+  }
 }
 
 bool TZubal_Interpreter::CountEmptyRepetition() {
