@@ -271,9 +271,8 @@ bool TZubal_Interpreter::AtStepLimit() {
 }
 
 void TZubal_Interpreter::NoteLimitLine() {
-  if (!frames_.empty() && frames_.back().statement != nullptr) {
+  if (!frames_.empty() && frames_.back().statement != nullptr)
     LimitLine = frames_.back().statement->Line;
-  }
 }
 
 bool TZubal_Interpreter::CountEmptyRepetition() {
