@@ -206,9 +206,9 @@ TEST_F(Api, CsvHasBomAndSlovakOrder) {
     names.push_back(csv.Body.substr(at, end - at));
     at = end + 2;
   }
-  // A name like a formula is made text; it sorts after the letters.
-  EXPECT_EQ(names, (std::vector<std::string>{"Cyprián", "Čermák", "Hrubý", "Chudý", "Sova", "Šimon",
-                                             "'=SUM(A1)"}));
+  // A name like a formula is made text; punctuation sorts before the letters.
+  EXPECT_EQ(names, (std::vector<std::string>{"'=SUM(A1)", "Cyprián", "Čermák", "Hrubý", "Chudý",
+                                             "Sova", "Šimon"}));
 }
 
 TEST_F(Api, DeadlineAndClosedTaskRefuseSubmissions) {
