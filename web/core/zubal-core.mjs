@@ -134,6 +134,16 @@ export async function loadZubalCore(options = {}) {
     key(name) {
       return this.raw.key(String(name));
     }
+
+    timeline() {
+      return this.raw.timeline();
+    }
+    goTo(statement) {
+      return this.raw.goTo(Number(statement));
+    }
+    stepBack() {
+      return this.raw.stepBack();
+    }
   }
 
   return { Session, module };
