@@ -222,6 +222,13 @@ class Session {
     }
   }
 
+  // The library names the text's POUZI blocks give, in order; no file is read.
+  val LibraryNames(const std::string& text) {
+    std::vector<std::string> names = ZubalLibraryNames(EditorText(text));
+    for (std::string& name : names) name = Cp1250ToUtf8(name);
+    return Strings(names);
+  }
+
   val Compile(const std::string& text) {
     std::vector<std::string> messages;
     TZubal_Parser checker(nullptr, nullptr, [&](int code, int line, const std::string& t) {
@@ -512,6 +519,7 @@ EMSCRIPTEN_BINDINGS(zubal_core) {
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("setLibraries", &Session::SetLibraries)
+      .function("libraryNames", &Session::LibraryNames)
       .function("compile", &Session::Compile)
       .function("start", &Session::Start)
       .function("messages", &Session::Messages)

@@ -38,6 +38,9 @@ export async function loadZubalCore(options = {}) {
     setLibraries(libraries) {
       this.raw.setLibraries(libraries || {});
     }
+    libraryNames(text) {
+      return this.raw.libraryNames(String(text));
+    }
     compile(text) {
       return this.raw.compile(String(text));
     }
