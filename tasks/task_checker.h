@@ -71,8 +71,8 @@ class TTaskChecker {
   // first room that fails (the workbench shows only that one).
   bool StopAtFirstFailure = false;
 
-  // `text` is the program in code page 1250 with CR LF line ends, `programFileName` where
-  // its libraries are looked for.
+  // `text` is the program in code page 1250 with CR LF line ends. Its libraries are looked
+  // for beside the task file first, then beside `programFileName`.
   TCheckResult Check(const std::string& text, const std::string& programFileName);
 
   // Ends a check in progress before its next statement (for a command handler running
