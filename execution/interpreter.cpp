@@ -2,19 +2,11 @@
 #include "execution/interpreter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "language/parser_error.h"
+#include "language/words.h"
 #include "world/engine.h"
-
-namespace {
-
-inline bool IsNegated(const std::string& sense) {
-  return sense.size() == 6 && std::memcmp(sense.data(), "NIE JE", 6) == 0;
-}
-
-}  // namespace
 
 TZubal_Interpreter::TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host)
     : parser_(parser), host_(host) {
@@ -51,6 +43,7 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   NestingLimitReached = false;
   StatementsBegun = 0;
   EmptyRepetitions = 0;
+  LimitLine = 0;
   checkpoint_ = StatementLimit;
   frames_.clear();
   pendingDelay_ = false;
@@ -165,6 +158,7 @@ bool TZubal_Interpreter::CheckSlice() {
 bool TZubal_Interpreter::DeadlinePassed() {
   if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
   TimeLimitReached = true;
+  NoteLimitLine();
   StopRun();
   return true;
 }
@@ -271,8 +265,14 @@ bool TZubal_Interpreter::RunFrames(std::size_t base) {
 bool TZubal_Interpreter::AtStepLimit() {
   if (StatementsBegun != StatementLimit) return false;
   LimitReached = true;
+  NoteLimitLine();
   StopRun();
   return true;
+}
+
+void TZubal_Interpreter::NoteLimitLine() {
+  if (!frames_.empty() && frames_.back().statement != nullptr)
+    LimitLine = frames_.back().statement->Line;
 }
 
 bool TZubal_Interpreter::CountEmptyRepetition() {
@@ -290,7 +290,7 @@ inline void TZubal_Interpreter::ReportLine(const TZubal_Program& s) {
 // The cycle's beginning: the line report, the delay of the statement before, the delay's
 // start, the pause.
 inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
-  if (f.S == nullptr || parser_.Stopped) {
+  if (f.statement == nullptr || parser_.Stopped) {
     frames_.pop_back();
     return true;
   }
@@ -305,8 +305,8 @@ inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
     frames_.pop_back();
     return true;
   }
-  f.reported = f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
-  if (f.reported) ReportLine(*f.S);
+  f.reported = f.statement->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
+  if (f.reported) ReportLine(*f.statement);
   if (pendingDelay_) {
     f.phase = Phase::Pending;
     return AwaitPendingDelay(f);
@@ -332,7 +332,8 @@ bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
     frames_.pop_back();
     return true;
   }
-  if (!f.reported && f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast) ReportLine(*f.S);
+  if (!f.reported && f.statement->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast)
+    ReportLine(*f.statement);
   ++StatementsBegun;
   f.delay = parser_.Delay;
   if (f.delay > 0) f.t0 = host_.NowMs();
@@ -372,13 +373,13 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
     pendingDeadline_ = pendingDelay_ ? std::max(pendingDeadline_, deadline) : deadline;
     pendingDelay_ = true;
   }
-  f.S = f.S->Next.get();
+  f.statement = f.statement->Next.get();
   f.phase = Phase::Start;
 }
 
 // Inlined by force: it is the body of every statement's cycle.
 [[gnu::always_inline]] inline bool TZubal_Interpreter::Perform(Frame& f) {
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   f.phase = Phase::Finish;
   switch (s.Kind) {
     case TZubal_Kind::Krok:
@@ -419,7 +420,7 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
       return f.phase == Phase::Finish;
     case TZubal_Kind::Pravda:
     case TZubal_Kind::Nepravda:
-      SetResult(s.Kind == TZubal_Kind::Pravda, f.C, s.Line);
+      SetResult(s.Kind == TZubal_Kind::Pravda, f.scope, s.Line);
       break;
     case TZubal_Kind::Prikaz:
     case TZubal_Kind::Podmienka:
@@ -454,7 +455,7 @@ inline void TZubal_Interpreter::DoKrok(const TZubal_Program& s) {
 
 void TZubal_Interpreter::BeginCakaj(Frame& f) {
   // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
-  const std::int32_t ms = ZubalStrToIntDef(f.S->Param, 1000);
+  const std::int32_t ms = ZubalStrToIntDef(f.statement->Param, 1000);
   if (ms <= 0 || !CakajWaits) return;
   f.wakeAt = host_.NowMs() + static_cast<std::uint64_t>(ms);
   f.phase = Phase::Cakaj;
@@ -468,7 +469,7 @@ bool TZubal_Interpreter::AwaitCakaj(Frame& f) {
 }
 
 void TZubal_Interpreter::BeginOpakuj(Frame& f) {
-  f.count = std::max(ZubalStrToIntDef(f.S->Param, 0), 0);
+  f.count = std::max(ZubalStrToIntDef(f.statement->Param, 0), 0);
   f.phase = Phase::Loop;
 }
 
@@ -476,19 +477,19 @@ inline bool TZubal_Interpreter::RepeatOpakuj(Frame& f) {
   if (!SliceGoesOn()) return false;
   // Every repetition gives the window its chance, so Stop ends even an empty loop.
   host_.ProcessMessages();
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   if (f.count == 0 || parser_.Stopped || (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     --f.count;
-    Push(s.Body.get(), f.C, s.Line);
+    Push(s.Body.get(), f.scope, s.Line);
   }
   return true;
 }
 
 void TZubal_Interpreter::DoAk(Frame& f) {
-  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
-  TZubal_Program_Top* const scope = f.C;
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.statement);
+  TZubal_Program_Top* const scope = f.scope;
   bool value = true;
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(ak.Param, ak.CondName, ak.CondParam, scope, ak.Line, value, def)) {
@@ -497,21 +498,21 @@ void TZubal_Interpreter::DoAk(Frame& f) {
   }
   f.phase = Phase::AkCond;
   f.cond = def;
-  f.negate = IsNegated(ak.Param);
+  f.negate = ZubalIsNegatedSense(ak.Param);
   Push(def->Body.get(), def, ak.Line);
 }
 
 void TZubal_Interpreter::EndAkCondition(Frame& f) {
-  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.statement);
   f.phase = Phase::Finish;
-  Push(f.cond->Result != f.negate ? ak.Body.get() : ak.ElseBody.get(), f.C, ak.Line);
+  Push(f.cond->Result != f.negate ? ak.Body.get() : ak.ElseBody.get(), f.scope, ak.Line);
 }
 
 bool TZubal_Interpreter::TestKym(Frame& f) {
   if (!SliceGoesOn()) return false;
   host_.ProcessMessages();  // as for OPAKUJ
-  TZubal_Program& s = *f.S;
-  TZubal_Program_Top* const scope = f.C;
+  TZubal_Program& s = *f.statement;
+  TZubal_Program_Top* const scope = f.scope;
   bool value = true;
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(s.Param, s.CondName, s.CondParam, scope, s.Line, value, def)) {
@@ -523,26 +524,26 @@ bool TZubal_Interpreter::TestKym(Frame& f) {
   } else {
     f.phase = Phase::KymCond;
     f.cond = def;
-    f.negate = IsNegated(s.Param);
+    f.negate = ZubalIsNegatedSense(s.Param);
     Push(def->Body.get(), def, s.Line);
   }
   return true;
 }
 
 void TZubal_Interpreter::EndKymCondition(Frame& f) {
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   if (f.cond->Result == f.negate || parser_.Stopped ||
       (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     f.phase = Phase::KymTest;
-    Push(s.Body.get(), f.C, s.Line);
+    Push(s.Body.get(), f.scope, s.Line);
   }
 }
 
 bool TZubal_Interpreter::CallCommand(Frame& f) {
-  TZubal_Program& s = *f.S;
-  TZubal_Program_Top* const def = FindCommand(s.Command, f.C);
+  TZubal_Program& s = *f.statement;
+  TZubal_Program_Top* const def = FindCommand(s.Command, f.scope);
   if (def == nullptr) {
     Report(kZubalMsgUnknownCommand, s.Line);
     return true;
@@ -612,7 +613,7 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
       break;
     }
   }
-  value = IsNegated(sense) ? !v : v;
+  value = ZubalIsNegatedSense(sense) ? !v : v;
   return true;
 }
 
@@ -626,7 +627,7 @@ bool TZubal_Interpreter::EvaluateCondition(const std::string& sense, const std::
   ++nestedLoops_;
   if (Push(def->Body.get(), def, line)) RunFrames(base);
   --nestedLoops_;
-  return IsNegated(sense) ? !def->Result : def->Result;
+  return ZubalIsNegatedSense(sense) ? !def->Result : def->Result;
 }
 
 void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::int32_t line) {

@@ -156,9 +156,12 @@ class TZubal_Interpreter : public TZubal_Runtime {
   bool NestingLimitReached = false;    // ended by MaxNesting (message kZubalMsgRunTooDeep)
   std::uint64_t StatementsBegun = 0;   // with the empty loop repetitions
   std::uint64_t EmptyRepetitions = 0;  // of those, the empty loop repetitions
+  // The line of the statement (or loop) before which StatementLimit or Deadline ended the
+  // run; 0 when neither did, or for a statement of a library.
+  std::int32_t LimitLine = 0;
 
  private:
-  // Where a frame's current statement S stands in its cycle.
+  // Where a frame's current statement stands in its cycle.
   enum class Phase : std::uint8_t {
     Start,    // about to begin
     Pending,  // its line reported, waiting out the delay of the statement before
@@ -171,18 +174,19 @@ class TZubal_Interpreter : public TZubal_Runtime {
     Finish,   // carried out (a nested list has ended): redraw and messages
   };
   // One statement list being run: its current statement and what that statement waits for.
-  // Only S, C and phase are set on a push (this is the hot path of every call and loop
-  // body); each other field is written by the phase that later reads it.
+  // Only statement, scope and phase are set on a push (this is the hot path of every call
+  // and loop body); each other field is written by the phase that later reads it.
   struct Frame {
-    Frame(TZubal_Program* s, TZubal_Program_Top* c) : S(s), C(c), phase(Phase::Start) {}
-    TZubal_Program* S;
-    TZubal_Program_Top* C;
-    std::uint64_t t0;  // when S began (read only when delay > 0)
+    Frame(TZubal_Program* first, TZubal_Program_Top* owner)
+        : statement(first), scope(owner), phase(Phase::Start) {}
+    TZubal_Program* statement;  // the current statement; nil when the list has ended
+    TZubal_Program_Top* scope;  // the program or definition whose body the list belongs to
+    std::uint64_t t0;           // when the statement began (read only when delay > 0)
     union {
       TZubal_Program_Bool* cond;  // AkCond/KymCond: the user condition being run
       std::uint64_t wakeAt;       // Cakaj: the end of the wait
     };
-    std::int32_t delay;  // Delay when S began
+    std::int32_t delay;  // Delay when the statement began
     std::int32_t count;  // Loop: repetitions still to run
     Phase phase;
     bool negate;    // AkCond/KymCond: the sense was NIE JE
@@ -200,8 +204,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // The delay still owed when the program has ended; false when a slice must wait for it.
   bool AwaitLastDelay();
   void ReportLine(const TZubal_Program& s);
-  // Carries out S and sets the phase that follows: true when S is done (Finish), false when
-  // it runs a nested list or waits (the frame may have moved).
+  // Carries out the frame's statement and sets the phase that follows: true when it is done
+  // (Finish), false when it runs a nested list or waits (the frame may have moved).
   bool Perform(Frame& f);
   // The statements that take more than one call of the robot or the room.
   void DoKrok(const TZubal_Program& s);
@@ -229,6 +233,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // The step limit, checked before each statement and empty repetition is counted: true
   // when it is reached (the run is then stopped).
   bool AtStepLimit();
+  // LimitLine from the statement of the innermost frame.
+  void NoteLimitLine();
   // Counts a repetition of a loop with an empty body as a statement; false at the limit.
   bool CountEmptyRepetition();
   bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);

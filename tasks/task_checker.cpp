@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "execution/interpreter.h"
@@ -10,6 +12,7 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/runtime.h"
+#include "language/words.h"
 #include "tasks/task_file.h"
 #include "world/engine.h"
 
@@ -64,6 +67,7 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       : checker_(checker), interpreter_(interpreter), result_(result) {}
 
   std::vector<std::string>* Messages = nullptr;  // where the current messages go
+  std::int32_t* Line = nullptr;                  // and the line of the first of them
   bool TooDeep = false;
   bool Executed = false;
 
@@ -84,6 +88,7 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       parser.LastMessage.clear();
       ResetConditionResults(parser.Root.get());
       Messages = &outcome.Messages;
+      Line = &outcome.Line;
       TooDeep = false;
       interpreter_.BeginRun(parser);
       interpreter_.Execute(parser);
@@ -97,6 +102,9 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
                     : TooDeep                   ? TRoomEnd::TooDeep
                                                 : TRoomEnd::Ended;
       outcome.Final = TRoomSnapshot::Of(*room);
+      if (outcome.End == TRoomEnd::StepLimit && outcome.Line == 0) {
+        outcome.Line = interpreter_.LimitLine;
+      }
       if (outcome.End == TRoomEnd::Stopped) break;
       outcome.Differences = ZubalCompareGoal(outcome.Final, taskRoom.Goal, taskRoom.CheckDirection);
       outcome.Solved = outcome.End == TRoomEnd::Ended && outcome.Differences.empty();
@@ -145,9 +153,9 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   stopRequested_ = false;
   if (!task_.Library.empty() && !ZubalProgramUsesLibrary(text, task_.Library)) {
     result.Status = TCheckStatus::NoLibrary;
-    result.CompileMessages.push_back(Utf8ToCp1250("Úloha chce, aby program použil knižnicu " +
-                                                  Cp1250ToUtf8(task_.Library) + ": napíš POUZI " +
-                                                  Cp1250ToUtf8(task_.Library) + " *"));
+    result.CompileMessages.push_back(Utf8ToCp1250(
+        "Úloha chce, aby program použil knižnicu " + Cp1250ToUtf8(task_.Library) + ": napíš " +
+        std::string(kZubalWordPouzi) + " " + Cp1250ToUtf8(task_.Library) + " *"));
     return result;
   }
   const std::string taskFolder = TaskFolder(task_);
@@ -165,10 +173,12 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   interpreter.CakajWaits = false;
   TRuntime runtime(*this, interpreter, result);
   runtime.Messages = &result.CompileMessages;
+  runtime.Line = &result.CompileLine;
   parser.OnError = [&runtime](int code, int line, const std::string& message) {
     if (code == -1 && line == -1) return;  // the list starts empty anyway
     if (code == kZubalMsgRunTooDeep) runtime.TooDeep = true;
     runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
+    if (runtime.Messages->size() == 1 && line > 0) *runtime.Line = line;
   };
   parser.Runtime = &runtime;
 
@@ -206,7 +216,7 @@ bool ZubalProgramUsesLibrary(const std::string& text, const std::string& library
     position = end + 1;
     if (word.empty() || word.front() == kZubalMarker) continue;
     if (!inBlock) {
-      inBlock = word == "POUZI";
+      inBlock = word == kZubalWordPouzi;
     } else if (word.front() == '*') {
       inBlock = false;
     } else if (word == wanted) {

@@ -33,6 +33,9 @@ struct TRoomOutcome {
   bool Solved = false;
   std::uint64_t Steps = 0;
   std::vector<std::string> Messages;  // the run's messages as the list shows them, cp1250
+  // The program's line where the room went wrong, for a report that marks it: the first
+  // message's line, else (at the step limit) the line the run was stopped before; 0: none.
+  std::int32_t Line = 0;
   std::vector<TGoalDifference> Differences;
   TRoomSnapshot Final;
 };
@@ -48,6 +51,7 @@ enum class TCheckStatus : std::uint8_t {
 struct TCheckResult {
   TCheckStatus Status = TCheckStatus::NotSolved;
   std::vector<std::string> CompileMessages;  // cp1250, also the NoLibrary message
+  std::int32_t CompileLine = 0;              // the first compile message's line; 0: none
   std::vector<TRoomOutcome> Rooms;           // one per task room
   std::size_t RoomsSolved = 0;
   std::uint64_t Steps = 0;  // of all rooms run
