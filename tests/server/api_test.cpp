@@ -119,6 +119,14 @@ TEST_F(Api, TaskUploadUsesTheTaskReaderAndItsMessages) {
   ASSERT_EQ(ok.Status, 201) << ok.Body;
   EXPECT_EQ(JsonField(ok.Body, "name"), "Schody");
   EXPECT_EQ(JsonField(ok.Body, "rooms"), "2");
+  EXPECT_EQ(JsonField(ok.Body, "warnings"), "[]");
+  // A usable task with something the teacher should know: the reader's warning, by file name.
+  const TReply warned = w.Teacher->Post(
+      "/api/tasks", TaskJson("01_k_stene", "", ExampleFile("01_k_stene.zul") + "Farba=modra\r\n"));
+  ASSERT_EQ(warned.Status, 201) << warned.Body;
+  EXPECT_NE(JsonField(warned.Body, "warnings").find("01_k_stene.zul"), std::string::npos)
+      << warned.Body;
+  EXPECT_EQ(JsonField(warned.Body, "warnings").find("upload-"), std::string::npos) << warned.Body;
 
   struct TCase {
     const char* Name;
