@@ -54,6 +54,7 @@ bool TForm1::LoadProgram(const QString& path) {
   ForgetUndo(Editor);
   Editor->setModified(false);
   ProgramFileName = path;
+  ShowProgramName();
   Editor->setFocus();
   return true;
 }
@@ -84,6 +85,7 @@ TSaveResult TForm1::SaveProgramAs() {
   if (!WriteProgramFile(name)) return TSaveResult::Failed;
   Editor->setModified(false);
   ProgramFileName = name;
+  ShowProgramName();
   return TSaveResult::Saved;
 }
 
@@ -116,6 +118,7 @@ void TForm1::SpeedButton16Click() {
     ForgetUndo(Editor);
     ProgramFileName.clear();
     Editor->setModified(false);
+    ShowProgramName();
   });
 }
 

@@ -39,6 +39,8 @@ void TForm1::StartRun(TZubal_RunMode mode) {
   ShowRunState();
   HoldEditor(true);
   ClearMessages();
+  // A run after a failed check starts where the check started, not where it failed.
+  if (TaskController) TaskController->BeforeRun();
   // The run changes the room outside the mouse's undo steps.
   RoomTools->ChangedElsewhere();
   const std::string text = TextForCompiler(Editor->text());
@@ -175,7 +177,11 @@ void TForm1::ShowTimeline() {
   const bool active = History && Interpreter && Interpreter->IsActive() &&
                       Interpreter->Mode() != TZubal_RunMode::Idle;
   if (!active) {
-    if (!Timeline->isHidden()) Timeline->hide();
+    // Forgotten with its run: the next run's timeline starts empty.
+    if (!Timeline->isHidden()) {
+      Timeline->hide();
+      Timeline->Show(0, 0, false);
+    }
     return;
   }
   if (Timeline->isHidden()) Timeline->show();

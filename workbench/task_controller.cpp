@@ -9,7 +9,9 @@
 #include <QMenuBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
@@ -42,6 +44,19 @@ class TCheckRunHost : public TQtRunHost {
 };
 
 constexpr std::size_t kShownDifferences = 12;
+
+// The room holds what the snapshot holds (what is yet to be drawn does not count).
+bool Holds(const TMiestnost& room, const TRoomSnapshot& snapshot) {
+  if (room.SizeX != snapshot.SizeX || room.SizeY != snapshot.SizeY ||
+      room.SizeZ != snapshot.SizeZ || room.Vozad->X != snapshot.X || room.Vozad->Y != snapshot.Y ||
+      room.Vozad->Direction != snapshot.Direction)
+    return false;
+  const std::vector<TCell>& a = room.Grid.Cells();
+  const std::vector<TCell>& b = snapshot.Grid.Cells();
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TCell& x, const TCell& y) {
+    return x.StackHeight == y.StackHeight && x.Marked == y.Marked && x.Layer == y.Layer;
+  });
+}
 
 }  // namespace
 
@@ -101,6 +116,7 @@ bool TTaskController::OpenTask(const QString& path) {
   }
   if (!form_.AskToSaveRoom(TaskRoomSaveQuestion())) return false;
   task_ = std::move(task);
+  outcome_.reset();
   Header->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
                   FromCp1250(task_->Description).toHtmlEscaped());
   Header->show();
@@ -123,6 +139,7 @@ void TTaskController::OpenTaskClick() {
 void TTaskController::CloseTaskClick() {
   if (Checking()) return;
   task_.reset();
+  outcome_.reset();
   Header->hide();
   Header->clear();
   UpdateActions();
@@ -130,6 +147,26 @@ void TTaskController::CloseTaskClick() {
 
 void TTaskController::Stop() {
   if (checker_ != nullptr) checker_->Stop();
+}
+
+bool TTaskController::OutcomeShown() const {
+  return task_ && outcome_ && outcomeRoom_ < task_->Rooms.size() && form_.Room &&
+         Holds(*form_.Room, *outcome_);
+}
+
+void TTaskController::ShowStartRoom(std::size_t index) {
+  outcome_.reset();
+  // Redrawn whole, which also wipes the outlines of a failed room.
+  task_->Rooms[index].Start.ApplyTo(*form_.Room);
+  form_.RoomTools->ChangedElsewhere();
+  form_.SetupScrollBars();
+  form_.CenterImage();
+  form_.ShowPosition(form_.Room->Vozad->X, form_.Room->Vozad->Y);
+}
+
+void TTaskController::BeforeRun() {
+  if (OutcomeShown()) ShowStartRoom(outcomeRoom_);
+  outcome_.reset();
 }
 
 void TTaskController::CheckClick() {
@@ -157,14 +194,20 @@ void TTaskController::CheckClick() {
 void TTaskController::ShowResult(const TCheckResult& result) {
   auto add = [this](const std::string& cp1250) { form_.AddMessage(FromCp1250(cp1250)); };
   for (const std::string& m : result.CompileMessages) add(m);
+  // The room never keeps the outcome of an earlier check beside the messages of this one:
+  // a pass shows the task's first room as it starts; a check that ran nothing, the start of
+  // the room that was shown failed.
   switch (result.Status) {
     case TCheckStatus::CompileErrors:
     case TCheckStatus::NoLibrary:
+      BeforeRun();
       return;
     case TCheckStatus::Stopped:
+      BeforeRun();
       add(ZubalCheckStoppedText());
       return;
     case TCheckStatus::Solved:
+      ShowStartRoom(0);
       add(ZubalSolvedText());
       add(ZubalRoomsSolvedText(result.RoomsSolved, result.Rooms.size()));
       add(ZubalStepsText(result.Steps));
@@ -183,6 +226,8 @@ void TTaskController::ShowResult(const TCheckResult& result) {
   form_.SetupScrollBars();
   form_.CenterImage();
   form_.ShowPosition(room.Final.X, room.Final.Y);
+  outcome_ = room.Final;
+  outcomeRoom_ = failed;
   if (form_.Renderer != nullptr) {
     std::vector<TOutlinedSquare> squares;
     for (const TGoalDifference& d : room.Differences) {

@@ -173,6 +173,27 @@ TEST_F(FilesTest, SaveWritesANamedProgramWithoutAQuestion) {
   EXPECT_TRUE(Form->Editor->isModified());
 }
 
+// The caption names the file a save writes and marks unsaved text, through every command
+// that names, renames or unnames the program.
+TEST_F(FilesTest, CaptionNamesTheProgramAndMarksUnsavedText) {
+  EXPECT_EQ(Form->windowTitle(), "Zubal++");
+  Form->Editor->setText("KROK");
+  EXPECT_EQ(Form->windowTitle(), "Zubal++ *");
+  Dialogs->FileNames = {Path("03_kym_stena")};
+  Form->SpeedButton3Click();
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp"));
+  Form->Editor->append("\nVLAVO");
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp *"));
+  Form->SpeedButton2Click();
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp"));
+  WriteFile("iny.zpp", "VPRAVO\r\n");
+  Dialogs->FileNames = {Path("iny.zpp")};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – iny.zpp"));
+  Form->SpeedButton16Click();
+  EXPECT_EQ(Form->windowTitle(), "Zubal++");
+}
+
 TEST_F(FilesTest, CodePage1250RoundTripWithAnyLineEnds) {
   const QByteArray slovak("\xBE\x9A\xE8\x9D\x9E\xFD\xE1\xED\xE9\xFA\xE4\xF4\xF2\xBC\x8A\xC8\x8E");
   const QString letters = QString::fromUtf8("ľščťžýáíéúäôňĽŠČŽ");
