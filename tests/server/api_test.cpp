@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "tests/server/class_world.h"
 #include "tests/server/temp_postgres.h"
@@ -301,12 +303,17 @@ TEST_F(Api, TeacherGetsSubmissionsAndVerdictsLive) {
   const TReply r = w.Ann->Post("/api/my/tasks/" + w.TaskT + "/submissions", kSolvingProgram);
   ASSERT_EQ(r.Status, 201);
   const std::string id = JsonField(r.Body, "id");
-  const std::string first = events.Next(1000);
-  EXPECT_EQ(JsonField(first, "kind"), "submission");
-  EXPECT_EQ(JsonField(first, "submissionId"), id);
-  const std::string second = events.Next(5000);
-  EXPECT_EQ(JsonField(second, "kind"), "verdict");
-  EXPECT_EQ(JsonField(second, "status"), "solved");
+  // A worker may finish the check before the submission's own event leaves, so the two
+  // events are taken in either order.
+  std::map<std::string, std::string> byKind;
+  for (int i = 0; i < 2; ++i) {
+    const std::string event = events.Next(5000);
+    byKind[JsonField(event, "kind")] = event;
+  }
+  ASSERT_EQ(byKind.count("submission"), 1u);
+  EXPECT_EQ(JsonField(byKind["submission"], "submissionId"), id);
+  ASSERT_EQ(byKind.count("verdict"), 1u);
+  EXPECT_EQ(JsonField(byKind["verdict"], "status"), "solved");
 }
 
 TEST_F(Api, HealthAndTheWebPage) {
