@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "language/cp1250.h"
+#include "language/parser_error.h"
 #include "tasks/task_file.h"
 #include "tasks/task_texts.h"
 #include "view/square_outlines.h"
@@ -69,6 +70,14 @@ std::string FailurePicture(const TRoomOutcome& room, const std::string& appDir) 
   return PngDataAddress(RenderRoomWithOutlines(*final, appDir, squares));
 }
 
+// The kept messages as list items, and one more saying how many were left out.
+std::string MessageItems(const std::vector<std::string>& messages, std::uint64_t cut) {
+  std::string items;
+  for (const auto& m : messages) items += "<li>" + Html(Cp1250ToUtf8(m)) + "</li>";
+  if (cut > 0) items += "<li>" + Html(Cp1250ToUtf8(ZubalMoreMessagesText(cut))) + "</li>";
+  return items;
+}
+
 const char* const kStyle =
     "body{font-family:sans-serif;margin:2em;color:#222}"
     "table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:4px 8px;text-align:left}"
@@ -123,7 +132,7 @@ std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCh
       // Nothing ran: the file, the compiler or the library says why.
       h += "<ul>";
       if (!c.FileError.empty()) h += "<li>" + Html(c.FileError) + "</li>";
-      for (const auto& m : c.Result.CompileMessages) h += "<li>" + Html(Cp1250ToUtf8(m)) + "</li>";
+      h += MessageItems(c.Result.CompileMessages, c.Result.CompileMessagesCut);
       h += "</ul></section>\n";
       continue;
     }
@@ -131,10 +140,10 @@ std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCh
     h += "<p>Miestnosť " + std::to_string(failed + 1) + " (" +
          Html(task.Rooms[failed].StartFile.filename().string()) + ") nie je splnená. " +
          Html(ZubalStepsText(room.Steps)) + "</p>\n<ul>";
-    if (room.End == TRoomEnd::StepLimit) {
-      h += "<li>" + Html(ZubalStepLimitText(task.MaxSteps)) + "</li>";
+    if (const std::string limit = ZubalRoomLimitText(room, c.Result, task); !limit.empty()) {
+      h += "<li>" + Html(limit) + "</li>";
     }
-    for (const auto& m : room.Messages) h += "<li>" + Html(Cp1250ToUtf8(m)) + "</li>";
+    h += MessageItems(room.Messages, room.MessagesCut);
     for (const auto& d : room.Differences) h += "<li>" + Html(Cp1250ToUtf8(d.Text)) + "</li>";
     h += "</ul>\n<img alt=\"Miestnosť " + std::to_string(failed + 1) + "\" src=\"" +
          FailurePicture(room, appDir) + "\"></section>\n";

@@ -35,7 +35,9 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
   TRuntime(TTaskChecker& checker, TZubal_Interpreter& interpreter, TCheckResult& result)
       : checker_(checker), interpreter_(interpreter), result_(result) {}
 
-  std::vector<std::string>* Messages = nullptr;  // where the current messages go
+  // Where the current messages go, and what counts those left out.
+  std::vector<std::string>* Messages = nullptr;
+  std::uint64_t* MessagesCut = nullptr;
   bool TooDeep = false;
   bool Executed = false;
 
@@ -56,7 +58,11 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       parser.LastMessage.clear();
       ResetConditionResults(parser.Root.get());
       Messages = &outcome.Messages;
+      MessagesCut = &outcome.MessagesCut;
       TooDeep = false;
+      interpreter_.Deadline = checker_.TimeLimitMs == 0
+                                  ? TZubal_Run_Host::kNoDeadline
+                                  : checker_.host_.NowMs() + checker_.TimeLimitMs;
       interpreter_.BeginRun(parser);
       interpreter_.Execute(parser);
       interpreter_.EndRun(parser);
@@ -64,10 +70,11 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
 
       outcome.Steps = interpreter_.StatementsBegun;
       result_.Steps += outcome.Steps;
-      outcome.End = checker_.stopRequested_     ? TRoomEnd::Stopped
-                    : interpreter_.LimitReached ? TRoomEnd::StepLimit
-                    : TooDeep                   ? TRoomEnd::TooDeep
-                                                : TRoomEnd::Ended;
+      outcome.End = checker_.stopRequested_         ? TRoomEnd::Stopped
+                    : interpreter_.LimitReached     ? TRoomEnd::StepLimit
+                    : interpreter_.TimeLimitReached ? TRoomEnd::TimeLimit
+                    : TooDeep                       ? TRoomEnd::TooDeep
+                                                    : TRoomEnd::Ended;
       outcome.Final = TRoomSnapshot::Of(*room);
       if (outcome.End == TRoomEnd::Stopped) break;
       outcome.Differences = ZubalCompareGoal(outcome.Final, taskRoom.Goal, taskRoom.CheckDirection);
@@ -114,6 +121,7 @@ void TTaskChecker::Stop() {
 TCheckResult TTaskChecker::Check(const std::string& text, const std::string& programFileName) {
   TCheckResult result;
   result.Rooms.resize(task_.Rooms.size());
+  result.TimeLimitMs = TimeLimitMs;
   stopRequested_ = false;
   if (!task_.Library.empty() && !ZubalProgramUsesLibrary(text, task_.Library)) {
     result.Status = TCheckStatus::NoLibrary;
@@ -129,10 +137,15 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   interpreter.CakajWaits = false;
   TRuntime runtime(*this, interpreter, result);
   runtime.Messages = &result.CompileMessages;
+  runtime.MessagesCut = &result.CompileMessagesCut;
   parser.OnError = [&runtime](int code, int line, const std::string& message) {
     if (code == -1 && line == -1) return;  // the list starts empty anyway
     if (code == kZubalMsgRunTooDeep) runtime.TooDeep = true;
-    runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
+    if (runtime.Messages->size() < kZubalMaxListedMessages) {
+      runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
+    } else {
+      ++*runtime.MessagesCut;
+    }
   };
   parser.Runtime = &runtime;
 

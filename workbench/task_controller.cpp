@@ -13,6 +13,7 @@
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
+#include "language/parser_error.h"
 #include "tasks/task_checker.h"
 #include "tasks/task_file.h"
 #include "tasks/task_texts.h"
@@ -157,6 +158,7 @@ void TTaskController::CheckClick() {
 void TTaskController::ShowResult(const TCheckResult& result) {
   auto add = [this](const std::string& cp1250) { form_.AddMessage(FromCp1250(cp1250)); };
   for (const std::string& m : result.CompileMessages) add(m);
+  if (result.CompileMessagesCut > 0) add(ZubalMoreMessagesText(result.CompileMessagesCut));
   switch (result.Status) {
     case TCheckStatus::CompileErrors:
     case TCheckStatus::NoLibrary:
@@ -201,6 +203,7 @@ void TTaskController::ShowResult(const TCheckResult& result) {
         QStringLiteral("… a ďalšie rozdiely: %1").arg(room.Differences.size() - kShownDifferences));
   }
   for (const std::string& m : room.Messages) add(m);
-  add(room.End == TRoomEnd::StepLimit ? ZubalStepLimitText(task_->MaxSteps)
-                                      : ZubalStepsText(room.Steps));
+  if (room.MessagesCut > 0) add(ZubalMoreMessagesText(room.MessagesCut));
+  const std::string limit = ZubalRoomLimitText(room, result, *task_);
+  add(limit.empty() ? ZubalStepsText(room.Steps) : limit);
 }
