@@ -24,7 +24,7 @@
 #include "language/words.h"
 
 class TMiestnost;  // the room (world layer); the language only passes it on
-class TZubal_Library_Folder;
+class TZubal_Library_Folders;
 
 // The most program text a compile takes, in bytes (message 18 beyond it, and nothing is
 // compiled). A lesson's program is a few kilobytes; compiling costs about a hundred bytes of
@@ -192,6 +192,10 @@ class TZubal_Parser {
   // True from the start of CompileAndRun until it returns (even after Stop has set RunMode
   // to 0): a run is active, so start commands and replacing the room must wait.
   bool RunActive = false;
+  // Ours. A folder where libraries are looked for before the program's own (a task's
+  // folder: the library a task provides is found wherever the pupil's program lies);
+  // empty: only the program's folder.
+  std::string FirstLibraryFolder;
 
   // Compiles `text` (code page 1250, lines ended by CR LF) with its libraries and,
   // when nothing was reported, runs it through Runtime (its Execute) in `mode`.
@@ -235,7 +239,8 @@ class TZubal_Parser {
   std::string ReadRawWord(std::size_t& position) const;
 
   // Rewrites Source (already normalised) with every POUZI block replaced by its
-  // libraries, found beside ProgramFileName. Reports messages 8 and 9.
+  // libraries, found in FirstLibraryFolder or else beside ProgramFileName. Reports messages
+  // 8 and 9.
   void ExpandLibraries();
 
   // Compiles one block of Source from `position`; returns its first statement (nil
@@ -250,7 +255,7 @@ class TZubal_Parser {
   bool endRunDue_ = false;  // BeginRun of the runtime returned; its EndRun is owed
   std::int32_t CurrentLineValue() const;
   // False when the libraries would grow beyond kZubalMaxLibraryText (message 17 reported).
-  bool IncludeLibrary(const std::string& name, TZubal_Library_Folder& folder, std::string& output,
+  bool IncludeLibrary(const std::string& name, TZubal_Library_Folders& folders, std::string& output,
                       std::size_t& added);
 };
 
@@ -260,18 +265,23 @@ class TZubal_Parser {
 // ASCII case. Empty when there is none.
 std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name);
 
-// The library files of one program's folder, for one compile: the case-insensitive
-// fallback of ZubalFindLibrary reads the folder's listing once, on first need, however
-// many names a compile looks up.
-class TZubal_Library_Folder {
+// The folders one compile looks for libraries in, in order: `firstFolder` (when not empty)
+// and the folder of `programFileName`. The case-insensitive fallback of ZubalFindLibrary
+// reads each folder's listing once, on first need, however many names a compile looks up.
+class TZubal_Library_Folders {
  public:
-  explicit TZubal_Library_Folder(const std::string& programFileName);
-  // As ZubalFindLibrary(programFileName, name).
+  explicit TZubal_Library_Folders(const std::string& programFileName,
+                                  const std::string& firstFolder = {});
+  // As ZubalFindLibrary in each folder in turn: the first folder that has it wins.
   std::string Find(const std::string& name);
 
  private:
-  std::string folder_;
-  bool listed_ = false;
-  // Upper-cased file name -> the smallest name of the folder that matches it.
-  std::unordered_map<std::string, std::string> byUpperName_;
+  struct Folder {
+    std::string path;  // empty: the current folder
+    bool listed = false;
+    // Upper-cased file name -> the smallest name of the folder that matches it.
+    std::unordered_map<std::string, std::string> byUpperName;
+  };
+  static std::string FindIn(Folder& folder, const std::string& fileName);
+  std::vector<Folder> folders_;
 };

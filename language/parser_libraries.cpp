@@ -74,40 +74,55 @@ bool EndsWithMarker(const std::string& output, std::size_t& markerStart) {
 }  // namespace
 
 std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name) {
-  TZubal_Library_Folder folder(programFileName);
-  return folder.Find(name);
+  TZubal_Library_Folders folders(programFileName);
+  return folders.Find(name);
 }
 
-TZubal_Library_Folder::TZubal_Library_Folder(const std::string& programFileName)
-    : folder_(fs::path(programFileName).parent_path().string()) {}
+TZubal_Library_Folders::TZubal_Library_Folders(const std::string& programFileName,
+                                               const std::string& firstFolder) {
+  const std::string own = fs::path(programFileName).parent_path().string();
+  if (!firstFolder.empty() && fs::path(firstFolder).lexically_normal() !=
+                                  fs::path(own.empty() ? "." : own).lexically_normal()) {
+    folders_.emplace_back().path = firstFolder;
+  }
+  folders_.emplace_back().path = own;
+}
 
-std::string TZubal_Library_Folder::Find(const std::string& name) {
-  const fs::path folder = folder_;
+std::string TZubal_Library_Folders::Find(const std::string& name) {
   const std::string fileName = name + ".ZPP";
+  for (Folder& folder : folders_) {
+    std::string path = FindIn(folder, fileName);
+    if (!path.empty()) return path;
+  }
+  return {};
+}
+
+std::string TZubal_Library_Folders::FindIn(Folder& folder, const std::string& fileName) {
+  const fs::path path = folder.path;
   std::error_code error;
-  const fs::path exact = folder / fileName;
+  const fs::path exact = path / fileName;
   if (fs::is_regular_file(exact, error)) return exact.string();
   // The save dialog writes ".zpp", and file systems here distinguish case: look for the
   // same name in any case. The smallest matching name wins, so the choice is repeatable.
-  if (!listed_) {
-    listed_ = true;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
+  if (!folder.listed) {
+    folder.listed = true;
+    fs::directory_iterator it(path.empty() ? fs::path(".") : path, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
       const std::string entryName = it->path().filename().string();
       std::error_code typeError;
       if (!it->is_regular_file(typeError) || typeError) continue;
-      std::string& best = byUpperName_[UpperAscii(entryName)];
+      std::string& best = folder.byUpperName[UpperAscii(entryName)];
       if (best.empty() || entryName < best) best = entryName;
     }
   }
-  const auto found = byUpperName_.find(UpperAscii(fileName));
-  if (found == byUpperName_.end()) return {};
-  return (folder / found->second).string();
+  const auto found = folder.byUpperName.find(UpperAscii(fileName));
+  if (found == folder.byUpperName.end()) return {};
+  return (path / found->second).string();
 }
 
-bool TZubal_Parser::IncludeLibrary(const std::string& name, TZubal_Library_Folder& folder,
+bool TZubal_Parser::IncludeLibrary(const std::string& name, TZubal_Library_Folders& folders,
                                    std::string& output, std::size_t& added) {
-  const std::string path = folder.Find(name);
+  const std::string path = folders.Find(name);
   std::string text;
   // A file larger than what may still be added is refused before it is read, so that a
   // huge file is never read whole; the text it adds is checked again after normalising.
@@ -145,7 +160,7 @@ void TZubal_Parser::ExpandLibraries() {
   std::string output;
   output.reserve(n);
   std::size_t copied = 0;  // 0-based: Source[0, copied) has been handled
-  TZubal_Library_Folder folder(ProgramFileName);
+  TZubal_Library_Folders folders(ProgramFileName, FirstLibraryFolder);
   std::size_t added = 0;  // bytes the libraries added so far
   while (found != std::string::npos) {
     const bool startsWord = found == 0 || Source[found - 1] == ' ';
@@ -173,7 +188,7 @@ void TZubal_Parser::ExpandLibraries() {
       }
       if (word == " " || word[0] == kZubalMarker) continue;
       // Too much text: nothing will be compiled, so the rest need not be read.
-      if (!IncludeLibrary(word, folder, output, added)) return;
+      if (!IncludeLibrary(word, folders, output, added)) return;
     }
     copied = std::min(position - 1, n);
     found = Source.find(kPouzi, copied);

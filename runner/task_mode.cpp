@@ -19,6 +19,7 @@ const char* const kTaskUsage =
     "  --csv FILE.csv        zapísať tabuľku pre tabuľkový procesor (UTF-8)\n"
     "  --threads N           počet vlákien (inak jedno na každé jadro)\n"
     "  --time-limit SEKUNDY  ukončiť beh programu v každej miestnosti po toľkých sekundách\n"
+    "  --                    koniec volieb (PROGRAM sa môže začínať \"-\")\n"
     "Pre každý program jeden riadok: súbor, splnená/nesplnená, splnené miestnosti/miestnosti,\n"
     "kroky a prvé hlásenie.\n"
     "Návratová hodnota: 0 všetky programy úlohu splnili, 6 niektorý nie, 2 chyba použitia\n"
@@ -37,15 +38,22 @@ struct TaskOptions {
 };
 
 std::string Parse(const std::vector<std::string>& args, TaskOptions& o) {
+  bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (!options || a.size() < 2 || a[0] != '-') {
+      o.programs.push_back(a);
+      continue;
+    }
     auto value = [&](std::string& into) {
       if (i + 1 >= args.size()) return false;
       into = args[++i];
       return true;
     };
     std::string v;
-    if (a == "--help") {
+    if (a == "--") {
+      options = false;
+    } else if (a == "--help") {
       o.help = true;
     } else if (a == "--task" || a == "--report" || a == "--csv") {
       if (!value(v)) return "chýba hodnota voľby " + a;
@@ -67,10 +75,8 @@ std::string Parse(const std::vector<std::string>& args, TaskOptions& o) {
         return "--time-limit potrebuje počet sekúnd 1 až " + std::to_string(kMaxSeconds);
       }
       o.timeLimitSeconds = std::stoull(v);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return "voľba " + a + " sa s --task nedá použiť";
     } else {
-      o.programs.push_back(a);
+      return "voľba " + a + " sa s --task nedá použiť";
     }
   }
   if (!o.help && o.task.empty()) return "chýba --task ULOHA.zul";
@@ -100,6 +106,9 @@ int ZubalRunTaskMain(const std::vector<std::string>& args, std::ostream& out, st
   }
   try {
     const TUloha task = ZubalLoadTask(o.task);
+    for (const std::string& warning : task.Warnings) {
+      err << "zubal-run: upozornenie: " << warning << "\n";
+    }
     const std::vector<TProgramCheck> checks =
         ZubalCheckPrograms(task, o.programs, o.threads, o.timeLimitSeconds * 1000);
     bool all = true;

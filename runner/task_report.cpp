@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "language/cp1250.h"
 #include "language/parser_error.h"
+#include "tasks/slovak_collation.h"
 #include "tasks/task_file.h"
 #include "tasks/task_texts.h"
 #include "view/square_outlines.h"
@@ -38,14 +40,35 @@ std::string Html(const std::string& utf8) {
   return out;
 }
 
+// One cell. A spreadsheet takes a cell beginning with = + - @ (or a tab or CR before them)
+// for a formula, and a file name is the pupil's to choose: such a cell gets a leading
+// apostrophe, which the spreadsheet shows as text.
 std::string Csv(const std::string& utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  std::string text = utf8;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    text.insert(0, 1, '\'');
+  }
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
-  for (char c : utf8) {
+  for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
   return out + "\"";
+}
+
+// The programs in Slovak alphabetical order of their paths, as a teacher looks for a name.
+std::vector<const TProgramCheck*> SortedChecks(const std::vector<TProgramCheck>& checks) {
+  std::vector<std::pair<std::string, const TProgramCheck*>> keyed;
+  keyed.reserve(checks.size());
+  for (const TProgramCheck& c : checks) keyed.emplace_back(ZubalSlovakSortKey(c.FileName), &c);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->FileName < b.second->FileName;
+  });
+  std::vector<const TProgramCheck*> sorted;
+  sorted.reserve(keyed.size());
+  for (const auto& [key, check] : keyed) sorted.push_back(check);
+  return sorted;
 }
 
 std::string RoomsText(const TProgramCheck& c) {
@@ -92,40 +115,43 @@ std::string ZubalVerdictText(const TProgramCheck& check) {
 
 std::string ZubalSummaryText(const TProgramCheck& check, const TUloha& task) {
   if (!check.FileError.empty()) return check.FileError;
-  return Cp1250ToUtf8(ZubalFailureSummary(check.Result, task));
+  return Cp1250ToUtf8(ZubalCheckSummary(check.Result, task));
 }
 
 std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCheck>& checks,
                                 const std::string& appDir) {
   std::size_t solved = 0;
   for (const auto& c : checks) solved += c.Solved() ? 1 : 0;
+  const std::vector<const TProgramCheck*> sorted = SortedChecks(checks);
+  auto anchor = [&checks](const TProgramCheck& c) {
+    return "p" + std::to_string(&c - checks.data());
+  };
   const std::string name = Cp1250ToUtf8(task.Name);
   std::string h = "<!DOCTYPE html>\n<html lang=\"sk\"><head><meta charset=\"utf-8\">";
   h += "<title>Úloha " + Html(name) + "</title><style>" + kStyle + "</style></head><body>\n";
   h += "<h1>Úloha " + Html(name) + "</h1>\n";
   if (!task.Description.empty()) h += "<p>" + Html(Cp1250ToUtf8(task.Description)) + "</p>\n";
-  h += "<p>Úlohu splnilo " + std::to_string(solved) + " z " + std::to_string(checks.size()) +
-       " programov. Miestností: " + std::to_string(task.Rooms.size()) +
+  h += "<p>" + Html(Cp1250ToUtf8(ZubalProgramsSolvedText(solved, checks.size()))) +
+       " Miestností: " + std::to_string(task.Rooms.size()) +
        ", najviac krokov v miestnosti: " + std::to_string(task.MaxSteps) + ".</p>\n";
   h += "<table><tr><th>Program</th><th>Výsledok</th><th>Miestnosti</th><th>Kroky</th>"
        "<th>Hlásenie</th></tr>\n";
-  for (const auto& c : checks) {
-    const std::string file = std::filesystem::path(c.FileName).filename().string();
+  for (const TProgramCheck* check : sorted) {
+    const TProgramCheck& c = *check;
+    // The path as given: two pupils' files of the same name in different folders stay apart.
     h += "<tr><td>";
-    h += c.Solved()
-             ? Html(file)
-             : "<a href=\"#p" + std::to_string(&c - checks.data()) + "\">" + Html(file) + "</a>";
+    h += c.Solved() ? Html(c.FileName)
+                    : "<a href=\"#" + anchor(c) + "\">" + Html(c.FileName) + "</a>";
     h += std::string("</td><td class=\"") + (c.Solved() ? "ok" : "zle") + "\">" +
          ZubalVerdictText(c) + "</td><td>" + RoomsText(c) + "</td><td>" +
          std::to_string(c.Result.Steps) + "</td><td>" + Html(ZubalSummaryText(c, task)) +
          "</td></tr>\n";
   }
   h += "</table>\n";
-  for (const auto& c : checks) {
+  for (const TProgramCheck* check : sorted) {
+    const TProgramCheck& c = *check;
     if (c.Solved()) continue;
-    const std::string file = std::filesystem::path(c.FileName).filename().string();
-    h +=
-        "<section id=\"p" + std::to_string(&c - checks.data()) + "\"><h2>" + Html(file) + "</h2>\n";
+    h += "<section id=\"" + anchor(c) + "\"><h2>" + Html(c.FileName) + "</h2>\n";
     const std::size_t failed = c.Result.FirstFailed();
     if (!c.FileError.empty() || failed >= c.Result.Rooms.size() ||
         c.Result.Rooms[failed].End == TRoomEnd::NotRun) {
@@ -153,8 +179,11 @@ std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCh
 }
 
 std::string ZubalTaskReportCsv(const TUloha& task, const std::vector<TProgramCheck>& checks) {
-  std::string csv = "program,vysledok,splnene_miestnosti,miestnosti,kroky,hlasenie\r\n";
-  for (const auto& c : checks) {
+  // The byte-order mark tells a spreadsheet's default import that the text is UTF-8 (without
+  // it "splnená" arrives garbled).
+  std::string csv = "\xEF\xBB\xBFprogram,vysledok,splnene_miestnosti,miestnosti,kroky,hlasenie\r\n";
+  for (const TProgramCheck* check : SortedChecks(checks)) {
+    const TProgramCheck& c = *check;
     csv += Csv(c.FileName) + "," + ZubalVerdictText(c) + "," +
            std::to_string(c.Result.RoomsSolved) + "," + std::to_string(c.Result.Rooms.size()) +
            "," + std::to_string(c.Result.Steps) + "," + Csv(ZubalSummaryText(c, task)) + "\r\n";

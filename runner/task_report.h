@@ -12,11 +12,14 @@ struct TUloha;
 std::string ZubalVerdictText(const TProgramCheck& check);
 std::string ZubalSummaryText(const TProgramCheck& check, const TUloha& task);
 
-// The page: the task, a table of the class and, for each program that fails, the picture of
-// its first failing room with the differing squares outlined (PNG in data: addresses).
+// The page: the task, a table of the class in Slovak alphabetical order of the paths and,
+// for each program that fails, the picture of its first failing room with the differing
+// squares outlined (PNG in data: addresses).
 // `appDir` holds the pictures. Throws TFileError when a picture cannot be read.
 std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCheck>& checks,
                                 const std::string& appDir);
 
-// Header row and one row per program, comma-separated, UTF-8, quoted where needed.
+// Header row and one row per program in Slovak alphabetical order of the paths,
+// comma-separated, UTF-8 with a byte-order mark, quoted where needed; a cell that a
+// spreadsheet would take for a formula begins with an apostrophe.
 std::string ZubalTaskReportCsv(const TUloha& task, const std::vector<TProgramCheck>& checks);

@@ -1,6 +1,7 @@
 #include "tasks/task_checker.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,33 @@ void ResetConditionResults(TZubal_Program_Top* root) {
     if (auto* condition = dynamic_cast<TZubal_Program_Bool*>(scope)) condition->Result = false;
     pending.insert(pending.end(), scope->Definitions.begin(), scope->Definitions.end());
   }
+}
+
+// Where the task's own libraries lie: its folder ("." for a task file named without one).
+std::string TaskFolder(const TUloha& task) {
+  const std::filesystem::path folder = task.FileName.parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
+// A folder as the teacher finds it: absolute, without "." and ".." steps.
+std::string ShownFolder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  return (error ? std::filesystem::path(folder) : absolute).lexically_normal().string();
+}
+
+// Names the library file and every folder looked in (code page 1250).
+std::string MissingLibraryText(const std::string& library, const std::string& taskFolder,
+                               const std::string& programFileName) {
+  const std::string file = Cp1250ToUtf8(library) + ".ZPP";
+  std::string programFolder = std::filesystem::path(programFileName).parent_path().string();
+  if (programFolder.empty()) programFolder = ".";
+  const std::string task = ShownFolder(taskFolder);
+  const std::string program = ShownFolder(programFolder);
+  const std::string where =
+      task == program ? "v priečinku úlohy a programu " + task
+                      : "v priečinku úlohy " + task + " ani v priečinku programu " + program;
+  return Utf8ToCp1250("Knižnica " + file + ", ktorú úloha chce, sa nenašla " + where + ".");
 }
 
 }  // namespace
@@ -130,8 +158,16 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
                                                   Cp1250ToUtf8(task_.Library) + " *"));
     return result;
   }
+  const std::string taskFolder = TaskFolder(task_);
+  if (!task_.Library.empty() &&
+      TZubal_Library_Folders(programFileName, taskFolder).Find(task_.Library).empty()) {
+    // The compile goes on and says so too (message 9), but names neither file nor folder.
+    result.CompileMessages.push_back(
+        MissingLibraryText(task_.Library, taskFolder, programFileName));
+  }
 
   TZubal_Parser parser;
+  parser.FirstLibraryFolder = taskFolder;
   TZubal_Interpreter interpreter(parser, host_);
   interpreter.StatementLimit = task_.MaxSteps;
   interpreter.CakajWaits = false;

@@ -81,8 +81,8 @@ class TTaskChecker {
   // (a slow machine, a huge MaxKrokov) cannot hold up a whole class.
   std::uint64_t TimeLimitMs = 0;
 
-  // `text` is the program in code page 1250 with CR LF line ends, `programFileName` where
-  // its libraries are looked for.
+  // `text` is the program in code page 1250 with CR LF line ends. Its libraries are looked
+  // for beside the task file first, then beside `programFileName`.
   TCheckResult Check(const std::string& text, const std::string& programFileName);
 
   // Ends a check in progress before its next statement (for a command handler running

@@ -1,5 +1,6 @@
-// The task file NAME.zul: a profile text (code page 1250, or UTF-8 when the bytes are valid
-// UTF-8) with a section [Uloha] and one section per room, [Miestnost1], [Miestnost2], ...
+// The task file NAME.zul: a profile text (code page 1250, UTF-8 when the bytes are valid
+// UTF-8, or UTF-16 with a byte-order mark; any line ends; ';' begins a comment line) with a
+// section [Uloha] and one section per room, [Miestnost1], [Miestnost2], ...
 //
 //   [Uloha]
 //   Nazov=Schody                 required
@@ -9,7 +10,7 @@
 //   Smer=1                       optional: the robot's direction must match too (0)
 //   Pouzi=NAME                   optional: the program must use the library NAME
 //   [Miestnost1]
-//   Start=schody1.zmm            required, relative to the task file
+//   Start=schody1.zmm            required, relative to the task file, inside its folder
 //   Ciel=schody1.ciel.zmm        required
 //   SmerStart=JUH                optional: the robot's direction at the start (JUH)
 //   SmerCiel=SEVER               optional: the direction the goal wants (JUH)
@@ -54,10 +55,16 @@ struct TUloha {
   std::uint64_t MaxSteps = kDefaultMaxSteps;
   std::string Library;  // empty: none required
   std::vector<TUlohaMiestnost> Rooms;
+  // What the teacher should know although the task can be used (UTF-8, each naming the file
+  // and, where one is at fault, the line): a key or a section that is not read, a line
+  // without "=", SmerCiel that is not checked, a start room that is already its goal, a
+  // library missing beside the task.
+  std::vector<std::string> Warnings;
 };
 
 // Reads a task and every room it names. All or nothing: any fault throws TTaskError and
-// nothing is returned.
+// nothing is returned. A section or a key that stands twice is a fault, and so is a room
+// or library path that leads out of the task's folder (absolute, or through "..").
 TUloha ZubalLoadTask(const std::filesystem::path& fileName);
 // The same from the file's bytes; room paths are relative to fileName's folder.
 TUloha ZubalParseTask(const std::filesystem::path& fileName, std::string_view bytes);

@@ -37,14 +37,20 @@ std::string ZubalRoomFailedText(std::size_t index) {
   return Utf8ToCp1250("Miestnosť " + std::to_string(index + 1) + " nie je splnená:");
 }
 
+std::string ZubalProgramsSolvedText(std::size_t solved, std::size_t programs) {
+  const char* verb = solved == 1 ? "splnil" : solved >= 2 && solved <= 4 ? "splnili" : "splnilo";
+  return Utf8ToCp1250("Úlohu " + std::string(verb) + " " + std::to_string(solved) + " z " +
+                      std::to_string(programs) + (programs == 1 ? " programu." : " programov."));
+}
+
 std::string ZubalCheckStoppedText() {
   return Utf8ToCp1250("Kontrola bola zastavená.");
 }
 
-std::string ZubalFailureSummary(const TCheckResult& result, const TUloha& task) {
-  if (result.Status == TCheckStatus::Solved) return {};
+std::string ZubalCheckSummary(const TCheckResult& result, const TUloha& task) {
   std::string first = result.FirstMessage();
   if (!first.empty()) return first;
+  if (result.Status == TCheckStatus::Solved) return {};
   const std::size_t failed = result.FirstFailed();
   if (failed >= result.Rooms.size()) return {};
   const TRoomOutcome& room = result.Rooms[failed];

@@ -26,10 +26,14 @@ std::string ZubalRoomLimitText(const TRoomOutcome& room, const TCheckResult& res
                                const TUloha& task);
 // "Miestnosť 2 nie je splnená:" (rooms counted from 1)
 std::string ZubalRoomFailedText(std::size_t index);
+// "Úlohu splnili 2 z 3 programov.": the verb agrees with the count (splnil 1, splnili 2 to
+// 4, splnilo 0 and 5 or more), and "z 1 programu" is singular.
+std::string ZubalProgramsSolvedText(std::size_t solved, std::size_t programs);
 // "Kontrola bola zastavená."
 std::string ZubalCheckStoppedText();
 
-// One line for a program that does not solve the task: its first message, or else why its
-// first failing room fails ("Miestnosť 2: Štvorec (3, 7): chýba značka."). Empty when it
-// solves the task.
-std::string ZubalFailureSummary(const TCheckResult& result, const TUloha& task);
+// One line about a check: its first message, also for a program that solves the task (a
+// wrong command at its end does not keep it from the goal, but the teacher should see it);
+// without a message, why the first failing room fails ("Miestnosť 2: Štvorec (3, 7): chýba
+// značka."). Empty for a program that solves the task without a message.
+std::string ZubalCheckSummary(const TCheckResult& result, const TUloha& task);

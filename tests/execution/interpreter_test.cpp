@@ -43,6 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{{"OPAKUJ 3 KRAT KROK OPAKUJ 4 KRAT VLAVO * *"}, 0, 3, 0, {}},
         PoseCase{{"KYM JE VOLNO ROB KROK *"}, 0, 9, 0, {}},
         PoseCase{{"KYM NIE JE STENA ROB KROK *"}, 0, 9, 0, {}},
+        // A user condition under KYM, plain and negated: the body runs while the answer
+        // (turned by NIE) is true, and the condition is asked again before each repetition.
+        PoseCase{{"PODMIENKA P AK JE VOLNO TAK PRAVDA INAK NEPRAVDA * *", "KYM JE P ROB KROK *"},
+                 0,
+                 9,
+                 0,
+                 {}},
+        PoseCase{
+            {"PODMIENKA P AK JE STENA TAK PRAVDA INAK NEPRAVDA * *", "KYM NIE JE P ROB KROK *"},
+            0,
+            9,
+            0,
+            {}},
         PoseCase{{"AK JE STENA TAK VLAVO INAK KROK *"}, 0, 1, 0, {}},
         PoseCase{{"AK NIE JE VOLNO TAK VLAVO INAK KROK *"}, 0, 1, 0, {}},
         // A keyword always wins over a user command of the same name.

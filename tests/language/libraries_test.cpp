@@ -235,6 +235,21 @@ TEST_F(Libraries, FindLibraryGivesThePath) {
   EXPECT_EQ(ZubalFindLibrary((dir_ / "missing" / "p.zpp").string(), "X"), "");
 }
 
+// A task's folder is looked in first; a name it lacks is still found beside the program.
+TEST_F(Libraries, FirstLibraryFolderBeforeTheProgramsOwn) {
+  const fs::path task = dir_ / "uloha";
+  fs::create_directories(task);
+  std::ofstream(task / "chod.zpp", std::ios::binary) << Lines({"PRIKAZ ZULOHY *"});
+  Write("CHOD.ZPP", Lines({"PRIKAZ ZPROGRAMU *"}));
+  Write("INA.ZPP", Lines({"PRIKAZ INA *"}));
+  parser_.FirstLibraryFolder = task.string();
+  EXPECT_EQ(Run(Lines({"POUZI CHOD INA *"})), "");
+  EXPECT_EQ(runtime_.definitions, "ZULOHY,INA");
+  parser_.FirstLibraryFolder.clear();
+  EXPECT_EQ(Run(Lines({"POUZI CHOD *"})), "");
+  EXPECT_EQ(runtime_.definitions, "ZPROGRAMU");
+}
+
 // ExpandLibraries on a hand-made normalised Source.
 // One block naming a library many times would otherwise take gigabytes before compiling.
 TEST_F(Libraries, LibraryTextBeyondTheBoundIsMessageSeventeenOnceAndNothingRuns) {

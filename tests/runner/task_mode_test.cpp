@@ -80,6 +80,58 @@ TEST_F(TaskMode, AllSolvedIsZero) {
   EXPECT_EQ(RunTask({"--task", kTask.string(), kSolution.string()}).status, kTaskAllSolved);
 }
 
+// Every program counts, not only the last: a failing one before a good one is a failure.
+TEST_F(TaskMode, OneFailingProgramAnywhereIsSix) {
+  EXPECT_EQ(RunTask({"--task", kTask.string(), P("naspamat.zpp"), kSolution.string()}).status,
+            kTaskSomeNotSolved);
+  EXPECT_EQ(
+      RunTask({"--task", kTask.string(), kSolution.string(), P("naspamat.zpp"), kSolution.string()})
+          .status,
+      kTaskSomeNotSolved);
+}
+
+// A wrong command at the end does not keep a program from the goal; the teacher still sees
+// the message on its line, in the table and on the page.
+TEST_F(TaskMode, MessageOfAProgramThatSolves) {
+  Write("dobry.zpp", "KYM JE VOLNO ROB KROK *KYM\r\nOZNAC\r\nSKOC\r\n");
+  const Result r = RunTask({"--task", kTask.string(), "--report", P("trieda.html"), "--csv",
+                            P("trieda.csv"), P("dobry.zpp")});
+  EXPECT_EQ(r.status, kTaskAllSolved) << r.err;
+  const std::string message =
+      "[Chyba 10] (3): Najdeny neznamy prikaz. Skontroluj, ci je spravne zapisany.";
+  EXPECT_EQ(r.out, P("dobry.zpp") + ": splnená, 2/2, krokov 15, " + message + "\n");
+  EXPECT_NE(Slurp(dir / "trieda.csv").find(",splnená,2,2,15,\"" + message + "\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(Slurp(dir / "trieda.html").find(message), std::string::npos);
+}
+
+// A mistake in the task file: a second [Miestnost1] would let the program learnt by heart for
+// the first room pass; a key typed wrong is read as missing, which the teacher is told.
+TEST_F(TaskMode, TaskFileMistakes) {
+  for (const char* room :
+       {"01_k_stene1.zmm", "01_k_stene1.ciel.zmm", "01_k_stene2.zmm", "01_k_stene2.ciel.zmm"}) {
+    fs::copy_file(kTask.parent_path() / room, dir / room);
+  }
+  const std::string rooms =
+      "[Miestnost1]\r\nStart=01_k_stene1.zmm\r\nCiel=01_k_stene1.ciel.zmm\r\n"
+      "[Miestnost1]\r\nStart=01_k_stene2.zmm\r\nCiel=01_k_stene2.ciel.zmm\r\n";
+  const Result twice = RunTask(
+      {"--task", Write("dvakrat.zul", "[Uloha]\r\nNazov=x\r\n" + rooms), P("naspamat.zpp")});
+  EXPECT_EQ(twice.status, kTaskUsageOrFile);
+  EXPECT_NE(twice.err.find("riadok 6: časť [Miestnost1]"), std::string::npos) << twice.err;
+  EXPECT_TRUE(twice.out.empty()) << twice.out;
+
+  const Result typo = RunTask({"--task",
+                               Write("preklep.zul", "[Uloha]\r\nNazov=x\r\nMaxKroku=5\r\n" +
+                                                        rooms.substr(0, rooms.rfind('['))),
+                               kSolution.string()});
+  EXPECT_EQ(typo.status, kTaskAllSolved) << typo.err;
+  EXPECT_NE(typo.err.find("zubal-run: upozornenie: Súbor úlohy " + P("preklep.zul") +
+                          ": riadok 3: neznámy kľúč MaxKroku"),
+            std::string::npos)
+      << typo.err;
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
@@ -149,21 +201,37 @@ TEST_F(TaskMode, TimeLimitEndsEachRoomsRun) {
 }
 
 TEST_F(TaskMode, ReportAndCsv) {
+  fs::copy_file(kSolution, dir / "Šimon.zpp");
+  fs::create_directories(dir / "b");
+  for (const fs::path& copy : {dir / "Tomáš.zpp", dir / "b" / "Tomáš.zpp", dir / "hruska.zpp"}) {
+    fs::copy_file(dir / "naspamat.zpp", copy);
+  }
   const Result r =
       RunTask({"--task", kTask.string(), "--report", P("trieda.html"), "--csv", P("trieda.csv"),
-               kSolution.string(), P("naspamat.zpp"), P("chyba.zpp")});
+               P("Tomáš.zpp"), P("Šimon.zpp"), P("chyba.zpp"), P("hruska.zpp"), P("b/Tomáš.zpp")});
   EXPECT_EQ(r.status, kTaskSomeNotSolved) << r.err;
+  // Slovak order of the paths: ch after h, Š before T (bytes would give the reverse).
+  const std::vector<std::string> order = {P("b/Tomáš.zpp"), P("hruska.zpp"), P("chyba.zpp"),
+                                          P("Šimon.zpp"), P("Tomáš.zpp")};
+
   const std::string html = Slurp(dir / "trieda.html");
   EXPECT_NE(html.find("<h1>Úloha K stene</h1>"), std::string::npos);
-  EXPECT_NE(html.find("Úlohu splnilo 1 z 3 programov."), std::string::npos);
+  EXPECT_NE(html.find("Úlohu splnil 1 z 5 programov."), std::string::npos);
   EXPECT_NE(html.find("<td class=\"ok\">splnená</td>"), std::string::npos);
-  // One picture: the program learnt by heart; the missing file has none.
+  // Every row by its whole path, in order: the two Tomáš.zpp are told apart.
+  std::size_t at = html.find("<table>");
+  for (const std::string& path : order) {
+    at = html.find("<tr><td>", at);
+    ASSERT_NE(at, std::string::npos) << path;
+    at = html.find(path + "</", at);
+    EXPECT_EQ(html.rfind("<tr><td>", at), html.rfind("<tr><td>", html.find("</tr>", at))) << path;
+  }
+  // A picture for each program learnt by heart; the missing file has none.
   std::size_t pictures = 0;
-  for (std::size_t at = 0; (at = html.find("data:image/png;base64,", at)) != std::string::npos;
-       ++at) {
+  for (std::size_t p = 0; (p = html.find("data:image/png;base64,", p)) != std::string::npos; ++p) {
     ++pictures;
   }
-  EXPECT_EQ(pictures, 1u);
+  EXPECT_EQ(pictures, 3u);
   EXPECT_NE(html.find("Štvorec (3, 7): chýba značka."), std::string::npos);
   EXPECT_EQ(html.find("src=\"http"), std::string::npos);  // nothing fetched from elsewhere
 
@@ -171,14 +239,33 @@ TEST_F(TaskMode, ReportAndCsv) {
   std::istringstream rows(csv);
   std::string row;
   std::getline(rows, row);
-  EXPECT_EQ(row, "program,vysledok,splnene_miestnosti,miestnosti,kroky,hlasenie\r");
-  std::getline(rows, row);
-  EXPECT_EQ(row, kSolution.string() + ",splnená,2,2,13,\r");
-  std::getline(rows, row);
-  EXPECT_EQ(row, P("naspamat.zpp") +
-                     ",nesplnená,1,2,4,\"Miestnosť 2: Štvorec (3, 6): značka navyše.\"\r");
-  std::getline(rows, row);
-  EXPECT_EQ(row, P("chyba.zpp") + ",nesplnená,0,2,0,súbor sa nedá čítať\r");
+  EXPECT_EQ(row, "\xEF\xBB\xBFprogram,vysledok,splnene_miestnosti,miestnosti,kroky,hlasenie\r");
+  const std::string memorised =
+      ",nesplnená,1,2,4,\"Miestnosť 2: Štvorec (3, 6): značka navyše.\"\r";
+  for (const std::string& expected : {order[0] + memorised, order[1] + memorised,
+                                      order[2] + ",nesplnená,0,2,0,súbor sa nedá čítať\r",
+                                      order[3] + ",splnená,2,2,13,\r", order[4] + memorised}) {
+    std::getline(rows, row);
+    EXPECT_EQ(row, expected);
+  }
+  EXPECT_FALSE(std::getline(rows, row));
+}
+
+// A pupil's file name that a spreadsheet would take for a formula stays text.
+TEST_F(TaskMode, CsvCellsAreNoFormulas) {
+  const std::vector<std::string> names = {"=1+2.zpp", "+1.zpp", "-1.zpp", "@SUM(A1).zpp"};
+  for (const std::string& name : names) Write(name, "KROK\r\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  std::vector<std::string> args = {"--task", kTask.string(), "--csv", "trieda.csv", "--"};
+  args.insert(args.end(), names.begin(), names.end());
+  const Result r = RunTask(args);
+  fs::current_path(before);
+  EXPECT_EQ(r.status, kTaskSomeNotSolved) << r.err;
+  const std::string csv = Slurp(dir / "trieda.csv");
+  for (const std::string& name : names) {
+    EXPECT_NE(csv.find("\n'" + name + ",nesplnená,"), std::string::npos) << name << "\n" << csv;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailingProgram,
                                       TCheckStatus::NotSolved, 0, TRoomEnd::StepLimit, ""},
                              FailCase{"EmptyEndlessLoop", "KYM JE VOLNO ROB *KYM",
                                       TCheckStatus::NotSolved, 0, TRoomEnd::StepLimit, ""},
+                             // The room is the goal when the step limit cuts the run: a
+                             // program that does not stop still fails.
+                             FailCase{"GoalReachedThenEndless",
+                                      "KYM JE VOLNO ROB KROK *KYM\nOZNAC\nKYM JE STENA ROB *KYM",
+                                      TCheckStatus::NotSolved, 0, TRoomEnd::StepLimit, ""},
                              FailCase{"EndlessRecursion", "PRIKAZ A\nA\n*PRIKAZ\nA",
                                       TCheckStatus::NotSolved, 0, TRoomEnd::TooDeep, "rekurzia"},
                              FailCase{"RunMessage", "NEZNAMY\nKYM JE VOLNO ROB KROK *KYM\nOZNAC",
@@ -202,8 +207,58 @@ TEST(TaskChecker, RequiredLibrary) {
   EXPECT_EQ(without.Status, TCheckStatus::NoLibrary);
   EXPECT_NE(Cp1250ToUtf8(without.FirstMessage()).find("POUZI CHOD *"), std::string::npos);
   EXPECT_EQ(CheckText(task, "pouzi chod *\nCHOD\nOZNAC", file).Status, TCheckStatus::Solved);
-  EXPECT_FALSE(ZubalProgramUsesLibrary(Program("{ POUZI CHOD * }\nCHOD"), "CHOD"));
 }
+
+// The library a task provides lies beside the task file: it is found there for every
+// program, before a file of the same name beside the program; a library found nowhere is
+// named with the folders looked in.
+TEST(TaskChecker, LibraryBesideTheTaskFirst) {
+  const auto dir = TempDir("task_library");
+  std::filesystem::create_directories(dir / "uloha");
+  std::filesystem::create_directories(dir / "ziak");
+  TUloha task = ZubalLoadTask(ExamplesDir() / "01_k_stene.zul");
+  task.FileName = dir / "uloha" / "k_stene.zul";
+  task.Library = "CHOD";
+  const std::string program = (dir / "ziak" / "p.zpp").string();
+  const std::string text = "POUZI CHOD *\nCHOD\nOZNAC";
+
+  const TCheckResult nowhere = CheckText(task, text, program);
+  EXPECT_EQ(nowhere.Status, TCheckStatus::CompileErrors);
+  const std::string message = Cp1250ToUtf8(nowhere.FirstMessage());
+  EXPECT_NE(message.find("CHOD.ZPP"), std::string::npos) << message;
+  EXPECT_NE(message.find((dir / "uloha").string()), std::string::npos) << message;
+  EXPECT_NE(message.find((dir / "ziak").string()), std::string::npos) << message;
+
+  WriteFile(dir / "uloha" / "chod.zpp",
+            Program("PRIKAZ CHOD\nKYM JE VOLNO ROB KROK *KYM\n*PRIKAZ"));
+  EXPECT_EQ(CheckText(task, text, program).Status, TCheckStatus::Solved);
+  // A pupil's own CHOD that does nothing does not replace the task's.
+  WriteFile(dir / "ziak" / "CHOD.ZPP", Program("PRIKAZ CHOD\n*PRIKAZ"));
+  EXPECT_EQ(CheckText(task, text, program).Status, TCheckStatus::Solved);
+}
+
+struct UsesCase {
+  const char* name;
+  const char* program;
+  bool uses;
+};
+
+class UsesLibrary : public ::testing::TestWithParam<UsesCase> {};
+
+// Only a name inside a POUZI block counts, not a command of the same name after it.
+TEST_P(UsesLibrary, OnlyInsideThePouziBlock) {
+  EXPECT_EQ(ZubalProgramUsesLibrary(Program(GetParam().program), "CHOD"), GetParam().uses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, UsesLibrary,
+                         ::testing::Values(UsesCase{"LowerCase", "pouzi chod *\nCHOD", true},
+                                           UsesCase{"SecondName", "POUZI INA\nCHOD *POUZI", true},
+                                           UsesCase{"InAComment", "{ POUZI CHOD * }\nCHOD", false},
+                                           UsesCase{"AfterStar", "POUZI INA *\nCHOD", false},
+                                           UsesCase{"AfterStarPouzi", "POUZI INA *POUZI CHOD",
+                                                    false},
+                                           UsesCase{"NameInsideAWord", "POUZI CHODIEVAJ *", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A window command nested in the host's message processing stops the check at once.
 class StoppingHost : public TCheckHost {

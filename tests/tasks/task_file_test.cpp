@@ -15,6 +15,12 @@ const std::string kRoom = "2 3 2 0 0 " + [] {
   for (int i = 0; i < 6; ++i) r += "nic nic false ";
   return r;
 }();
+// The goal of kRoom: the robot on (1, 2).
+const std::string kGoalRoom = "2 3 2 1 2 " + [] {
+  std::string r;
+  for (int i = 0; i < 6; ++i) r += "nic nic false ";
+  return r;
+}();
 const std::string kWideRoom = "3 3 2 0 0 " + [] {
   std::string r;
   for (int i = 0; i < 9; ++i) r += "nic nic false ";
@@ -26,7 +32,7 @@ class TaskFileTest : public ::testing::Test {
   void SetUp() override {
     dir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     WriteFile(dir / "a.zmm", kRoom);
-    WriteFile(dir / "a.ciel.zmm", kRoom);
+    WriteFile(dir / "a.ciel.zmm", kGoalRoom);
     WriteFile(dir / "siroka.zmm", kWideRoom);
     WriteFile(dir / "zla.zmm", "2 x 2 ");
   }
@@ -41,7 +47,8 @@ class TaskFileTest : public ::testing::Test {
 const std::string kGood =
     "[Uloha]\r\nNazov=Schody\r\nPopis=Postav schody.\r\n"
     "[Miestnost1]\r\nStart=a.zmm\r\nCiel=a.ciel.zmm\r\n"
-    "[Miestnost2]\r\nStart=a.zmm\r\nCiel=a.ciel.zmm\r\nSmerStart=vychod\r\nSmerCiel=SEVER\r\n";
+    "[Miestnost2]\r\nStart=a.zmm\r\nCiel=a.ciel.zmm\r\nSmerStart=vychod\r\nSmerCiel=SEVER\r\nSmer="
+    "1\r\n";
 
 TEST_F(TaskFileTest, GoodFileWithDefaults) {
   const TUloha task = ZubalLoadTask(Write(kGood));
@@ -56,6 +63,7 @@ TEST_F(TaskFileTest, GoodFileWithDefaults) {
   EXPECT_FALSE(task.Rooms[0].CheckDirection);
   EXPECT_EQ(task.Rooms[1].Start.Direction, 3);
   EXPECT_EQ(task.Rooms[1].Goal.Direction, 2);
+  EXPECT_TRUE(task.Warnings.empty());
 }
 
 TEST_F(TaskFileTest, OptionalKeysAndCaseOfNames) {
@@ -145,10 +153,141 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RoomDirectionFlag",
                 "[Uloha]\nNazov=x\n" + kRoom1 + "Smer=2\n",
                 {"Smer", "[Miestnost1]"}},
+        // A second section or key would be dropped unseen: the teacher's file is wrong.
+        BadCase{"SecondRoomOne",
+                "[Uloha]\nNazov=x\n" + kRoom1 + "[Miestnost1]\nStart=a.zmm\nCiel=a.zmm\n",
+                {"riadok 6", "[Miestnost1]", "riadku 3"}},
+        BadCase{"SecondTask",
+                "[Uloha]\nNazov=x\n" + kRoom1 + "[uloha]\nNazov=y\n",
+                {"riadok 6", "[uloha]", "riadku 1"}},
+        BadCase{"SecondKey", "[Uloha]\nNazov=x\nnazov=y\n" + kRoom1, {"riadok 3", "nazov"}},
+        BadCase{"SecondRoomKey",
+                "[Uloha]\nNazov=x\n" + kRoom1 + "Start=a.ciel.zmm\n",
+                {"riadok 6", "Start", "[Miestnost1]", "riadku 4"}},
+        BadCase{"LibraryOutOfTheFolder",
+                "[Uloha]\nNazov=x\nPouzi=../CHOD\n" + kRoom1,
+                {"Pouzi=../CHOD", "mimo priečinka"}},
+        BadCase{"BrokenUtf16", "\xFF\xFE[\0U", {"UTF-16"}},
+        BadCase{"Utf16WithoutMark", std::string("[\0U\0", 4), {"UTF-16"}},
         BadCase{"SizesDiffer",
                 "[Uloha]\nNazov=x\n[Miestnost1]\nStart=a.zmm\nCiel=siroka.zmm\n",
                 {"[Miestnost1]", "rozmery"}}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Start and Ciel stay in the task's folder or below it, even when the file elsewhere is a
+// good room; a path with ".." is refused even when it comes back.
+TEST_F(TaskFileTest, RoomsOutOfTheFolderAreRefused) {
+  std::filesystem::create_directories(dir / "ulohy" / "miestnosti");
+  WriteFile(dir / "ulohy" / "miestnosti" / "b.zmm", kRoom);
+  const auto task = dir / "ulohy" / "uloha.zul";
+  const std::string head = "[Uloha]\nNazov=x\n[Miestnost1]\n";
+  WriteFile(task, head + "Start=miestnosti/b.zmm\nCiel=./miestnosti/b.zmm\n");
+  EXPECT_EQ(ZubalLoadTask(task).Rooms.size(), 1u);
+  for (const std::string& rooms : std::vector<std::string>{
+           "Start=../a.zmm\nCiel=miestnosti/b.zmm\n",
+           "Start=miestnosti/b.zmm\nCiel=../a.ciel.zmm\n",
+           "Start=miestnosti/b.zmm\nCiel=miestnosti/../miestnosti/b.zmm\n",
+           "Start=" + (dir / "a.zmm").string() + "\nCiel=miestnosti/b.zmm\n"}) {
+    SCOPED_TRACE(rooms);
+    WriteFile(task, head + rooms);
+    try {
+      ZubalLoadTask(task);
+      FAIL() << "loaded";
+    } catch (const TTaskError& e) {
+      EXPECT_NE(std::string(e.what()).find("mimo priečinka úlohy"), std::string::npos) << e.what();
+    }
+  }
+}
+
+struct WarningCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> mentions;  // parts of one warning
+};
+
+class TaskFileWarning : public TaskFileTest, public ::testing::WithParamInterface<WarningCase> {};
+
+// The task is read, and the teacher learns what in the file is probably a mistake.
+TEST_P(TaskFileWarning, ReadWithAWarning) {
+  const auto path = Write(GetParam().text);
+  const TUloha task = ZubalLoadTask(path);
+  EXPECT_EQ(task.Name, "x");
+  ASSERT_EQ(task.Warnings.size(), 1u);
+  const std::string& warning = task.Warnings.front();
+  EXPECT_NE(warning.find(path.string()), std::string::npos) << warning;
+  for (const auto& part : GetParam().mentions) {
+    EXPECT_NE(warning.find(part), std::string::npos) << warning << " / " << part;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, TaskFileWarning,
+    ::testing::Values(WarningCase{"UnknownKey",
+                                  "[Uloha]\nNazov=x\nMaxKroku=5\n" + kRoom1,
+                                  {"riadok 3", "MaxKroku", "MaxKrokov"}},
+                      WarningCase{"LineWithoutEquals",
+                                  "[Uloha]\nNazov=x\n" + kRoom1 + "SmerStart SEVER\n",
+                                  {"riadok 6", "SmerStart SEVER"}},
+                      WarningCase{"UnknownSection",
+                                  "[Uloha]\nNazov=x\n" + kRoom1 + "[Miestnost 2]\nStart=a.zmm\n",
+                                  {"riadok 6", "[Miestnost 2]"}},
+                      WarningCase{"KeyBeforeTheFirstSection",
+                                  "Nazov=y\n[Uloha]\nNazov=x\n" + kRoom1,
+                                  {"riadok 1", "Nazov"}},
+                      WarningCase{"GoalDirectionNotChecked",
+                                  "[Uloha]\nNazov=x\n" + kRoom1 + "SmerCiel=SEVER\n",
+                                  {"SmerCiel", "[Miestnost1]", "Smer=1"}},
+                      WarningCase{"StartIsTheGoal",
+                                  "[Uloha]\nNazov=x\n[Miestnost1]\nStart=a.zmm\nCiel=a.zmm\n",
+                                  {"[Miestnost1]", "Start"}},
+                      WarningCase{"LibraryNotBesideTheTask",
+                                  "[Uloha]\nNazov=x\nPouzi=chod\n" + kRoom1,
+                                  {"CHOD.ZPP"}}),
+    [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+// Comment lines and blank lines are no mistakes.
+TEST_F(TaskFileTest, CommentsAndBlankLinesWarnOfNothing) {
+  EXPECT_TRUE(ZubalLoadTask(Write("; úloha pre 3. A\n\n[Uloha]\n  ; názov\nNazov=x\n\n" + kRoom1))
+                  .Warnings.empty());
+}
+
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t code = 0;
+    const std::size_t length = Utf8SequenceAt(utf8, i, code);
+    i += length;
+    const auto unit = static_cast<std::uint16_t>(code);  // the test's letters are all below 0x10000
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// Whatever editor wrote the file: line ends of any kind, UTF-16 of either byte order.
+TEST_F(TaskFileTest, LineEndsAndUtf16ReadAlike) {
+  const std::string text =
+      "[Uloha]\nNazov=Ďaleká cesta\nPopis=Zubal ide ďaleko.\n[Miestnost1]\nStart=a.zmm\n"
+      "Ciel=a.ciel.zmm\n";
+  auto replaced = [&](const std::string& end) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  const TUloha expected = ZubalLoadTask(Write(text));
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"CR", replaced("\r")},
+           {"CR LF", Cp(replaced("\r\n"))},
+           {"UTF-16 LE", Utf16(replaced("\r\n"), false)},
+           {"UTF-16 BE", Utf16(text, true)}}) {
+    SCOPED_TRACE(name);
+    const TUloha task = ZubalLoadTask(Write(bytes));
+    EXPECT_EQ(task.Name, expected.Name);
+    EXPECT_EQ(task.Description, expected.Description);
+    EXPECT_EQ(task.Rooms.size(), 1u);
+    EXPECT_TRUE(task.Warnings.empty());
+  }
+}
 
 TEST_F(TaskFileTest, UnreadableFile) {
   EXPECT_THROW(ZubalLoadTask(dir / "nie.zul"), TTaskError);
@@ -163,6 +302,7 @@ TEST(TaskExamples, EveryExampleLoadsWithTwoRoomsOrMore) {
     const TUloha task = ZubalLoadTask(entry.path());
     EXPECT_FALSE(task.Name.empty()) << entry.path();
     EXPECT_GE(task.Rooms.size(), 2u) << entry.path();
+    EXPECT_TRUE(task.Warnings.empty()) << entry.path() << ": " << task.Warnings.front();
   }
   EXPECT_EQ(count, 6);
 }

@@ -140,6 +140,9 @@ TEST_F(RoomFileTest, ReadsValidFilesAsWritten) {
       {"a line break and more after the records", "1 1 1 0 0 tehla true \nnoise", 1, 1, 1, 0, 0,
        "T", true},
       {"room without squares", "0 4 3 0 0 ", 0, 4, 3, 0, 0, "", false},
+      // The robot's y is checked against the length, its x against the width.
+      {"robot far along a narrow room", "1 3 1 0 2 nic false nic false nic false ", 1, 3, 1, 0, 2,
+       "", false},
       {"height 31", "1 1 31 0 0 " + Repeat("tehla ", 31) + "true ", 1, 1, 31, 0, 0,
        "TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT", true},
   };
@@ -185,6 +188,7 @@ TEST_F(RoomFileTest, InvalidFileLeavesRoomRobotAndViewUntouched) {
        "výška 32 je väčšia ako 31"},
       {"robot outside", "2 2 1 2 0 " + records, "je mimo miestnosti"},
       {"robot negative", "2 2 1 0 -1 " + records, "je mimo miestnosti"},
+      {"robot beyond the length of a wide room", "4 1 1 0 1 " + records, "je mimo miestnosti"},
       {"robot off a room without squares", "0 2 1 1 0 ", "je mimo miestnosti"},
       {"records stop early", "2 2 1 0 0 " + Repeat("nic false ", 3) + "nic ", "končia priskoro"},
       {"records missing", "2 2 1 0 0 ", "končia priskoro"},

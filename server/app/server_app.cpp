@@ -1,0 +1,103 @@
+#include "server/app/server_app.h"
+
+#include <thread>
+
+#include "server/events/in_process_event_bus.h"
+#include "server/queue/storage_job_queue.h"
+#include "server/routes/api_routes.h"
+#include "server/routes/router.h"
+#include "server/services/auth_service.h"
+#include "server/services/checking_service.h"
+#include "server/services/class_service.h"
+#include "server/services/progress_service.h"
+#include "server/services/secrets.h"
+#include "server/services/submission_service.h"
+#include "server/services/task_service.h"
+#include "server/storage/sqlite_storage.h"
+
+std::filesystem::path ZubalDatabaseFile(const std::filesystem::path& data) {
+  return data / "zubal.sqlite";
+}
+
+namespace {
+
+TCheckOptions CheckOptions(const TServerOptions& o) {
+  TCheckOptions c;
+  c.Workers = o.Workers ? o.Workers : std::max(1u, std::thread::hardware_concurrency());
+  c.WallMs = o.CheckWallMs;
+  c.CacheDir = o.Data / "tasks";
+  c.WorkerName = "w" + ZubalRandomToken().substr(0, 8);
+  return c;
+}
+
+std::filesystem::path Prepared(const std::filesystem::path& data) {
+  std::filesystem::create_directories(data / "tasks");
+  std::filesystem::create_directories(data / "scratch");
+  return data;
+}
+
+}  // namespace
+
+struct TServerApp::TParts {
+  explicit TParts(const TServerOptions& o)
+      : Storage(ZubalDatabaseFile(Prepared(o.Data)).string()),
+        Queue(Storage, o.CheckWallMs + 30000),
+        Auth(Storage),
+        Classes(Storage),
+        Tasks(Storage, Classes, o.Data / "scratch"),
+        Submissions(Storage, Classes, Queue, Events),
+        Progress(Storage, Classes, Tasks),
+        Services{Storage, Auth, Classes, Tasks, Submissions, Progress, o.Web, o.SecureCookies},
+        Router(Auth),
+        Checking(Storage, Queue, Events, CheckOptions(o)) {
+    ZubalAddAllRoutes(Router, Services);
+  }
+
+  TSqliteStorage Storage;
+  TInProcessEventBus Events;
+  TStorageJobQueue Queue;
+  TAuthService Auth;
+  TClassService Classes;
+  TTaskService Tasks;
+  TSubmissionService Submissions;
+  TProgressService Progress;
+  TServices Services;
+  TRouter Router;
+  TCheckingService Checking;
+};
+
+TServerApp::TServerApp(const TServerOptions& options) {
+  if (!ZubalInitSecrets()) throw std::runtime_error("libsodium cannot be initialised");
+  parts_ = std::make_unique<TParts>(options);
+  // One instance per database file: whatever a worker held when the last one ended is
+  // nobody's now.
+  parts_->Storage.ReleaseAllJobs();
+}
+
+TServerApp::~TServerApp() {
+  StopWorkers();
+}
+
+TStorage& TServerApp::Storage() {
+  return parts_->Storage;
+}
+TRouter& TServerApp::Router() {
+  return parts_->Router;
+}
+TEventBus& TServerApp::Events() {
+  return parts_->Events;
+}
+TAuthService& TServerApp::Auth() {
+  return parts_->Auth;
+}
+TClassService& TServerApp::Classes() {
+  return parts_->Classes;
+}
+
+void TServerApp::StartWorkers() {
+  parts_->Checking.Start();
+}
+
+void TServerApp::StopWorkers() {
+  parts_->Checking.Stop();
+}

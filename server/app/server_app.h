@@ -1,0 +1,45 @@
+// Everything one server instance is made of, built in dependency order: the storage, the
+// event bus and job queue, the services, the router with every route, and the workers.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "server/storage/storage.h"
+
+class TRouter;
+class TEventBus;
+class TAuthService;
+class TClassService;
+
+struct TServerOptions {
+  std::filesystem::path Data = "zubal-data";  // the database and the unpacked tasks
+  std::filesystem::path Web;                  // the web edition's files; empty: none
+  unsigned Workers = 0;                       // check threads; 0: one per core
+  TTimeMs CheckWallMs = 10000;                // each check's wall-clock limit
+  bool SecureCookies = false;
+};
+
+class TServerApp {
+ public:
+  // Opens (or creates) the data folder and its database. Throws TStorageError.
+  explicit TServerApp(const TServerOptions& options);
+  ~TServerApp();
+
+  TStorage& Storage();
+  TRouter& Router();
+  TEventBus& Events();
+  TAuthService& Auth();
+  TClassService& Classes();
+
+  void StartWorkers();
+  void StopWorkers();
+
+ private:
+  struct TParts;
+  std::unique_ptr<TParts> parts_;
+};
+
+// The database file in a data folder.
+std::filesystem::path ZubalDatabaseFile(const std::filesystem::path& data);

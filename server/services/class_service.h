@@ -1,0 +1,32 @@
+// A teacher's classes and the pupils in them. A class is reached only through its teacher:
+// every call takes the caller's teacher id and answers NotFound for a class of another
+// teacher, so nobody learns which classes exist.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/storage/storage.h"
+
+class TClassService {
+ public:
+  explicit TClassService(TStorage& storage) : storage_(storage) {}
+
+  // A new class with a fresh join code. Throws Invalid.
+  TClass Create(TId teacher, const std::string& name, TTimeMs now);
+  std::vector<TClass> OfTeacher(TId teacher);
+  // The class if `teacher` owns it; throws NotFound otherwise.
+  TClass Owned(TId teacher, TId classId);
+
+  // Pupils from a pasted list, one name a line (blank lines skipped, names trimmed); each
+  // gets a secret word. All or none: a name twice in the list or already in the class is
+  // refused with its name (Taken).
+  std::vector<TPupil> AddPupils(TId teacher, TId classId, const std::string& list, TTimeMs now);
+  std::vector<TPupil> Pupils(TId teacher, TId classId);
+  // The pupil if he is in a class of `teacher`; NotFound otherwise.
+  TPupil OwnedPupil(TId teacher, TId pupil);
+  void DeletePupil(TId teacher, TId pupil);
+
+ private:
+  TStorage& storage_;
+};

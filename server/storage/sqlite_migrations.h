@@ -1,0 +1,9 @@
+// The SQLite schema as numbered migrations, applied in order at start: a database made by
+// an older server is brought up to date, one made by a newer one is refused.
+#pragma once
+
+class TSqliteDb;
+
+// Applies every migration the database has not had yet, each in its own transaction.
+// Throws TStorageError when the database is newer than this server.
+void ZubalMigrateSqlite(TSqliteDb& db);
