@@ -173,7 +173,7 @@ TEST(TaskChecker, TimeLimitCutsEachRoomsRun) {
     checker.TimeLimitMs = c.timeLimitMs;
     const TCheckResult r = checker.Check(Program(c.program), "p.zpp");
     for (const TRoomOutcome& room : r.Rooms) EXPECT_EQ(room.End, c.end) << c.name;
-    EXPECT_EQ(Cp1250ToUtf8(ZubalFailureSummary(r, task)), c.summary) << c.name;
+    EXPECT_EQ(Cp1250ToUtf8(ZubalCheckSummary(r, task)), c.summary) << c.name;
   }
 }
 
