@@ -2,19 +2,11 @@
 #include "execution/interpreter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "language/parser_error.h"
+#include "language/words.h"
 #include "world/engine.h"
-
-namespace {
-
-inline bool IsNegated(const std::string& sense) {
-  return sense.size() == 6 && std::memcmp(sense.data(), "NIE JE", 6) == 0;
-}
-
-}  // namespace
 
 TZubal_Interpreter::TZubal_Interpreter(TZubal_Parser& parser, TZubal_Run_Host& host)
     : parser_(parser), host_(host) {
@@ -51,8 +43,9 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   NestingLimitReached = false;
   StatementsBegun = 0;
   EmptyRepetitions = 0;
-  checkpoint_ = StatementLimit;
+  LimitLine = 0;
   clockAt_ = 0;
+  SetNextCheck();
   frames_.clear();
   pendingDelay_ = false;
   atPause_ = false;
@@ -117,11 +110,11 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
   timeEnd_ = maxMs > 0 ? host_.NowMs() + maxMs : kNever;
   yieldAt_ = maxMs > 0 ? std::min(budgetEnd_, StatementsBegun + kClockEvery) : budgetEnd_;
   try {
-    checkpoint_ = std::min(StatementLimit, yieldAt_);
+    SetNextCheck();
     const bool ended = endShown_ || RunFrames(0);
     if (RedrawOncePerSlice && parser_.Room != nullptr && Room().View() != nullptr) Room().Redraw();
     yieldAt_ = kNever;
-    checkpoint_ = StatementLimit;
+    SetNextCheck();
     if (!ended) return slice_;
     if (!endShown_) {
       ShowEnd();
@@ -130,7 +123,7 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
     if (!AwaitLastDelay()) return slice_;
   } catch (...) {
     yieldAt_ = kNever;
-    checkpoint_ = StatementLimit;
+    SetNextCheck();
     sliced_ = false;
     endShown_ = false;
     pendingDelay_ = false;
@@ -159,7 +152,7 @@ bool TZubal_Interpreter::CheckSlice() {
     return false;
   }
   yieldAt_ = std::min(budgetEnd_, StatementsBegun + kClockEvery);
-  checkpoint_ = std::min(StatementLimit, yieldAt_);
+  SetNextCheck();
   return true;
 }
 
@@ -175,6 +168,7 @@ bool TZubal_Interpreter::DeadlinePassed() {
 
 void TZubal_Interpreter::StopAtDeadline() {
   TimeLimitReached = true;
+  NoteLimitLine();
   StopRun();
 }
 
@@ -280,8 +274,14 @@ bool TZubal_Interpreter::RunFrames(std::size_t base) {
 bool TZubal_Interpreter::AtStepLimit() {
   if (StatementsBegun != StatementLimit) return false;
   LimitReached = true;
+  NoteLimitLine();
   StopRun();
   return true;
+}
+
+void TZubal_Interpreter::NoteLimitLine() {
+  if (!frames_.empty() && frames_.back().statement != nullptr)
+    LimitLine = frames_.back().statement->Line;
 }
 
 bool TZubal_Interpreter::CountEmptyRepetition() {
@@ -299,23 +299,24 @@ inline void TZubal_Interpreter::ReportLine(const TZubal_Program& s) {
 // The cycle's beginning: the line report, the delay of the statement before, the delay's
 // start, the pause.
 inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
-  if (f.S == nullptr || parser_.Stopped) {
+  if (f.statement == nullptr || parser_.Stopped) {
     frames_.pop_back();
     return true;
   }
-  if (StatementsBegun >= checkpoint_) {
+  if (StatementsBegun >= nextCheck_) {
     if (AtStepLimit()) {
       frames_.pop_back();
       return true;
     }
+    if (StatementsBegun >= recordAt_) Record(f);
     if (!CheckSlice()) return false;
   }
   if (DeadlinePassed()) {
     frames_.pop_back();
     return true;
   }
-  f.reported = f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
-  if (f.reported) ReportLine(*f.S);
+  f.reported = f.statement->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast;
+  if (f.reported) ReportLine(*f.statement);
   if (pendingDelay_) {
     f.phase = Phase::Pending;
     return AwaitPendingDelay(f);
@@ -341,7 +342,8 @@ bool TZubal_Interpreter::AwaitPendingDelay(Frame& f) {
     frames_.pop_back();
     return true;
   }
-  if (!f.reported && f.S->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast) ReportLine(*f.S);
+  if (!f.reported && f.statement->Line != 0 && parser_.RunMode != TZubal_RunMode::Fast)
+    ReportLine(*f.statement);
   ++StatementsBegun;
   f.delay = parser_.Delay;
   if (f.delay > 0) f.t0 = host_.NowMs();
@@ -381,13 +383,13 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
     pendingDeadline_ = pendingDelay_ ? std::max(pendingDeadline_, deadline) : deadline;
     pendingDelay_ = true;
   }
-  f.S = f.S->Next.get();
+  f.statement = f.statement->Next.get();
   f.phase = Phase::Start;
 }
 
 // Inlined by force: it is the body of every statement's cycle.
 [[gnu::always_inline]] inline bool TZubal_Interpreter::Perform(Frame& f) {
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   f.phase = Phase::Finish;
   switch (s.Kind) {
     case TZubal_Kind::Krok:
@@ -428,7 +430,7 @@ inline void TZubal_Interpreter::FinishStatement(Frame& f) {
       return f.phase == Phase::Finish;
     case TZubal_Kind::Pravda:
     case TZubal_Kind::Nepravda:
-      SetResult(s.Kind == TZubal_Kind::Pravda, f.C, s.Line);
+      SetResult(s.Kind == TZubal_Kind::Pravda, f.scope, s.Line);
       break;
     case TZubal_Kind::Prikaz:
     case TZubal_Kind::Podmienka:
@@ -463,7 +465,7 @@ inline void TZubal_Interpreter::DoKrok(const TZubal_Program& s) {
 
 void TZubal_Interpreter::BeginCakaj(Frame& f) {
   // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
-  const std::int32_t ms = ZubalStrToIntDef(f.S->Param, 1000);
+  const std::int32_t ms = ZubalStrToIntDef(f.statement->Param, 1000);
   if (ms <= 0 || !CakajWaits) return;
   f.wakeAt = host_.NowMs() + static_cast<std::uint64_t>(ms);
   f.phase = Phase::Cakaj;
@@ -477,7 +479,7 @@ bool TZubal_Interpreter::AwaitCakaj(Frame& f) {
 }
 
 void TZubal_Interpreter::BeginOpakuj(Frame& f) {
-  f.count = std::max(ZubalStrToIntDef(f.S->Param, 0), 0);
+  f.count = std::max(ZubalStrToIntDef(f.statement->Param, 0), 0);
   f.phase = Phase::Loop;
 }
 
@@ -485,19 +487,19 @@ inline bool TZubal_Interpreter::RepeatOpakuj(Frame& f) {
   if (!SliceGoesOn()) return false;
   // Every repetition gives the window its chance, so Stop ends even an empty loop.
   host_.ProcessMessages();
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   if (f.count == 0 || parser_.Stopped || (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     --f.count;
-    Push(s.Body.get(), f.C, s.Line);
+    Push(s.Body.get(), f.scope, s.Line);
   }
   return true;
 }
 
 void TZubal_Interpreter::DoAk(Frame& f) {
-  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
-  TZubal_Program_Top* const scope = f.C;
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.statement);
+  TZubal_Program_Top* const scope = f.scope;
   bool value = true;
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(ak.Param, ak.CondName, ak.CondParam, scope, ak.Line, value, def)) {
@@ -506,21 +508,21 @@ void TZubal_Interpreter::DoAk(Frame& f) {
   }
   f.phase = Phase::AkCond;
   f.cond = def;
-  f.negate = IsNegated(ak.Param);
+  f.negate = ZubalIsNegatedSense(ak.Param);
   Push(def->Body.get(), def, ak.Line);
 }
 
 void TZubal_Interpreter::EndAkCondition(Frame& f) {
-  auto& ak = static_cast<TZubal_Program_Ak&>(*f.S);
+  auto& ak = static_cast<TZubal_Program_Ak&>(*f.statement);
   f.phase = Phase::Finish;
-  Push(f.cond->Result != f.negate ? ak.Body.get() : ak.ElseBody.get(), f.C, ak.Line);
+  Push(f.cond->Result != f.negate ? ak.Body.get() : ak.ElseBody.get(), f.scope, ak.Line);
 }
 
 bool TZubal_Interpreter::TestKym(Frame& f) {
   if (!SliceGoesOn()) return false;
   host_.ProcessMessages();  // as for OPAKUJ
-  TZubal_Program& s = *f.S;
-  TZubal_Program_Top* const scope = f.C;
+  TZubal_Program& s = *f.statement;
+  TZubal_Program_Top* const scope = f.scope;
   bool value = true;
   TZubal_Program_Bool* def = nullptr;
   if (ResolveCondition(s.Param, s.CondName, s.CondParam, scope, s.Line, value, def)) {
@@ -532,26 +534,26 @@ bool TZubal_Interpreter::TestKym(Frame& f) {
   } else {
     f.phase = Phase::KymCond;
     f.cond = def;
-    f.negate = IsNegated(s.Param);
+    f.negate = ZubalIsNegatedSense(s.Param);
     Push(def->Body.get(), def, s.Line);
   }
   return true;
 }
 
 void TZubal_Interpreter::EndKymCondition(Frame& f) {
-  TZubal_Program& s = *f.S;
+  TZubal_Program& s = *f.statement;
   if (f.cond->Result == f.negate || parser_.Stopped ||
       (s.Body == nullptr && !CountEmptyRepetition())) {
     f.phase = Phase::Finish;
   } else {
     f.phase = Phase::KymTest;
-    Push(s.Body.get(), f.C, s.Line);
+    Push(s.Body.get(), f.scope, s.Line);
   }
 }
 
 bool TZubal_Interpreter::CallCommand(Frame& f) {
-  TZubal_Program& s = *f.S;
-  TZubal_Program_Top* const def = FindCommand(s.Command, f.C);
+  TZubal_Program& s = *f.statement;
+  TZubal_Program_Top* const def = FindCommand(s.Command, f.scope);
   if (def == nullptr) {
     Report(kZubalMsgUnknownCommand, s.Line);
     return true;
@@ -621,7 +623,7 @@ bool TZubal_Interpreter::ResolveCondition(const std::string& sense, const std::s
       break;
     }
   }
-  value = IsNegated(sense) ? !v : v;
+  value = ZubalIsNegatedSense(sense) ? !v : v;
   return true;
 }
 
@@ -635,7 +637,7 @@ bool TZubal_Interpreter::EvaluateCondition(const std::string& sense, const std::
   ++nestedLoops_;
   if (Push(def->Body.get(), def, line)) RunFrames(base);
   --nestedLoops_;
-  return IsNegated(sense) ? !def->Result : def->Result;
+  return ZubalIsNegatedSense(sense) ? !def->Result : def->Result;
 }
 
 void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::int32_t line) {
@@ -647,6 +649,7 @@ void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::i
 }
 
 void TZubal_Interpreter::Report(int code, std::int32_t line) {
+  if (recorder_ != nullptr) recorder_->Reported(code, line);
   parser_.ReportError(code, std::to_string(line));
 }
 
@@ -680,6 +683,103 @@ bool TZubal_Interpreter::AdoptPausedRun(TZubal_Interpreter& replay) {
   } else {
     replay.StopRun();
   }
+  return true;
+}
+
+void TZubal_Interpreter::SetRecorder(TZubal_Run_Recorder* recorder, std::uint64_t recordAt) {
+  recorder_ = recorder;
+  SetRecordAt(recorder == nullptr ? std::numeric_limits<std::uint64_t>::max() : recordAt);
+}
+
+void TZubal_Interpreter::SetRecordAt(std::uint64_t statementsBegun) {
+  recordAt_ = statementsBegun;
+  SetNextCheck();
+}
+
+void TZubal_Interpreter::Record(const Frame& f) {
+  // Statements without a line (those of libraries) wait for the next one with a line.
+  if (recorder_ == nullptr || f.statement->Line == 0 || nestedLoops_ != 0 || &f != &frames_.back())
+    return;
+  recordFrame_ = &f;
+  recorder_->AtStatement(*this);
+  recordFrame_ = nullptr;
+}
+
+bool TZubal_Interpreter::CaptureState(const TZubal_Tree_Numbers& numbers,
+                                      TZubal_Run_State& out) const {
+  if (recordFrame_ == nullptr || numbers.Root() != parser_.Root.get()) return false;
+  out.Frames.clear();
+  out.Frames.reserve(frames_.size());
+  for (const Frame& f : frames_) {
+    TZubal_Run_State::Frame c;
+    c.S = numbers.NumberOf(f.statement);
+    c.C = numbers.NumberOf(f.scope);
+    c.Phase = static_cast<std::uint8_t>(f.phase);
+    if (f.phase == Phase::AkCond || f.phase == Phase::KymCond) {
+      c.Cond = numbers.NumberOf(f.cond);
+      c.Negate = f.negate;
+    }
+    if (f.phase == Phase::Loop) c.Count = f.count;
+    out.Frames.push_back(c);
+  }
+  out.Results.clear();
+  out.Results.reserve(numbers.Conditions().size());
+  for (const std::uint32_t n : numbers.Conditions())
+    out.Results.push_back(static_cast<const TZubal_Program_Bool*>(numbers.NodeOf(n))->Result);
+  out.StatementsBegun = StatementsBegun;
+  out.EmptyRepetitions = EmptyRepetitions;
+  return true;
+}
+
+bool TZubal_Interpreter::RestoreState(const TZubal_Tree_Numbers& numbers,
+                                      const TZubal_Run_State& state) {
+  if (!sliced_ || StatementsBegun != 0 || numbers.Root() != parser_.Root.get() ||
+      state.Frames.empty() || state.Frames.size() > MaxNesting ||
+      state.Results.size() != numbers.Conditions().size())
+    return false;
+  const auto top = [&](std::uint32_t n) {
+    TZubal_Program* node = numbers.NodeOf(n);
+    return node != nullptr &&
+                   (node->Kind == TZubal_Kind::Program || node->Kind == TZubal_Kind::Prikaz ||
+                    node->Kind == TZubal_Kind::Podmienka)
+               ? static_cast<TZubal_Program_Top*>(node)
+               : nullptr;
+  };
+  std::vector<Frame> frames;
+  frames.reserve(std::max<std::size_t>(state.Frames.size(), 64));
+  for (const TZubal_Run_State::Frame& c : state.Frames) {
+    // Only the phases a frame can stand in while a statement is about to begin: the top
+    // frame at its start, the ones below waiting for the list above them.
+    const auto phase = static_cast<Phase>(c.Phase);
+    const bool isTop = frames.size() + 1 == state.Frames.size();
+    if (isTop != (phase == Phase::Start)) return false;
+    if (phase != Phase::Start && phase != Phase::Loop && phase != Phase::KymTest &&
+        phase != Phase::KymCond && phase != Phase::AkCond && phase != Phase::Finish)
+      return false;
+    Frame f(numbers.NodeOf(c.S), top(c.C));
+    if (f.statement == nullptr || f.scope == nullptr) return false;
+    f.phase = phase;
+    f.delay = 0;
+    f.t0 = 0;
+    f.count = c.Count;
+    f.negate = c.Negate;
+    f.reported = false;
+    if (phase == Phase::AkCond || phase == Phase::KymCond) {
+      TZubal_Program_Top* cond = top(c.Cond);
+      if (cond == nullptr || cond->Kind != TZubal_Kind::Podmienka) return false;
+      f.cond = static_cast<TZubal_Program_Bool*>(cond);
+    }
+    frames.push_back(f);
+  }
+  for (std::size_t i = 0; i < state.Results.size(); ++i)
+    static_cast<TZubal_Program_Bool*>(numbers.NodeOf(numbers.Conditions()[i]))->Result =
+        state.Results[i];
+  frames_ = std::move(frames);
+  StatementsBegun = state.StatementsBegun;
+  EmptyRepetitions = state.EmptyRepetitions;
+  pendingDelay_ = false;
+  atPause_ = false;
+  SetNextCheck();
   return true;
 }
 

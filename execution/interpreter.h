@@ -17,12 +17,14 @@
 // One thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "execution/run_host.h"
+#include "execution/run_state.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/runtime.h"
@@ -40,6 +42,27 @@ enum class TZubal_Slice_End : std::uint8_t {
 struct TZubal_Slice {
   TZubal_Slice_End End = TZubal_Slice_End::Ended;
   std::uint64_t WakeAt = 0;  // Wait only
+};
+
+class TZubal_Interpreter;
+
+// Follows a run for going back in it (the window's run, not a replay): told of the run's
+// messages, and called at the start of a statement once the run has begun RecordAt
+// statements, so that it may keep a copy of the run there (CaptureState). Only statements of
+// the pupil's own lines are offered (a statement with a line is reported as it begins, so a
+// replay from there shows what the run showed), and only outside the nested run loops of
+// ExecuteBlock and EvaluateCondition.
+class TZubal_Run_Recorder {
+ public:
+  virtual ~TZubal_Run_Recorder() = default;
+  // Sets the next RecordAt (the run's SetRecordAt) or leaves it; never throws.
+  virtual void AtStatement(TZubal_Interpreter& run) = 0;
+  virtual void Reported(int code, std::int32_t line) = 0;
+
+ protected:
+  TZubal_Run_Recorder() = default;
+  TZubal_Run_Recorder(const TZubal_Run_Recorder&) = default;
+  TZubal_Run_Recorder& operator=(const TZubal_Run_Recorder&) = default;
 };
 
 class TZubal_Interpreter : public TZubal_Runtime {
@@ -133,6 +156,22 @@ class TZubal_Interpreter : public TZubal_Runtime {
   TZubal_Parser& Parser() { return parser_; }
   TZubal_Run_Host& Host() { return host_; }
 
+  // The recorder (not owned; nil: none) and the count of statements begun from which it is
+  // next called. Costs nothing per statement: it is tested where the step limit is.
+  void SetRecorder(TZubal_Run_Recorder* recorder, std::uint64_t recordAt);
+  void SetRecordAt(std::uint64_t statementsBegun);
+  TZubal_Run_Recorder* Recorder() const { return recorder_; }
+
+  // Copies the run as it stands at the start of a statement (inside AtStatement) into
+  // `out`, the nodes numbered by `numbers` (of this run's tree, parser.Root). False when it
+  // is not at such a start or `numbers` belongs to another tree.
+  bool CaptureState(const TZubal_Tree_Numbers& numbers, TZubal_Run_State& out) const;
+  // A sliced run just started (nothing run yet) takes `state`, captured from a run of the
+  // same program; `numbers` numbers this run's tree. The statement it stood at begins with
+  // the next RunSlice, waiting no delay. False (nothing changed) when the state does not fit
+  // the tree.
+  bool RestoreState(const TZubal_Tree_Numbers& numbers, const TZubal_Run_State& state);
+
   // Options (the runner's; the workbench keeps the defaults).
   std::size_t MaxNesting = kMaxNesting;
   // A run ends as Stop does when statement number StatementLimit + 1 would begin; a
@@ -157,9 +196,12 @@ class TZubal_Interpreter : public TZubal_Runtime {
   bool NestingLimitReached = false;    // ended by MaxNesting (message kZubalMsgRunTooDeep)
   std::uint64_t StatementsBegun = 0;   // with the empty loop repetitions
   std::uint64_t EmptyRepetitions = 0;  // of those, the empty loop repetitions
+  // The line of the statement (or loop) before which StatementLimit or Deadline ended the
+  // run; 0 when neither did, or for a statement of a library.
+  std::int32_t LimitLine = 0;
 
  private:
-  // Where a frame's current statement S stands in its cycle.
+  // Where a frame's current statement stands in its cycle.
   enum class Phase : std::uint8_t {
     Start,    // about to begin
     Pending,  // its line reported, waiting out the delay of the statement before
@@ -172,18 +214,19 @@ class TZubal_Interpreter : public TZubal_Runtime {
     Finish,   // carried out (a nested list has ended): redraw and messages
   };
   // One statement list being run: its current statement and what that statement waits for.
-  // Only S, C and phase are set on a push (this is the hot path of every call and loop
-  // body); each other field is written by the phase that later reads it.
+  // Only statement, scope and phase are set on a push (this is the hot path of every call
+  // and loop body); each other field is written by the phase that later reads it.
   struct Frame {
-    Frame(TZubal_Program* s, TZubal_Program_Top* c) : S(s), C(c), phase(Phase::Start) {}
-    TZubal_Program* S;
-    TZubal_Program_Top* C;
-    std::uint64_t t0;  // when S began (read only when delay > 0)
+    Frame(TZubal_Program* first, TZubal_Program_Top* owner)
+        : statement(first), scope(owner), phase(Phase::Start) {}
+    TZubal_Program* statement;  // the current statement; nil when the list has ended
+    TZubal_Program_Top* scope;  // the program or definition whose body the list belongs to
+    std::uint64_t t0;           // when the statement began (read only when delay > 0)
     union {
       TZubal_Program_Bool* cond;  // AkCond/KymCond: the user condition being run
       std::uint64_t wakeAt;       // Cakaj: the end of the wait
     };
-    std::int32_t delay;  // Delay when S began
+    std::int32_t delay;  // Delay when the statement began
     std::int32_t count;  // Loop: repetitions still to run
     Phase phase;
     bool negate;    // AkCond/KymCond: the sense was NIE JE
@@ -201,8 +244,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // The delay still owed when the program has ended; false when a slice must wait for it.
   bool AwaitLastDelay();
   void ReportLine(const TZubal_Program& s);
-  // Carries out S and sets the phase that follows: true when S is done (Finish), false when
-  // it runs a nested list or waits (the frame may have moved).
+  // Carries out the frame's statement and sets the phase that follows: true when it is done
+  // (Finish), false when it runs a nested list or waits (the frame may have moved).
   bool Perform(Frame& f);
   // The statements that take more than one call of the robot or the room.
   void DoKrok(const TZubal_Program& s);
@@ -232,6 +275,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // The step limit, checked before each statement and empty repetition is counted: true
   // when it is reached (the run is then stopped).
   bool AtStepLimit();
+  // LimitLine from the statement of the innermost frame.
+  void NoteLimitLine();
   // Counts a repetition of a loop with an empty body as a statement; false at the limit.
   bool CountEmptyRepetition();
   bool Push(TZubal_Program* first, TZubal_Program_Top* scope, std::int32_t line);
@@ -257,8 +302,16 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // Sliced only: the slice ends before StatementsBegun passes budgetEnd_ or the clock
   // passes timeEnd_; yieldAt_ is the next count at which to look (no limit on the desktop).
   std::uint64_t yieldAt_ = std::numeric_limits<std::uint64_t>::max();
-  // The smaller of StatementLimit and yieldAt_, so a statement's begin tests one number.
-  std::uint64_t checkpoint_ = std::numeric_limits<std::uint64_t>::max();
+  // The smallest of StatementLimit, yieldAt_ and recordAt_, so a statement's begin tests
+  // one number.
+  std::uint64_t nextCheck_ = std::numeric_limits<std::uint64_t>::max();
+  void SetNextCheck() { nextCheck_ = std::min({StatementLimit, yieldAt_, recordAt_}); }
+  TZubal_Run_Recorder* recorder_ = nullptr;
+  std::uint64_t recordAt_ = std::numeric_limits<std::uint64_t>::max();
+  // Offers the statement of `f` to the recorder when it may be copied there.
+  void Record(const Frame& f);
+  // CaptureState is called from inside the recorder: the frame it stands at.
+  const Frame* recordFrame_ = nullptr;
   std::uint64_t budgetEnd_ = 0;
   // DeadlinePassed reads the clock again once StatementsBegun reaches this.
   std::uint64_t clockAt_ = 0;

@@ -240,8 +240,9 @@ class TZubal_Parser {
 
   // Rewrites Source (already normalised) with every POUZI block replaced by its
   // libraries, found in FirstLibraryFolder or else beside ProgramFileName. Reports messages
-  // 8 and 9.
-  void ExpandLibraries();
+  // 8 and 9. With `namesOnly`, only puts there the names the blocks give, in order; no file is
+  // looked at, Source stays.
+  void ExpandLibraries(std::vector<std::string>* namesOnly = nullptr);
 
   // Compiles one block of Source from `position`; returns its first statement (nil
   // for an empty block) and leaves `position` one before the place where the enclosing reader
@@ -264,6 +265,11 @@ class TZubal_Parser {
 // is no readable regular file, a regular file of the folder whose name matches it ignoring
 // ASCII case. Empty when there is none.
 std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name);
+
+// The library names the POUZI blocks of a program give, in order (a name given twice comes
+// twice), without looking at any file: the libraries a compile of `text` (as CompileAndRun
+// takes it) would look for.
+std::vector<std::string> ZubalLibraryNames(const std::string& text);
 
 // The folders one compile looks for libraries in, in order: `firstFolder` (when not empty)
 // and the folder of `programFileName`. The case-insensitive fallback of ZubalFindLibrary

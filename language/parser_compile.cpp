@@ -96,8 +96,8 @@ class BlockCompiler {
   void StepBackOntoMarker(std::size_t& pos) const;
 
   // The statement compilers; each starts right after its keyword.
-  void Condition(std::size_t& pos, Scope& b, bool isAk);
-  void Opakuj(std::size_t& pos, Scope& b);
+  void Condition(std::size_t& pos, Scope& b, const TZubal_Word& word);
+  void Opakuj(std::size_t& pos, Scope& b, const TZubal_Word& word);
   template <class T>
   void Definition(std::size_t& pos, Scope& b, const TZubal_Word& word);
   void Pouzi(std::size_t& pos);
@@ -152,13 +152,11 @@ bool BlockCompiler::Statement(std::size_t& pos, Scope& b, std::string& word, std
   } else {
     switch (keyword->Kind) {
       case TZubal_Kind::Ak:
-        Condition(pos, b, true);
-        break;
       case TZubal_Kind::Kym:
-        Condition(pos, b, false);
+        Condition(pos, b, *keyword);
         break;
       case TZubal_Kind::Opakuj:
-        Opakuj(pos, b);
+        Opakuj(pos, b, *keyword);
         break;
       case TZubal_Kind::Prikaz:
         Definition<TZubal_Program_Top>(pos, b, *keyword);
@@ -200,17 +198,18 @@ void BlockCompiler::StepBackOntoMarker(std::size_t& pos) const {
 
 // AK  = "AK" ("JE" | "NIE" word) condition ["(" param ")"] "TAK" block ["INAK" block]
 // KYM = "KYM" ("JE" | "NIE" word) condition ["(" param ")"] "ROB" block
-void BlockCompiler::Condition(std::size_t& pos, Scope& b, bool isAk) {
+void BlockCompiler::Condition(std::size_t& pos, Scope& b, const TZubal_Word& word) {
+  const bool isAk = word.Kind == TZubal_Kind::Ak;
   ++pos;
   std::string sense, name, condParam;
   p_.ReadWord(pos, sense, param_);
   ++pos;
-  if (sense == "NIE") {
+  if (sense == kZubalWordNie) {
     p_.ReadWord(pos, word_, param_);
     sense += ' ';
     sense += word_;
     ++pos;
-  } else if (sense != "JE") {
+  } else if (sense != kZubalWordJe) {
     Report(isAk ? kZubalMsgAkForm : kZubalMsgKymJe);
     return;
   }
@@ -218,28 +217,29 @@ void BlockCompiler::Condition(std::size_t& pos, Scope& b, bool isAk) {
   if (condParam.empty()) condParam = kNoConditionParam;
   ++pos;
   p_.ReadWord(pos, word_, param_);
-  if (word_ != (isAk ? "TAK" : "ROB")) {
+  if (word_ != (isAk ? kZubalWordTak : kZubalWordRob)) {
     Report(isAk ? kZubalMsgAkTak : kZubalMsgKymRob);
     return;
   }
   ++pos;
   if (isAk) {
-    auto* node = b.list.Append(Make<TZubal_Program_Ak>("AK", TZubal_Kind::Ak, std::move(sense)));
+    auto* node =
+        b.list.Append(Make<TZubal_Program_Ak>(std::string(word.Text), word.Kind, std::move(sense)));
     node->CondName = std::move(name);
     node->CondParam = std::move(condParam);
     bool thenEndedByInak = false;
-    node->Body = Block(pos, "AK", b.owner, thenEndedByInak, b.depth + 1);
-    if (thenEndedByInak) node->ElseBody = Block(pos, "AK", b.owner, b.elseFlag, b.depth + 1);
+    node->Body = Block(pos, word.Text, b.owner, thenEndedByInak, b.depth + 1);
+    if (thenEndedByInak) node->ElseBody = Block(pos, word.Text, b.owner, b.elseFlag, b.depth + 1);
   } else {
-    auto* node = b.list.Append(Make("KYM", TZubal_Kind::Kym, std::move(sense)));
+    auto* node = b.list.Append(Make(std::string(word.Text), word.Kind, std::move(sense)));
     node->CondName = std::move(name);
     node->CondParam = std::move(condParam);
-    node->Body = Block(pos, "KYM", b.owner, b.elseFlag, b.depth + 1);
+    node->Body = Block(pos, word.Text, b.owner, b.elseFlag, b.depth + 1);
   }
 }
 
 // OPAKUJ = "OPAKUJ" integer "KRAT" block
-void BlockCompiler::Opakuj(std::size_t& pos, Scope& b) {
+void BlockCompiler::Opakuj(std::size_t& pos, Scope& b, const TZubal_Word& word) {
   ++pos;
   std::string count;
   p_.ReadWord(pos, count, param_);
@@ -249,13 +249,13 @@ void BlockCompiler::Opakuj(std::size_t& pos, Scope& b) {
     return;
   }
   p_.ReadWord(pos, word_, param_);
-  if (word_ != "KRAT") {
+  if (word_ != kZubalWordKrat) {
     Report(kZubalMsgOpakujKrat);
     return;
   }
   ++pos;
-  auto* node = b.list.Append(Make("OPAKUJ", TZubal_Kind::Opakuj, std::move(count)));
-  node->Body = Block(pos, "OPAKUJ", b.owner, b.elseFlag, b.depth + 1);
+  auto* node = b.list.Append(Make(std::string(word.Text), word.Kind, std::move(count)));
+  node->Body = Block(pos, word.Text, b.owner, b.elseFlag, b.depth + 1);
 }
 
 // PRIKAZ    = "PRIKAZ" name block
@@ -306,7 +306,7 @@ bool BlockCompiler::EndOrCall(Scope& b, const std::string& word) {
     if (!name.empty() && name != b.name) Report(kZubalMsgCrossed);
     return true;
   }
-  if (word == "INAK") {
+  if (word == kZubalWordInak) {
     b.elseFlag = true;
     return true;
   }

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "language/words.h"
 
 namespace fs = std::filesystem;
 
@@ -148,14 +151,22 @@ bool TZubal_Parser::IncludeLibrary(const std::string& name, TZubal_Library_Folde
   return true;
 }
 
-void TZubal_Parser::ExpandLibraries() {
+std::vector<std::string> ZubalLibraryNames(const std::string& text) {
+  TZubal_Parser parser;
+  parser.Source = text;
+  TZubal_Parser::Normalise(parser.Source);
+  std::vector<std::string> names;
+  parser.ExpandLibraries(&names);
+  return names;
+}
+
+void TZubal_Parser::ExpandLibraries(std::vector<std::string>* namesOnly) {
   // The output is the concatenation of the raw words of Source, with each POUZI block
   // replaced. Raw words concatenate back to the text, so the stretches between blocks are
   // copied whole; a POUZI block starts at a raw word "POUZI": at the start, after a space,
   // and followed by a space or the end.
-  static constexpr std::string_view kPouzi = "POUZI";
   const std::size_t n = Source.size();
-  std::size_t found = Source.find(kPouzi);
+  std::size_t found = Source.find(kZubalWordPouzi);
   if (found == std::string::npos) return;
   std::string output;
   output.reserve(n);
@@ -164,10 +175,10 @@ void TZubal_Parser::ExpandLibraries() {
   std::size_t added = 0;  // bytes the libraries added so far
   while (found != std::string::npos) {
     const bool startsWord = found == 0 || Source[found - 1] == ' ';
-    const std::size_t after = found + kPouzi.size();
+    const std::size_t after = found + kZubalWordPouzi.size();
     const bool endsWord = after == n || Source[after] == ' ';
     if (!startsWord || !endsWord) {
-      found = Source.find(kPouzi, found + 1);
+      found = Source.find(kZubalWordPouzi, found + 1);
       continue;
     }
     output.append(Source, copied, found - copied);
@@ -182,17 +193,22 @@ void TZubal_Parser::ExpandLibraries() {
     while (position <= n) {
       const std::string word = ReadRawWord(position);
       if (word[0] == '*') {
-        if (word == "*" || word == "*POUZI") break;
+        if (word == "*" || std::string_view(word).substr(1) == kZubalWordPouzi) break;
         ReportError(kZubalMsgPouziTerminator, "0");
         continue;
       }
       if (word == " " || word[0] == kZubalMarker) continue;
+      if (namesOnly != nullptr) {
+        namesOnly->push_back(word);
+        continue;
+      }
       // Too much text: nothing will be compiled, so the rest need not be read.
       if (!IncludeLibrary(word, folders, output, added)) return;
     }
     copied = std::min(position - 1, n);
-    found = Source.find(kPouzi, copied);
+    found = Source.find(kZubalWordPouzi, copied);
   }
+  if (namesOnly != nullptr) return;
   output.append(Source, copied, std::string::npos);
   Source = std::move(output);
 }

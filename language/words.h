@@ -63,7 +63,27 @@ struct TZubal_Word {
   // The editor's word list shows the words of groups 1, 2, ... in table order, a blank
   // entry between groups; 0: not in the list.
   std::uint8_t ListGroup;
+  // Its place (1, 2, ...) among the program browser's basic commands; 0: not there.
+  std::uint8_t BrowserPlace;
 };
+
+// The words that code names by their text rather than finding them by kind: the parts of
+// AK, KYM and OPAKUJ and the library word. The table's rows are made of these.
+inline constexpr std::string_view kZubalWordJe = "JE";
+inline constexpr std::string_view kZubalWordNie = "NIE";
+inline constexpr std::string_view kZubalWordTak = "TAK";
+inline constexpr std::string_view kZubalWordInak = "INAK";
+inline constexpr std::string_view kZubalWordRob = "ROB";
+inline constexpr std::string_view kZubalWordKrat = "KRAT";
+inline constexpr std::string_view kZubalWordPouzi = "POUZI";
+
+// Whether a condition's sense, as the compiler keeps it (JE, or NIE and the word after
+// it), is NIE JE, the negated one. Any other word after NIE does not negate.
+inline bool ZubalIsNegatedSense(std::string_view sense) {
+  return sense.size() == kZubalWordNie.size() + 1 + kZubalWordJe.size() &&
+         sense.starts_with(kZubalWordNie) && sense[kZubalWordNie.size()] == ' ' &&
+         sense.ends_with(kZubalWordJe);
+}
 
 // Every word, in the order of the editor's word list (words not in the list last).
 std::span<const TZubal_Word> ZubalWords();

@@ -13,8 +13,10 @@ std::string ZubalVerdictText(const TProgramCheck& check);
 std::string ZubalSummaryText(const TProgramCheck& check, const TUloha& task);
 
 // The page: the task, a table of the class in Slovak alphabetical order of the paths and,
-// for each program that fails, the picture of its first failing room with the differing
-// squares outlined (PNG in data: addresses).
+// for each program that fails, every room it does not solve as the program left it beside
+// its goal, the differing squares outlined in both (PNG in data: addresses, small rooms
+// enlarged), and the program with the lines where it went wrong marked; for a program that
+// solves the task with messages, those messages and the program.
 // `appDir` holds the pictures. Throws TFileError when a picture cannot be read.
 std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCheck>& checks,
                                 const std::string& appDir);

@@ -7,6 +7,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/cmake-common.sh
 seconds="${1:-30}"
 shift || true
 targets=("$@")
@@ -15,9 +16,9 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 jobs="$(nproc)"
 
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DZUBAL_FUZZ=ON -DZUBAL_WITH_WORKBENCH=OFF -DZUBAL_WITH_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target "${targets[@]}"
+zubal_configure build-fuzz RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZUBAL_FUZZ=ON \
+  -DZUBAL_WITH_WORKBENCH=OFF
+zubal_build build-fuzz "$jobs" "${targets[@]}"
 
 mkdir -p build-fuzz/logs
 run_one() {

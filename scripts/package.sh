@@ -5,15 +5,15 @@
 # Prints the package's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/cmake-common.sh
 bash scripts/install-deps.sh dpkg-dev
 export QT_QPA_PLATFORM=offscreen
 # Every hardening Debian knows (here: also -z now, a read-only offset table).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBAL_SANITIZE=OFF \
-  -DZUBAL_WITH_WORKBENCH=ON -DZUBAL_WITH_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+zubal_configure build-package RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@" >/dev/null
-cmake --build build-package --target zubal zubal-run -j"$(nproc)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@"
+zubal_build build-package "$(nproc)" zubal zubal-run zubal-server
 rm -f build-package/zubal_*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 ls "$PWD"/build-package/zubal_*_amd64.deb

@@ -2,6 +2,9 @@
 # Sourced by the screenshot scripts, not run by itself: builds what they take pictures
 # with, and keeps zubal's own settings aside while they do.
 
+# shellcheck source=scripts/cmake-common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/cmake-common.sh"
+
 # Removed when the script ends.
 screenshot_cleanup=()
 screenshot_ini=""
@@ -19,14 +22,14 @@ screenshot_end() {
 }
 trap screenshot_end EXIT
 
-# screenshot_build ROOT BUILD TARGET...: builds the targets when BUILD/bin lacks one.
+# screenshot_build BUILD TARGET...: builds the targets when BUILD/bin lacks one.
 screenshot_build() {
-  local root="$1" build="$2" target
-  shift 2
+  local build="$1" target
+  shift
   for target in "$@"; do
     if [ ! -x "$build/bin/$target" ]; then
-      cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-      cmake --build "$build" --target "$@" -j2
+      zubal_configure "$build" RelWithDebInfo
+      zubal_build "$build" 2 "$@"
       return
     fi
   done

@@ -14,7 +14,7 @@ build="${1:-$root/build}"
 docs="$(cd "${2:-$root/docs}" && pwd)"
 source "$root/scripts/screenshot-common.sh"
 
-screenshot_build "$root" "$build" zubal
+screenshot_build "$build" zubal
 build="$(cd "$build" && pwd)"
 
 # The square example with a word where the number of steps belongs (line 7).

@@ -15,7 +15,7 @@ example="$root/examples/04_ak_tehly.zpp"
 docs="$(dirname "$out")"
 source "$root/scripts/screenshot-common.sh"
 
-screenshot_build "$root" "$build" zubal docs_pictures
+screenshot_build "$build" zubal docs_pictures
 screenshot_settings "$build" '[Tips]\r\nShowTips=FALSE\r\n'
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '

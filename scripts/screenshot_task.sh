@@ -10,7 +10,7 @@ class="$(mktemp -d)"
 source "$root/scripts/screenshot-common.sh"
 screenshot_cleanup+=("$class")
 
-screenshot_build "$root" "$build" zubal zubal-run
+screenshot_build "$build" zubal zubal-run
 
 crlf() { printf '%s\r\n' "$@"; }
 # A small class: one solution, a staircase one step short, a row of single bricks, a
@@ -23,7 +23,8 @@ crlf "{ Peter }" "KYM JE VOLNO ROB" "  POLOZ" "  KROK" "*KYM" > "$class/peter.zp
 crlf "{ Zuzka }" "PRIKAZ SCHOD" "  POLOZ" "  SCHOD" "*PRIKAZ" SCHOD > "$class/zuzka.zpp"
 crlf "{ Jozko }" "POLOZ KROK" "OPAKUJ KRAT POLOZ" > "$class/jozko.zpp"
 
-"$build/bin/zubal-run" --task "$task" --report "$class/trieda.html" "$class"/*.zpp || true
+# From the class's folder, so that the report names the pupils' files as a teacher would.
+(cd "$class" && "$build/bin/zubal-run" --task "$task" --report trieda.html -- *.zpp) || true
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=900,1250 \
   --screenshot="$root/docs/task-report.png" "file://$class/trieda.html" 2>/dev/null
 echo "$root/docs/task-report.png"

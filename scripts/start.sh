@@ -2,8 +2,8 @@
 # Installs what is missing, builds the workbench and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/cmake-common.sh
 bash scripts/install-deps.sh
-cmake -S . -B build-app -DCMAKE_BUILD_TYPE=Release -DZUBAL_SANITIZE=OFF -DZUBAL_WITH_WORKBENCH=ON \
-  -DZUBAL_WITH_BENCHMARKS=OFF >/dev/null
-cmake --build build-app --target zubal zubal-run -j"$(nproc)"
+zubal_configure build-app Release
+zubal_build build-app "$(nproc)" zubal zubal-run
 exec build-app/bin/zubal "$@"

@@ -6,10 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The core in WebAssembly (quick when it is built already).
 if [ -f scripts/build-web-core.sh ]; then bash scripts/build-web-core.sh; fi
+source scripts/npm-common.sh
+zubal_npm_packages web
 cd web
-if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
-  npm ci --no-audit --no-fund --loglevel=error
-  touch node_modules
-fi
 node app/build.mjs
 node tests/e2e.mjs

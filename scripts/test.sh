@@ -4,18 +4,17 @@
 # UndefinedBehaviorSanitizer (the headless layers); then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/cmake-common.sh
 bash scripts/install-deps.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBAL_SANITIZE=OFF \
-  -DZUBAL_WITH_WORKBENCH=ON -DZUBAL_WITH_BENCHMARKS=ON >/dev/null
-cmake --build build -j"$jobs"
+zubal_configure build RelWithDebInfo -DZUBAL_WITH_BENCHMARKS=ON
+zubal_build build "$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZUBAL_SANITIZE=ON \
-  -DZUBAL_WITH_WORKBENCH=OFF -DZUBAL_WITH_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan -j"$jobs"
+zubal_configure build-asan Debug -DZUBAL_SANITIZE=ON -DZUBAL_WITH_WORKBENCH=OFF
+zubal_build build-asan "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 if [ -f scripts/build-web-core.sh ]; then bash scripts/build-web-core.sh; fi
+source scripts/npm-common.sh
+zubal_npm_packages web
 cd web
-[ -d node_modules ] || npm ci --no-audit --no-fund
 node app/build.mjs
 exec node tools/serve.mjs dist "${1:-8080}"

@@ -38,7 +38,8 @@ void CheckOne(const TUloha& task, TTaskChecker& checker, TProgramCheck& check) {
     return;
   }
   try {
-    check.Result = checker.Check(ZubalProgramFileText(bytes), check.FileName);
+    check.Text = ZubalProgramFileText(bytes);
+    check.Result = checker.Check(check.Text, check.FileName);
   } catch (const std::exception& e) {
     // Only exhaustion of the machine gets here; the other programs go on.
     check.FileError = std::string("kontrola zlyhala: ") + e.what();

@@ -15,6 +15,7 @@ struct TUloha;
 
 struct TProgramCheck {
   std::string FileName;  // as given
+  std::string Text;      // the program as checked: code page 1250, CR LF; empty when unread
   // Empty when the program was checked; else why not (UTF-8): the file cannot be read.
   std::string FileError;
   TCheckResult Result;

@@ -4,6 +4,7 @@
 
 #include "language/cp1250.h"
 #include "tasks/room_snapshot.h"
+#include "world/direction_names.h"
 #include "world/room_compare.h"
 
 namespace {
@@ -31,11 +32,6 @@ std::string StackText(const TCell& a, const TCell& b) {
 }
 
 }  // namespace
-
-const char* ZubalDirectionName(std::int8_t direction) {
-  static const char* const kNames[] = {"JUH", "ZAPAD", "SEVER", "VYCHOD"};
-  return kNames[direction & 3];
-}
 
 std::vector<TGoalDifference> ZubalCompareGoal(const TRoomSnapshot& room, const TRoomSnapshot& goal,
                                               bool checkDirection) {

@@ -31,6 +31,3 @@ struct TGoalDifference {
 // the room reaches the goal.
 std::vector<TGoalDifference> ZubalCompareGoal(const TRoomSnapshot& room, const TRoomSnapshot& goal,
                                               bool checkDirection);
-
-// "JUH", "ZAPAD", "SEVER", "VYCHOD" for directions 0 to 3.
-const char* ZubalDirectionName(std::int8_t direction);

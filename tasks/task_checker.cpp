@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "execution/interpreter.h"
@@ -10,6 +12,7 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/runtime.h"
+#include "language/words.h"
 #include "tasks/task_file.h"
 #include "world/engine.h"
 
@@ -63,9 +66,10 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
   TRuntime(TTaskChecker& checker, TZubal_Interpreter& interpreter, TCheckResult& result)
       : checker_(checker), interpreter_(interpreter), result_(result) {}
 
-  // Where the current messages go, and what counts those left out.
+  // Where the current messages go, what counts those left out, and the line of the first.
   std::vector<std::string>* Messages = nullptr;
   std::uint64_t* MessagesCut = nullptr;
+  std::int32_t* Line = nullptr;
   bool TooDeep = false;
   bool Executed = false;
 
@@ -87,6 +91,7 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       ResetConditionResults(parser.Root.get());
       Messages = &outcome.Messages;
       MessagesCut = &outcome.MessagesCut;
+      Line = &outcome.Line;
       TooDeep = false;
       interpreter_.Deadline = checker_.TimeLimitMs == 0
                                   ? TZubal_Run_Host::kNoDeadline
@@ -104,6 +109,9 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
                     : TooDeep                       ? TRoomEnd::TooDeep
                                                     : TRoomEnd::Ended;
       outcome.Final = TRoomSnapshot::Of(*room);
+      if (outcome.End == TRoomEnd::StepLimit && outcome.Line == 0) {
+        outcome.Line = interpreter_.LimitLine;
+      }
       if (outcome.End == TRoomEnd::Stopped) break;
       outcome.Differences = ZubalCompareGoal(outcome.Final, taskRoom.Goal, taskRoom.CheckDirection);
       outcome.Solved = outcome.End == TRoomEnd::Ended && outcome.Differences.empty();
@@ -153,9 +161,9 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   stopRequested_ = false;
   if (!task_.Library.empty() && !ZubalProgramUsesLibrary(text, task_.Library)) {
     result.Status = TCheckStatus::NoLibrary;
-    result.CompileMessages.push_back(Utf8ToCp1250("Úloha chce, aby program použil knižnicu " +
-                                                  Cp1250ToUtf8(task_.Library) + ": napíš POUZI " +
-                                                  Cp1250ToUtf8(task_.Library) + " *"));
+    result.CompileMessages.push_back(Utf8ToCp1250(
+        "Úloha chce, aby program použil knižnicu " + Cp1250ToUtf8(task_.Library) + ": napíš " +
+        std::string(kZubalWordPouzi) + " " + Cp1250ToUtf8(task_.Library) + " *"));
     return result;
   }
   const std::string taskFolder = TaskFolder(task_);
@@ -174,6 +182,7 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   TRuntime runtime(*this, interpreter, result);
   runtime.Messages = &result.CompileMessages;
   runtime.MessagesCut = &result.CompileMessagesCut;
+  runtime.Line = &result.CompileLine;
   parser.OnError = [&runtime](int code, int line, const std::string& message) {
     if (code == -1 && line == -1) return;  // the list starts empty anyway
     if (code == kZubalMsgRunTooDeep) runtime.TooDeep = true;
@@ -182,6 +191,7 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
     } else {
       ++*runtime.MessagesCut;
     }
+    if (runtime.Messages->size() == 1 && line > 0) *runtime.Line = line;
   };
   parser.Runtime = &runtime;
 
@@ -219,7 +229,7 @@ bool ZubalProgramUsesLibrary(const std::string& text, const std::string& library
     position = end + 1;
     if (word.empty() || word.front() == kZubalMarker) continue;
     if (!inBlock) {
-      inBlock = word == "POUZI";
+      inBlock = word == kZubalWordPouzi;
     } else if (word.front() == '*') {
       inBlock = false;
     } else if (word == wanted) {

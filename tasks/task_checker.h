@@ -37,6 +37,9 @@ struct TRoomOutcome {
   // MessagesCut counts the rest.
   std::vector<std::string> Messages;
   std::uint64_t MessagesCut = 0;
+  // The program's line where the room went wrong, for a report that marks it: the first
+  // message's line, else (at the step limit) the line the run was stopped before; 0: none.
+  std::int32_t Line = 0;
   std::vector<TGoalDifference> Differences;
   TRoomSnapshot Final;
 };
@@ -53,6 +56,7 @@ struct TCheckResult {
   TCheckStatus Status = TCheckStatus::NotSolved;
   std::vector<std::string> CompileMessages;  // cp1250, also the NoLibrary message; bounded
   std::uint64_t CompileMessagesCut = 0;      // as a room's Messages
+  std::int32_t CompileLine = 0;              // the first compile message's line; 0: none
   std::vector<TRoomOutcome> Rooms;           // one per task room
   std::size_t RoomsSolved = 0;
   std::uint64_t Steps = 0;        // of all rooms run

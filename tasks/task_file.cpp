@@ -10,6 +10,7 @@
 #include "language/parser.h"
 #include "tasks/goal_compare.h"
 #include "tasks/task_file_text.h"
+#include "world/direction_names.h"
 #include "world/profile_text.h"
 
 namespace {
@@ -187,11 +188,19 @@ bool LeavesFolder(const std::string& cp1250Name) {
 
 std::optional<std::int8_t> ParseDirection(std::string text) {
   for (char& c : text) c = AsciiUpper(c);
-  static const char* const kNames[] = {"JUH", "ZAPAD", "SEVER", "VYCHOD"};
-  for (std::int8_t d = 0; d < 4; ++d) {
-    if (text == kNames[d]) return d;
+  return ZubalDirectionOf(text);
+}
+
+// "má byť JUH, ZAPAD, SEVER alebo VYCHOD"
+std::string DirectionExpected() {
+  const auto& names = kZubalDirectionNames;
+  std::string text = "má byť ";
+  for (std::size_t d = 0; d + 1 < names.size(); ++d) {
+    text += names[d];
+    text += d + 2 < names.size() ? ", " : " alebo ";
   }
-  return std::nullopt;
+  text += names.back();
+  return text;
 }
 
 std::optional<bool> ParseFlag(const std::string& text) {
@@ -289,7 +298,7 @@ TUloha ZubalParseTask(const std::filesystem::path& fileName, std::string_view by
       if (!ini.HasKey(section, key)) continue;
       const std::string text = ini.ReadString(section, key, "");
       const auto direction = ParseDirection(text);
-      if (!direction) fault.BadValue(section, key, text, "má byť JUH, ZAPAD, SEVER alebo VYCHOD");
+      if (!direction) fault.BadValue(section, key, text, DirectionExpected());
       pose->Direction = *direction;
     }
     room.CheckDirection = checkDirection;

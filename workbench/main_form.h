@@ -42,7 +42,7 @@ class TProgramBrowser;
 class TRoomRenderer;
 class TRoomTools;
 class TRunTimeline;
-struct TRunHistory;
+class TRunHistory;
 class TSettingsDlg;
 class TNewRoomDlg;
 class TPreviewForm;

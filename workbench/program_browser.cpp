@@ -2,17 +2,52 @@
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "language/cp1250.h"
 #include "language/parser.h"
+#include "language/words.h"
 #include "workbench/browser_images.h"
 
 namespace {
 
 QString Text(const std::string& cp1250) {
   return QString::fromStdString(Cp1250ToUtf8(cp1250));
+}
+
+// The words joined by blanks (an empty word still gets its blanks); at least one word.
+QString Joined(std::initializer_list<std::string_view> words) {
+  std::string text;
+  for (const std::string_view word : words) {
+    text += word;
+    text += ' ';
+  }
+  text.pop_back();
+  return Text(text);
+}
+
+// The words of the word table that have a place among the basic commands, in small
+// letters, in their places.
+const QStringList& BasicCommands() {
+  static const QStringList commands = [] {
+    std::vector<const TZubal_Word*> words;
+    for (const TZubal_Word& word : ZubalWords()) {
+      if (word.BrowserPlace != 0) words.push_back(&word);
+    }
+    std::ranges::sort(words, {}, [](const TZubal_Word* word) { return word->BrowserPlace; });
+    QStringList list;
+    for (const TZubal_Word* word : words) {
+      list << QString::fromLatin1(word->Text.data(), static_cast<qsizetype>(word->Text.size()))
+                  .toLower();
+    }
+    return list;
+  }();
+  return commands;
 }
 
 // The label of a statement: the keyword and what tells the statement apart, but never a
@@ -23,11 +58,11 @@ QString StatementLabel(const TZubal_Program& node) {
     case TZubal_Kind::Program:
       return QStringLiteral("Tento program");
     case TZubal_Kind::Opakuj:
-      return Text(c + ' ' + node.Param + " KRAT");
+      return Joined({c, node.Param, kZubalWordKrat});
     case TZubal_Kind::Kym:
-      return Text(c + ' ' + node.Param + ' ' + node.CondName + " ROB");
+      return Joined({c, node.Param, node.CondName, kZubalWordRob});
     case TZubal_Kind::Ak:
-      return Text(c + ' ' + node.Param + ' ' + node.CondName + " TAK");
+      return Joined({c, node.Param, node.CondName, kZubalWordTak});
     case TZubal_Kind::Prikaz:
     case TZubal_Kind::Podmienka:
       return Text(c + ' ' + node.Param);
@@ -71,10 +106,7 @@ void TProgramBrowser::Fill(const TZubal_Program_Top& root) {
   // large program does not update the view item by item.
   QTreeWidgetItem* basic =
       newItem(nullptr, QStringLiteral("Základné príkazy"), BrowserPictureBasicCommands);
-  for (const char* command : {"krok", "vlavo", "vpravo", "poloz", "zober", "oznac", "odznac",
-                              "opakuj", "kym", "ak", "pomaly", "rychlo"}) {
-    newItem(basic, QString::fromLatin1(command), BrowserPictureStatement);
-  }
+  for (const QString& command : BasicCommands()) newItem(basic, command, BrowserPictureStatement);
 
   // Statement walk. Nesting is bounded by the compiler, but an explicit stack costs no
   // more than recursion and does not depend on that bound. Each entry is a chain and the

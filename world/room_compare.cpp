@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "world/direction_names.h"
 #include "world/engine.h"
 
 namespace {
@@ -76,10 +77,9 @@ std::vector<std::string> ZubalCompareRooms(const TMiestnost& room, const TMiestn
 }
 
 std::string ZubalPoseLine(const TMiestnost& room) {
-  static const char* const kDirections[] = {"JUH", "ZAPAD", "SEVER", "VYCHOD"};
   const TZubal& z = *room.Vozad;
   return "Zubal: X=" + std::to_string(z.X + 1) + " Y=" + std::to_string(z.Y + 1) +
-         " smer=" + kDirections[z.Direction & 3];
+         " smer=" + ZubalDirectionName(z.Direction);
 }
 
 std::string ZubalSquareText(std::int32_t x, std::int32_t y) {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "server/services/class_service.h"
-#include "server/services/slovak_order.h"
+#include "tasks/slovak_collation.h"
 
 namespace {
 

@@ -62,6 +62,24 @@ TSubmissionWithVerdict ReadSubmission(const TSqliteStatement& s) {
   return r;
 }
 
+// A lease or a verdict lost in a power cut costs only a check done again (the job stays
+// in the database until its verdict is stored), so these commits skip the disk flush
+// that every answered submission waits for.
+class TRelaxedSync {
+ public:
+  explicit TRelaxedSync(TSqliteDb& db) : db_(db) { db_.Exec("PRAGMA synchronous=NORMAL"); }
+  ~TRelaxedSync() {
+    try {
+      db_.Exec("PRAGMA synchronous=FULL");
+    } catch (const TStorageError&) {
+      // The connection is broken; its next statement reports it.
+    }
+  }
+
+ private:
+  TSqliteDb& db_;
+};
+
 void InsertFiles(TSqliteDb& db, TId task, const std::vector<TTaskFile>& files) {
   for (const TTaskFile& f : files) {
     TSqliteStatement(db, "INSERT INTO task_files(task_id, name, bytes) VALUES(?1, ?2, ?3)")
@@ -80,6 +98,10 @@ TSqliteStorage::TSqliteStorage(const std::string& file) : db_(std::make_unique<T
   db_->Exec("PRAGMA synchronous=FULL");
   db_->Exec("PRAGMA foreign_keys=ON");
   ZubalMigrateSqlite(*db_);
+  // Reads go through a connection of their own: in WAL mode they see every committed
+  // write and never wait for the writer's disk flush.
+  reader_ = std::make_unique<TSqliteDb>(file);
+  reader_->Exec("PRAGMA query_only=ON");
 }
 
 TSqliteStorage::~TSqliteStorage() = default;
@@ -102,16 +124,16 @@ void TSqliteStorage::SetTeacherPassword(TId teacher, const std::string& password
 }
 
 std::optional<TTeacher> TSqliteStorage::FindTeacher(const std::string& name) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, "SELECT id, name, password_hash FROM teachers WHERE name = ?1");
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_, "SELECT id, name, password_hash FROM teachers WHERE name = ?1");
   s.Bind(1, name);
   if (!s.Step()) return std::nullopt;
   return TTeacher{s.Int(0), s.Text(1), s.Text(2)};
 }
 
 std::int64_t TSqliteStorage::CountTeachers() {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, "SELECT COUNT(*) FROM teachers");
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_, "SELECT COUNT(*) FROM teachers");
   s.Step();
   return s.Int(0);
 }
@@ -131,8 +153,8 @@ void TSqliteStorage::AddSession(const TSession& session) {
 }
 
 std::optional<TSession> TSqliteStorage::FindSession(const std::string& tokenHash, TTimeMs now) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_,
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
                      "SELECT token_hash, role, subject, class_id, csrf, expires FROM sessions "
                      "WHERE token_hash = ?1 AND expires > ?2");
   s.Bind(1, tokenHash).Bind(2, now);
@@ -165,16 +187,17 @@ TClass TSqliteStorage::AddClass(TId teacher, const std::string& name, const std:
 }
 
 std::optional<TClass> TSqliteStorage::GetClass(TId id) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, Sql("SELECT ", kClassColumns, " FROM classes WHERE id = ?1").c_str());
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
+                     Sql("SELECT ", kClassColumns, " FROM classes WHERE id = ?1").c_str());
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
   return ReadClass(s);
 }
 
 std::optional<TClass> TSqliteStorage::FindClassByCode(const std::string& joinCode) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_,
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
                      Sql("SELECT ", kClassColumns, " FROM classes WHERE join_code = ?1").c_str());
   s.Bind(1, joinCode);
   if (!s.Step()) return std::nullopt;
@@ -182,9 +205,9 @@ std::optional<TClass> TSqliteStorage::FindClassByCode(const std::string& joinCod
 }
 
 std::vector<TClass> TSqliteStorage::ClassesOfTeacher(TId teacher) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readMutex_);
   TSqliteStatement s(
-      *db_,
+      *reader_,
       Sql("SELECT ", kClassColumns, " FROM classes WHERE teacher_id = ?1 ORDER BY id").c_str());
   s.Bind(1, teacher);
   std::vector<TClass> out;
@@ -213,17 +236,17 @@ std::vector<TPupil> TSqliteStorage::AddPupils(
 }
 
 std::optional<TPupil> TSqliteStorage::GetPupil(TId id) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, Sql("SELECT ", kPupilColumns, " FROM pupils WHERE id = ?1").c_str());
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_, Sql("SELECT ", kPupilColumns, " FROM pupils WHERE id = ?1").c_str());
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
   return ReadPupil(s);
 }
 
 std::optional<TPupil> TSqliteStorage::FindPupil(TId classId, const std::string& name) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readMutex_);
   TSqliteStatement s(
-      *db_,
+      *reader_,
       Sql("SELECT ", kPupilColumns, " FROM pupils WHERE class_id = ?1 AND name = ?2").c_str());
   s.Bind(1, classId).Bind(2, name);
   if (!s.Step()) return std::nullopt;
@@ -231,9 +254,10 @@ std::optional<TPupil> TSqliteStorage::FindPupil(TId classId, const std::string& 
 }
 
 std::vector<TPupil> TSqliteStorage::PupilsOfClass(TId classId) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readMutex_);
   TSqliteStatement s(
-      *db_, Sql("SELECT ", kPupilColumns, " FROM pupils WHERE class_id = ?1 ORDER BY id").c_str());
+      *reader_,
+      Sql("SELECT ", kPupilColumns, " FROM pupils WHERE class_id = ?1 ORDER BY id").c_str());
   s.Bind(1, classId);
   std::vector<TPupil> out;
   while (s.Step()) out.push_back(ReadPupil(s));
@@ -280,17 +304,18 @@ TTask TSqliteStorage::AddTask(const TTask& task, const std::vector<TTaskFile>& f
 }
 
 std::optional<TTask> TSqliteStorage::GetTask(TId id) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, Sql("SELECT ", kTaskColumns, " FROM tasks WHERE id = ?1").c_str());
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_, Sql("SELECT ", kTaskColumns, " FROM tasks WHERE id = ?1").c_str());
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
   return ReadTask(s);
 }
 
 std::vector<TTask> TSqliteStorage::TasksOfTeacher(TId teacher) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readMutex_);
   TSqliteStatement s(
-      *db_, Sql("SELECT ", kTaskColumns, " FROM tasks WHERE teacher_id = ?1 ORDER BY id").c_str());
+      *reader_,
+      Sql("SELECT ", kTaskColumns, " FROM tasks WHERE teacher_id = ?1 ORDER BY id").c_str());
   s.Bind(1, teacher);
   std::vector<TTask> out;
   while (s.Step()) out.push_back(ReadTask(s));
@@ -298,8 +323,9 @@ std::vector<TTask> TSqliteStorage::TasksOfTeacher(TId teacher) {
 }
 
 std::vector<TTaskFile> TSqliteStorage::TaskFiles(TId task) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, "SELECT name, bytes FROM task_files WHERE task_id = ?1 ORDER BY name");
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
+                     "SELECT name, bytes FROM task_files WHERE task_id = ?1 ORDER BY name");
   s.Bind(1, task);
   std::vector<TTaskFile> out;
   while (s.Step()) out.push_back(TTaskFile{s.Text(0), s.Text(1)});
@@ -371,8 +397,8 @@ void TSqliteStorage::SetAssignment(const TAssignment& a) {
 }
 
 std::optional<TAssignment> TSqliteStorage::GetAssignment(TId task, TId classId) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_,
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
                      "SELECT task_id, class_id, open, deadline, changed FROM assignments "
                      "WHERE task_id = ?1 AND class_id = ?2");
   s.Bind(1, task).Bind(2, classId);
@@ -381,8 +407,8 @@ std::optional<TAssignment> TSqliteStorage::GetAssignment(TId task, TId classId) 
 }
 
 std::vector<TAssignment> TSqliteStorage::AssignmentsOfClass(TId classId) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_,
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
                      "SELECT task_id, class_id, open, deadline, changed FROM assignments "
                      "WHERE class_id = ?1 ORDER BY task_id");
   s.Bind(1, classId);
@@ -406,8 +432,8 @@ void TSqliteStorage::MarkOpened(TId classId, TId pupil, TId task, TTimeMs now) {
 }
 
 std::vector<TProgress> TSqliteStorage::ProgressOfClass(TId classId) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_,
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
                      "SELECT class_id, pupil_id, task_id, state, tries, opened, last_submitted, "
                      "solved FROM progress WHERE class_id = ?1 ORDER BY pupil_id, task_id");
   s.Bind(1, classId);
@@ -458,16 +484,16 @@ TSubmission TSqliteStorage::AddSubmission(const TSubmission& submission, std::in
 }
 
 std::optional<TSubmissionWithVerdict> TSqliteStorage::GetSubmission(TId id) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, (std::string(kSubmissionSelect) + "WHERE s.id = ?1").c_str());
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_, (std::string(kSubmissionSelect) + "WHERE s.id = ?1").c_str());
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
   return ReadSubmission(s);
 }
 
 std::vector<TSubmissionWithVerdict> TSqliteStorage::SubmissionsOfPupil(TId pupil, TId task) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_,
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
                      (std::string(kSubmissionSelect) +
                       "WHERE s.pupil_id = ?1 AND (?2 = 0 OR s.task_id = ?2) ORDER BY s.id DESC")
                          .c_str());
@@ -478,8 +504,8 @@ std::vector<TSubmissionWithVerdict> TSqliteStorage::SubmissionsOfPupil(TId pupil
 }
 
 std::int64_t TSqliteStorage::CountSubmissionsSince(TId pupil, TTimeMs since) {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_,
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
                      "SELECT COUNT(*) FROM submissions WHERE pupil_id = ?1 AND created >= ?2");
   s.Bind(1, pupil).Bind(2, since);
   s.Step();
@@ -489,6 +515,7 @@ std::int64_t TSqliteStorage::CountSubmissionsSince(TId pupil, TTimeMs since) {
 std::optional<TJob> TSqliteStorage::TakeJob(const std::string& worker, TTimeMs now,
                                             TTimeMs leaseMs) {
   std::lock_guard lock(mutex_);
+  const TRelaxedSync relaxed(*db_);
   TSqliteTransaction transaction(*db_);
   TJob job;
   {
@@ -512,6 +539,7 @@ std::optional<TJob> TSqliteStorage::TakeJob(const std::string& worker, TTimeMs n
 
 bool TSqliteStorage::FinishJob(const TJob& job, const TVerdict& verdict) {
   std::lock_guard lock(mutex_);
+  const TRelaxedSync relaxed(*db_);
   TSqliteTransaction transaction(*db_);
   {
     TSqliteStatement s(*db_, "SELECT worker, lease_until FROM jobs WHERE id = ?1");
@@ -562,8 +590,8 @@ void TSqliteStorage::ReleaseAllJobs() {
 }
 
 std::int64_t TSqliteStorage::CountJobs() {
-  std::lock_guard lock(mutex_);
-  TSqliteStatement s(*db_, "SELECT COUNT(*) FROM jobs");
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_, "SELECT COUNT(*) FROM jobs");
   s.Step();
   return s.Int(0);
 }

@@ -1,7 +1,8 @@
-// The embedded storage: one SQLite file in the data folder, in WAL mode, every commit
-// synchronised to disk (an answered submission survives a crash and a power cut). One
-// connection serves every thread in turn: SQLite has one writer at a time anyway, and the
-// queue's takes are then trivially exclusive (the single-writer queue).
+// The embedded storage: one SQLite file in the data folder, in WAL mode, every commit of
+// what people hand in synchronised to disk (an answered submission survives a crash and a
+// power cut). One connection writes for every thread in turn: SQLite has one writer at a
+// time anyway, and the queue's takes are then trivially exclusive (the single-writer
+// queue). A second connection reads.
 #pragma once
 
 #include <memory>
@@ -70,8 +71,10 @@ class TSqliteStorage : public TStorage {
   void Backup(const std::string& file) override;
 
  private:
-  std::mutex mutex_;
+  std::mutex mutex_;  // the writer
   std::unique_ptr<TSqliteDb> db_;
+  std::mutex readMutex_;
+  std::unique_ptr<TSqliteDb> reader_;
 };
 
 // Copies the database `from` (a backup) over `to`, page by page through SQLite's backup

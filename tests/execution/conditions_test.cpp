@@ -3,6 +3,7 @@
 
 #include "tests/execution/fake_host.h"
 #include "tests/test_names.h"
+#include "world/direction_names.h"
 
 namespace {
 
@@ -57,6 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Sensors, SensorTest,
                                   (c.marked ? "_OnMark_" : "_") + c.sense + "_" + c.name + "_" +
                                   c.parameter;
                          }));
+
+// The world's direction names are the language's direction sensors: each is true exactly
+// when the robot faces the direction of that name.
+TEST(Conditions, DirectionNamesAreTheDirectionSensors) {
+  for (std::int8_t facing = 0; facing < 4; ++facing) {
+    for (std::int8_t named = 0; named < 4; ++named) {
+      Machine m;
+      m.robot().Direction = facing;
+      const std::string name = ZubalDirectionName(named);
+      EXPECT_EQ(m.interp.EvaluateCondition("JE", name, "0", nullptr, 1), facing == named)
+          << name << " facing " << int{facing};
+      EXPECT_TRUE(m.messages.empty()) << name;
+    }
+  }
+}
 
 TEST(Conditions, TehlaWithABadCountReportsAndTestsTheTop) {
   Machine m;

@@ -365,6 +365,32 @@ TEST(Interpreter, DeadlineEndsWaitsAndEndlessLoopsAsTheStepLimitDoes) {
   EXPECT_EQ(inTime.robot().Y, 1);
 }
 
+// Where a limit stopped the run, for a report that marks the line: the statement or the
+// loop it stopped before.
+TEST(Interpreter, LimitLineIsWhereTheLimitStopped) {
+  struct Case {
+    Lines program;
+    std::uint64_t steps, deadline;
+    std::int32_t line;
+  };
+  for (const Case& c : {Case{{"KROK", "KYM JE VOLNO ROB *"}, 1000, 0, 2},
+                        // OPAKUJ, KROK, KROK: stopped before the third KROK.
+                        Case{{"OPAKUJ 5 KRAT", "KROK", "*"}, 3, 0, 2},
+                        // The definition counts too, then A, VLAVO, A, VLAVO, ...: the
+                        // eleventh statement is a VLAVO, the twelfth an A.
+                        Case{{"PRIKAZ A", "VLAVO", "A", "*", "A"}, 10, 0, 2},
+                        Case{{"PRIKAZ A", "VLAVO", "A", "*", "A"}, 11, 0, 3},
+                        Case{{"KROK", "CAKAJ(X7FFFFFFF)", "KROK"}, 1000, 5000, 2},
+                        Case{{"KROK", "KROK"}, 1000, 0, 0}}) {
+    SCOPED_TRACE(c.program.back());
+    Machine m;
+    m.interp.StatementLimit = c.steps;
+    if (c.deadline > 0) m.interp.Deadline = c.deadline;
+    m.Run(c.program);
+    EXPECT_EQ(m.interp.LimitLine, c.line);
+  }
+}
+
 TEST(Interpreter, CompileErrorsRunNothing) {
   Machine m;
   m.Run(Lines{"KROK", "KROK(X)"});

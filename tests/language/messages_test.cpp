@@ -189,10 +189,16 @@ TEST(Collector, MoreMessagesTextNamesTheCount) {
   EXPECT_EQ(Cp1250ToUtf8(ZubalMoreMessagesText(999900)), "… a ďalšie hlásenia: 999900");
 }
 
+// Reports without a sink are dropped, not kept for a sink given later.
 TEST(Collector, WithoutSinkDropsEverything) {
   TZubal_Parser_Error collector;
   collector.Report(13, 2, "a");
   collector.Report(-1, -1, "");
+  ListSink sink;
+  collector.Sink = &sink;
+  collector.Report(13, 4, "b");
+  EXPECT_EQ(sink.lines, std::vector<std::string>{ZubalFormatMessage(13, 4, "b")});
+  EXPECT_EQ(sink.clears, 0);
 }
 
 TEST(Collector, TwoBadKrokParametersAreListedInOrderAndNothingRuns) {

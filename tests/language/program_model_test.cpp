@@ -97,8 +97,16 @@ TEST(ProgramModel, MillionDeepElseChainIsDestroyedIteratively) {
   EXPECT_EQ(destroyed, kMillion);
 }
 
-TEST(ProgramModel, DestroyTreeAcceptsNil) {
+TEST(ProgramModel, DestroyTreeDestroysEveryChainAndNilIsNothing) {
+  destroyed = 0;
+  auto ak = std::make_unique<CountedAk>();
+  ak->Body = std::make_unique<Counted>();
+  ak->ElseBody = std::make_unique<Counted>();
+  ak->ElseBody->Next = std::make_unique<Counted>();
+  ZubalDestroyTree(std::move(ak));
+  EXPECT_EQ(destroyed, 4);
   ZubalDestroyTree(nullptr);
+  EXPECT_EQ(destroyed, 4);
 }
 
 }  // namespace

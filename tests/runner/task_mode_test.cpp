@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -226,12 +228,13 @@ TEST_F(TaskMode, ReportAndCsv) {
     at = html.find(path + "</", at);
     EXPECT_EQ(html.rfind("<tr><td>", at), html.rfind("<tr><td>", html.find("</tr>", at))) << path;
   }
-  // A picture for each program learnt by heart; the missing file has none.
+  // Two pictures for each program learnt by heart (its second room and that room's goal); the
+  // missing file has none.
   std::size_t pictures = 0;
   for (std::size_t p = 0; (p = html.find("data:image/png;base64,", p)) != std::string::npos; ++p) {
     ++pictures;
   }
-  EXPECT_EQ(pictures, 3u);
+  EXPECT_EQ(pictures, 6u);
   EXPECT_NE(html.find("Štvorec (3, 7): chýba značka."), std::string::npos);
   EXPECT_EQ(html.find("src=\"http"), std::string::npos);  // nothing fetched from elsewhere
 
@@ -249,6 +252,39 @@ TEST_F(TaskMode, ReportAndCsv) {
     EXPECT_EQ(row, expected);
   }
   EXPECT_FALSE(std::getline(rows, row));
+}
+
+// For a program that fails, every room it does not solve beside its goal, large enough to
+// read, and the program with the lines where it went wrong marked.
+TEST_F(TaskMode, ReportShowsEveryFailingRoomAndTheProgram) {
+  Write("zle.zpp", "KROK\r\nSKOC\r\nOZNAC\r\n");
+  const Result r = RunTask({"--task", kTask.string(), "--report", P("trieda.html"), P("zle.zpp")});
+  EXPECT_EQ(r.status, kTaskSomeNotSolved) << r.err;
+  const std::string html = Slurp(dir / "trieda.html");
+  const std::size_t section = html.find("<section id=");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t first = html.find("<h3>Miestnosť 1 (01_k_stene1.zmm) nie je splnená.", section);
+  const std::size_t second = html.find("<h3>Miestnosť 2 (01_k_stene2.zmm) nie je splnená.", first);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_NE(second, std::string::npos);
+  std::vector<QImage> pictures;
+  const std::string png = "data:image/png;base64,";
+  for (std::size_t at = 0; (at = html.find(png, at)) != std::string::npos;) {
+    at += png.size();
+    const std::string data = html.substr(at, html.find('"', at) - at);
+    pictures.push_back(QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(data))));
+  }
+  ASSERT_EQ(pictures.size(), 4u);  // each room left by the program, then its goal
+  for (const QImage& picture : pictures) {
+    // The corridor and the small room drawn at their own size are 140 to 240 pixels across.
+    EXPECT_GE(std::max(picture.width(), picture.height()), 400) << picture.size().width();
+  }
+  EXPECT_EQ(pictures[0].size(), pictures[1].size());
+  EXPECT_NE(pictures[0], pictures[1]);  // the program's room is not the goal
+  EXPECT_NE(html.find("<figcaption>Cieľ</figcaption>", second), std::string::npos);
+  EXPECT_NE(html.find("<ol class=\"program\"><li>KROK</li><li class=\"chyba\">SKOC</li><li>"
+                      "OZNAC</li></ol>"),
+            std::string::npos);
 }
 
 // A pupil's file name that a spreadsheet would take for a formula stays text.

@@ -119,6 +119,14 @@ TEST_F(Api, TaskUploadUsesTheTaskReaderAndItsMessages) {
   ASSERT_EQ(ok.Status, 201) << ok.Body;
   EXPECT_EQ(JsonField(ok.Body, "name"), "Schody");
   EXPECT_EQ(JsonField(ok.Body, "rooms"), "2");
+  EXPECT_EQ(JsonField(ok.Body, "warnings"), "[]");
+  // A usable task with something the teacher should know: the reader's warning, by file name.
+  const TReply warned = w.Teacher->Post(
+      "/api/tasks", TaskJson("01_k_stene", "", ExampleFile("01_k_stene.zul") + "Farba=modra\r\n"));
+  ASSERT_EQ(warned.Status, 201) << warned.Body;
+  EXPECT_NE(JsonField(warned.Body, "warnings").find("01_k_stene.zul"), std::string::npos)
+      << warned.Body;
+  EXPECT_EQ(JsonField(warned.Body, "warnings").find("upload-"), std::string::npos) << warned.Body;
 
   struct TCase {
     const char* Name;
@@ -206,9 +214,9 @@ TEST_F(Api, CsvHasBomAndSlovakOrder) {
     names.push_back(csv.Body.substr(at, end - at));
     at = end + 2;
   }
-  // A name like a formula is made text; it sorts after the letters.
-  EXPECT_EQ(names, (std::vector<std::string>{"Cyprián", "Čermák", "Hrubý", "Chudý", "Sova", "Šimon",
-                                             "'=SUM(A1)"}));
+  // A name like a formula is made text; punctuation sorts before the letters.
+  EXPECT_EQ(names, (std::vector<std::string>{"'=SUM(A1)", "Cyprián", "Čermák", "Hrubý", "Chudý",
+                                             "Sova", "Šimon"}));
 }
 
 TEST_F(Api, DeadlineAndClosedTaskRefuseSubmissions) {
@@ -315,4 +323,22 @@ TEST_F(Api, HealthAndTheWebPage) {
     EXPECT_EQ(w.Anonymous->Get(path).Status, 404) << path;
   }
   EXPECT_EQ(w.Anonymous->Get("/api/nothing").Status, 404);
+}
+
+TEST_F(Api, BackupWhileRunningRestoresIntoANewDataFolder) {
+  const std::filesystem::path copy = w.Server.Data() / "zaloha.sqlite";
+  std::string output;
+  ASSERT_EQ(w.Server.RunCommand({"backup", copy.string()}, &output), 0) << output;
+  TServerProcess restored;
+  ASSERT_EQ(restored.RunCommand({"restore", copy.string()}, &output), 0) << output;
+  restored.Start();
+  THttpClient teacher(restored.Port());
+  ASSERT_EQ(teacher.LoginTeacher("ucitel", "tajne-heslo-1"), 200);
+  const TReply r = teacher.Get("/api/submissions/" + w.AnnSubmission);
+  EXPECT_EQ(r.Status, 200);
+  EXPECT_EQ(JsonField(r.Body, "program"), kSolvingProgram);
+  // Not a database: refused, and the data folder's database stays as it was.
+  std::ofstream(restored.Data() / "junk.sqlite") << "not a database";
+  EXPECT_NE(restored.RunCommand({"restore", (restored.Data() / "junk.sqlite").string()}), 0);
+  EXPECT_EQ(teacher.Get("/api/submissions/" + w.AnnSubmission).Status, 200);
 }

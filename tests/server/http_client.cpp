@@ -17,7 +17,15 @@ TReply THttpClient::Send(const std::string& method, const std::string& path,
   net::io_context ioc;
   beast::tcp_stream stream(ioc);
   stream.expires_after(std::chrono::seconds(30));
-  stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port_));
+  TReply reply;
+  beast::error_code ec;
+  // A server that is down (or killed by a fault test) is an answer too: status -1.
+  stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port_), ec);
+  if (ec) {
+    reply.Status = -1;
+    reply.Body = ec.message();
+    return reply;
+  }
   http::request<http::string_body> request(http::string_to_verb(method), path, 11);
   request.set(http::field::host, "127.0.0.1");
   if (!Cookie.empty()) request.set(http::field::cookie, Cookie);
@@ -25,13 +33,11 @@ TReply THttpClient::Send(const std::string& method, const std::string& path,
   for (const auto& [name, value] : headers) request.set(name, value);
   request.body() = body;
   request.prepare_payload();
-  http::write(stream, request);
+  http::write(stream, request, ec);
   beast::flat_buffer buffer;
   http::response_parser<http::string_body> parser;
   parser.body_limit(64 * 1024 * 1024);
-  beast::error_code ec;
   http::read(stream, buffer, parser, ec);
-  TReply reply;
   if (ec) {
     reply.Status = -1;
     reply.Body = ec.message();

@@ -9,7 +9,6 @@
 #include "server/events/in_process_event_bus.h"
 #include "server/queue/storage_job_queue.h"
 #include "server/services/checking_service.h"
-#include "server/services/slovak_order.h"
 #include "server/storage/sqlite_db.h"
 #include "server/storage/sqlite_storage.h"
 #include "tests/server/class_world.h"
@@ -162,15 +161,4 @@ TEST(Checking, AProgramThatRunsTooLongIsStoppedByTheWallClock) {
   ASSERT_TRUE(verdict);
   EXPECT_EQ(verdict->Status, "time_limit");
   EXPECT_EQ(verdict->FirstMessage, "Kontrola trvala dlhšie ako 0,3 s a bola zastavená.");
-}
-
-TEST(SlovakOrder, LettersOfTheirOwnAndTiesByAccent) {
-  const std::vector<std::string> sorted = {"Adam", "Ádám",    "Äbel", "Cyril", "Čaba", "Dávid",
-                                           "Hana", "Chrenko", "Igor", "Ľubo",  "Oto",  "Ôsmy",
-                                           "Sára", "Šimon",   "Zita", "Žofia"};
-  for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
-    EXPECT_TRUE(ZubalSlovakLess(sorted[i], sorted[i + 1])) << sorted[i] << " < " << sorted[i + 1];
-    EXPECT_FALSE(ZubalSlovakLess(sorted[i + 1], sorted[i])) << sorted[i + 1] << " < " << sorted[i];
-  }
-  EXPECT_TRUE(ZubalSlovakLess("adam", "Adama"));
 }

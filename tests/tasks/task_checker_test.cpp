@@ -110,6 +110,23 @@ TEST(TaskChecker, DifferencesAndStepsOfTheFailingRoom) {
   EXPECT_EQ(second.Final.Y, 5);
 }
 
+// The line a report marks: a room's first message, else where the step limit stopped it;
+// for a program that does not compile, its first error.
+TEST(TaskChecker, LinesWhereTheProgramWentWrong) {
+  TUloha task = KStene();
+  task.MaxSteps = 1000;
+  const TCheckResult message = CheckText(task, "KROK\nSKOC\nKYM JE VOLNO ROB KROK *KYM\nOZNAC");
+  EXPECT_EQ(message.Rooms[0].Line, 2);
+  EXPECT_EQ(message.Rooms[1].Line, 2);
+  const TCheckResult endless = CheckText(task, "OZNAC\nKYM JE VOLNO ROB *KYM");
+  EXPECT_EQ(endless.Rooms[0].End, TRoomEnd::StepLimit);
+  EXPECT_EQ(endless.Rooms[0].Line, 2);
+  EXPECT_EQ(CheckText(task, "KROK\nOPAKUJ KRAT KROK").CompileLine, 2);
+  const TCheckResult memorised = CheckText(task, "KROK(4)\nOZNAC");
+  EXPECT_EQ(memorised.Rooms[1].Line, 0);
+  EXPECT_EQ(memorised.CompileLine, 0);
+}
+
 TEST(TaskChecker, StepLimitIsTheTasks) {
   TUloha task = ZubalLoadTask(ExamplesDir() / "01_k_stene.zul");
   task.MaxSteps = 3;

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "tests/file_faults.h"
 #include "tests/workbench/form_fixture.h"
 
 namespace {
@@ -294,6 +295,33 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
   Form->SpeedButton16Click();
   EXPECT_EQ(Form->Editor->text(), "NEW");
   EXPECT_TRUE(Form->Editor->isModified());
+}
+
+// A save that fails on a full disk (here a file size limit cuts the write short): the old
+// file stays whole, the error is shown, and the program still counts as unsaved, so closing
+// asks again and stays open when that save fails too.
+TEST_F(FilesTest, SaveOntoAFullDiskKeepsTheOldFileAndTheChanges) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  WriteFile("a.zpp", "OLD\r\n");
+  QString program;
+  for (int i = 0; i < 600; ++i) program += "KROK\n";  // 3,600 bytes with CR LF
+  Edit(program, Path("a.zpp"));
+  const TDialogCall error{"Error", "Nedá sa zapísať súbor " + Path("a.zpp"), {}};
+  const zubal_test::TFileSizeLimit limit(1024);
+
+  EXPECT_EQ(Form->SaveProgram(), TSaveResult::Failed);
+  EXPECT_EQ(Dialogs->Calls, std::vector<TDialogCall>{error});
+  EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
+  EXPECT_TRUE(Form->Editor->isModified());
+
+  Dialogs->Calls.clear();
+  Dialogs->Answers = {TAnswer::Yes};
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kCloseQuestion, {}}, error}));
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.zpp"});
 }
 
 TEST_F(FilesTest, CloseQuestion) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
+#include "tasks/run_history.h"
 #include "web/core/direct_control.h"
 #include "world/engine.h"
 #include "world/file_error.h"
@@ -242,6 +244,13 @@ class Session {
     }
   }
 
+  // The library names the text's POUZI blocks give, in order; no file is read.
+  val LibraryNames(const std::string& text) {
+    std::vector<std::string> names = ZubalLibraryNames(EditorText(text));
+    for (std::string& name : names) name = Cp1250ToUtf8(name);
+    return Strings(names);
+  }
+
   val Compile(const std::string& text) {
     return Guarded([&] {
       WebSink sink;  // bounded as the run's list is
@@ -273,8 +282,14 @@ class Session {
       return out;
     }
     host_.Line = -1;
-    const bool started =
-        Guarded([&] { return interp_->StartSliced(EditorText(text), kProgramFile, m); });
+    const bool started = Guarded([&] {
+      const std::string program = EditorText(text);
+      // Going back replays the run from here, or from a checkpoint taken on the way.
+      history_ = std::make_unique<TRunHistory>(program, kProgramFile, *room_);
+      history_->Follow(*interp_);
+      return interp_->StartSliced(program, kProgramFile, m);
+    });
+    if (!started) history_.reset();
     out.set("started", started);
     out.set("messages", Strings(sink_.All));
     return out;
@@ -301,6 +316,8 @@ class Session {
     } catch (const std::exception& e) {
       ThrowJs(std::string("Beh programu zlyhal: ") + e.what());
     }
+    if (slice.End == TZubal_Slice_End::Paused && history_) history_->Paused(*interp_);
+    if (slice.End == TZubal_Slice_End::Ended) history_.reset();
     val out = val::object();
     out.set("state", SliceName(slice.End));
     double waitMs = 0;
@@ -331,6 +348,47 @@ class Session {
     out.set("nestingLimitReached", interp_->NestingLimitReached);
     out.set("executed", interp_->Executed);
     return out;
+  }
+
+  // --- Going back ------------------------------------------------------------------------
+
+  // Where the run stands for the timeline: the statement about to run (from 1), the
+  // furthest one reached, whether the pupil may go to another now, and the checkpoints.
+  val Timeline() const {
+    val out = val::object();
+    const bool can = history_ && interp_->IsActive() && history_->CanGo(*interp_);
+    out.set("active", history_ != nullptr && interp_->IsActive());
+    out.set("current", static_cast<double>(interp_->Statements()));
+    out.set("reached", static_cast<double>(history_ ? history_->Reached() : 0));
+    out.set("enabled", can);
+    out.set("canStepBack", can && interp_->Statements() > 1);
+    out.set("checkpoints", static_cast<double>(history_ ? history_->Checkpoints().Count() : 0));
+    out.set("checkpointBytes", static_cast<double>(history_ ? history_->Checkpoints().Bytes() : 0));
+    return out;
+  }
+
+  // The run, held in its pause, goes to statement `statement` (one already reached): the
+  // room, the mark and the messages become those shown there the first time. Null when it
+  // cannot; else {line, messages}.
+  val GoTo(double statement) {
+    if (!history_ || statement < 1) return val::null();
+    const std::optional<TReplayPoint> point =
+        history_->GoTo(*interp_, static_cast<std::uint64_t>(statement));
+    if (!point) return val::null();
+    point->Room.ApplyTo(*room_);
+    room_->Fast = point->Fast;
+    sink_.ClearMessages();
+    for (const std::string& line : point->Messages) sink_.All.push_back(Cp1250ToUtf8(line));
+    sink_.Take();
+    host_.Line = point->Line;
+    val out = val::object();
+    out.set("line", point->Line);
+    out.set("messages", Strings(sink_.All));
+    return out;
+  }
+  val StepBack() {
+    const std::uint64_t target = ZubalStepBackTarget(interp_->Statements());
+    return target == 0 ? val::null() : GoTo(static_cast<double>(target));
   }
 
   void SetDelay(int ms) { interp_->SetDelay(ms < 0 ? 0 : ms); }
@@ -400,7 +458,10 @@ class Session {
     Guarded([&] { MakeRoom(width, length, height); });
     parser_->Room = room_.get();
   }
-  void ClearRoom() { room_->ClearRoom(); }
+  void ClearRoom() {
+    EndGoingBack();
+    room_->ClearRoom();
+  }
 
   void LoadRoom(const val& bytes, const std::string& name) {
     // File names are UTF-8 here as in the core's file messages.
@@ -450,7 +511,11 @@ class Session {
         ZubalCompareRooms(*room_, goal, limit < 1 ? 10 : static_cast<std::size_t>(limit)));
   }
 
-  bool Key(const std::string& name) { return ZubalDirectKey(*room_, name); }
+  bool Key(const std::string& name) {
+    const bool done = ZubalDirectKey(*room_, name);
+    if (done) EndGoingBack();
+    return done;
+  }
 
  private:
   void MakeRoom(int width, int length, int height) {
@@ -460,6 +525,10 @@ class Session {
     room->Redraw();
     view_ = raw;
     room_ = std::move(room);
+  }
+  // The room was changed by hand during the run: a replay would no longer show it.
+  void EndGoingBack() {
+    if (history_ && interp_->IsActive()) history_->Invalidate();
   }
   template <class F>
   void ForEachCell(F f) const {
@@ -475,12 +544,14 @@ class Session {
   ChangeView* view_ = nullptr;  // owned by room_
   std::unique_ptr<TZubal_Parser> parser_;
   std::unique_ptr<TZubal_Interpreter> interp_;
+  std::unique_ptr<TRunHistory> history_;  // while a run lasts; follows interp_
 };
 
 EMSCRIPTEN_BINDINGS(zubal_core) {
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("setLibraries", &Session::SetLibraries)
+      .function("libraryNames", &Session::LibraryNames)
       .function("compile", &Session::Compile)
       .function("start", &Session::Start)
       .function("messages", &Session::Messages)
@@ -510,5 +581,8 @@ EMSCRIPTEN_BINDINGS(zubal_core) {
       .function("loadRoom", &Session::LoadRoom)
       .function("saveRoom", &Session::SaveRoom)
       .function("compareRoomRaw", &Session::CompareRoom)
-      .function("key", &Session::Key);
+      .function("key", &Session::Key)
+      .function("timeline", &Session::Timeline)
+      .function("goTo", &Session::GoTo)
+      .function("stepBack", &Session::StepBack);
 }
