@@ -44,6 +44,7 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   StatementsBegun = 0;
   EmptyRepetitions = 0;
   LimitLine = 0;
+  clockAt_ = 0;
   SetNextCheck();
   frames_.clear();
   pendingDelay_ = false;
@@ -156,18 +157,26 @@ bool TZubal_Interpreter::CheckSlice() {
 }
 
 bool TZubal_Interpreter::DeadlinePassed() {
-  if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
+  // A clock read costs as much as a whole simple statement: once per kClockEvery statements
+  // (a few microseconds of running) is soon enough.
+  if (Deadline == TZubal_Run_Host::kNoDeadline || StatementsBegun < clockAt_) return false;
+  clockAt_ = StatementsBegun + kClockEvery;
+  if (host_.NowMs() < Deadline) return false;
+  StopAtDeadline();
+  return true;
+}
+
+void TZubal_Interpreter::StopAtDeadline() {
   TimeLimitReached = true;
   NoteLimitLine();
   StopRun();
-  return true;
 }
 
 TZubal_Interpreter::WaitStep TZubal_Interpreter::StepWait(std::uint64_t until,
                                                           TZubal_Slice_End why) {
   const std::uint64_t end = std::min(until, Deadline);
   if (host_.NowMs() >= end) {
-    if (end < until) DeadlinePassed();
+    if (end < until) StopAtDeadline();
     return WaitStep::Done;
   }
   if (sliced_) {
@@ -658,6 +667,7 @@ bool TZubal_Interpreter::AdoptPausedRun(TZubal_Interpreter& replay) {
   frames_.swap(replay.frames_);
   std::swap(StatementsBegun, replay.StatementsBegun);
   std::swap(EmptyRepetitions, replay.EmptyRepetitions);
+  clockAt_ = 0;
   pendingDelay_ = false;
   Frame& f = frames_.back();
   f.delay = parser_.Delay;

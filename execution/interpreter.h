@@ -184,8 +184,9 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // changes are then gathered by one redraw at the slice's end instead of a walk over the
   // whole room after every statement. The view is told the same squares either way.
   bool RedrawOncePerSlice = false;
-  // A run ends as at StatementLimit when the host's clock (NowMs) reaches Deadline: before
-  // the next statement or loop repetition, and at once during a wait (CAKAJ, the step delay).
+  // A run ends as at StatementLimit when the host's clock (NowMs) reaches Deadline: within
+  // kClockEvery statements or loop repetitions, and at once during a wait (CAKAJ, the step
+  // delay).
   std::uint64_t Deadline = TZubal_Run_Host::kNoDeadline;
 
   // Facts about the last run, reset by BeginRun.
@@ -264,8 +265,10 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // after the host waited (desktop), Yield when the slice must return (slice_ is set).
   enum class WaitStep : std::uint8_t { Done, Again, Yield };
   WaitStep StepWait(std::uint64_t until, TZubal_Slice_End why);
-  // True (and the run stopped) when Deadline has come.
+  // True (and the run stopped) when Deadline has come; the clock is read only every
+  // kClockEvery statements.
   bool DeadlinePassed();
+  void StopAtDeadline();
   // False when the slice is over at this point (never on the desktop).
   bool SliceGoesOn() { return StatementsBegun < yieldAt_ || CheckSlice(); }
   bool CheckSlice();
@@ -310,6 +313,8 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // CaptureState is called from inside the recorder: the frame it stands at.
   const Frame* recordFrame_ = nullptr;
   std::uint64_t budgetEnd_ = 0;
+  // DeadlinePassed reads the clock again once StatementsBegun reaches this.
+  std::uint64_t clockAt_ = 0;
   std::uint64_t timeEnd_ = 0;
   TZubal_Slice slice_;
   bool endShown_ = false;  // sliced: the end was shown, the last delay may still be owed

@@ -26,9 +26,13 @@
 class TMiestnost;  // the room (world layer); the language only passes it on
 class TZubal_Library_Folders;
 
+// The most program text a compile takes, in bytes (message 18 beyond it, and nothing is
+// compiled). A lesson's program is a few kilobytes; compiling costs about a hundred bytes of
+// memory per byte of text, so a bound keeps a stray huge file from taking the machine's.
+inline constexpr std::size_t kZubalMaxProgramText = std::size_t{1} << 20;
 // The most text the libraries of one program's POUZI blocks may add to it, in bytes: a block
 // naming a library many times would otherwise grow without bound before anything is compiled.
-inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{16} << 20;
+inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{1} << 20;
 
 // The greatest number of blocks that may stand inside one another below the main program
 // (loop bodies, branches, INAK parts and definition bodies all count one level each). The

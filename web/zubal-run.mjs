@@ -114,6 +114,9 @@ function programText(bytes) {
   return cp1250.decode(bytes);
 }
 
+// The largest program file the core compiles (language/parser.h).
+const kMaxProgramBytes = 1 << 20;
+
 function readFileOrNull(name) {
   try {
     if (!fs.statSync(name).isFile()) return null;
@@ -336,6 +339,15 @@ export async function zubalRunMain(core, args, out, err) {
   if (o.help) {
     out(kUsage);
     return kOk;
+  }
+  // As natively: more than a program can be is refused before it is read.
+  let size = 0;
+  try {
+    size = fs.statSync(o.program).size;
+  } catch {}
+  if (size > kMaxProgramBytes) {
+    err(`zubal-run: Súbor ${o.program} je príliš veľký (najviac ${kMaxProgramBytes >> 20} MB)\n`);
+    return kUsageOrFile;
   }
   const bytes = readFileOrNull(o.program);
   if (bytes === null) {

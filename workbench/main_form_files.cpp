@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "language/parser.h"
 #include "workbench/file_replace.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
@@ -36,6 +37,13 @@ QString TForm1::EditorTextCrLf() const {
 
 bool TForm1::LoadProgram(const QString& path) {
   TWaitCursor wait;
+  if (QFileInfo(path).isFile() &&
+      static_cast<std::uintmax_t>(QFileInfo(path).size()) > kZubalMaxProgramText) {
+    // More than a program can be; the compiler would refuse it anyway.
+    Dialogs().Error(
+        this, QString::fromStdString(FileTooLargeText(path.toStdString(), kZubalMaxProgramText)));
+    return false;
+  }
   QFile file(path);
   QByteArray bytes;
   // Only a regular file (or a link to one): a folder or a device such as /dev/zero would be

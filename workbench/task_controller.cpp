@@ -15,6 +15,7 @@
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
+#include "language/parser_error.h"
 #include "tasks/task_checker.h"
 #include "tasks/task_file.h"
 #include "tasks/task_texts.h"
@@ -194,6 +195,7 @@ void TTaskController::CheckClick() {
 void TTaskController::ShowResult(const TCheckResult& result) {
   auto add = [this](const std::string& cp1250) { form_.AddMessage(FromCp1250(cp1250)); };
   for (const std::string& m : result.CompileMessages) add(m);
+  if (result.CompileMessagesCut > 0) add(ZubalMoreMessagesText(result.CompileMessagesCut));
   // The room never keeps the outcome of an earlier check beside the messages of this one:
   // a pass shows the task's first room as it starts; a check that ran nothing, the start of
   // the room that was shown failed.
@@ -246,6 +248,7 @@ void TTaskController::ShowResult(const TCheckResult& result) {
         QStringLiteral("… a ďalšie rozdiely: %1").arg(room.Differences.size() - kShownDifferences));
   }
   for (const std::string& m : room.Messages) add(m);
-  add(room.End == TRoomEnd::StepLimit ? ZubalStepLimitText(task_->MaxSteps)
-                                      : ZubalStepsText(room.Steps));
+  if (room.MessagesCut > 0) add(ZubalMoreMessagesText(room.MessagesCut));
+  const std::string limit = ZubalRoomLimitText(room, result, *task_);
+  add(limit.empty() ? ZubalStepsText(room.Steps) : limit);
 }

@@ -280,6 +280,14 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
   }
   EXPECT_EQ(Form->Editor->text(), "MOJE");
   EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+  // More than a program can be is refused before it is read.
+  WriteFile("velky.zpp", "KROK\r\n");
+  ASSERT_TRUE(QFile::resize(Path("velky.zpp"), (1 << 20) + 1));
+  EXPECT_FALSE(Form->LoadProgram(Path("velky.zpp")));
+  EXPECT_EQ(
+      Dialogs->Calls.back(),
+      (TDialogCall{"Error", "Súbor " + Path("velky.zpp") + " je príliš veľký (najviac 1 MB)", {}}));
+  EXPECT_EQ(Form->Editor->text(), "MOJE");
 }
 
 TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {

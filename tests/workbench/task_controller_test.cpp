@@ -208,7 +208,7 @@ TEST_F(TaskMenuTest, StopEndsACheckAtOnce) {
   QFile task(dir.filePath("dlha.zul"));
   ASSERT_TRUE(task.open(QIODevice::WriteOnly));
   task.write(
-      "[Uloha]\nNazov=Dlha\nMaxKrokov=100000000000\n[Miestnost1]\nStart=01_k_stene1.zmm\n"
+      "[Uloha]\nNazov=Dlha\nMaxKrokov=100000000\n[Miestnost1]\nStart=01_k_stene1.zmm\n"
       "Ciel=01_k_stene1.ciel.zmm\n");
   task.close();
   ASSERT_TRUE(Tasks->OpenTask(task.fileName()));

@@ -7,17 +7,28 @@ const Types = {
   room: { description: 'Miestnosti Zubal++', accept: { 'application/octet-stream': ['.zmm'] } },
 };
 
-// [{name, bytes, handle}] of the chosen files; [] when the pupil cancels.
+// The largest files the core takes (language/parser.h, world/engine.h): a program or a
+// library, and a room. Larger ones are refused before they are read.
+export const MaxProgramBytes = 1 << 20;
+export const MaxRoomBytes = 4 << 20;
+
+async function readChosen(file, handle) {
+  const limit = /\.zmm$/i.test(file.name) ? MaxRoomBytes : MaxProgramBytes;
+  if (file.size > limit) {
+    throw new Error(`Súbor ${file.name} je príliš veľký (najviac ${limit >> 20} MB)`);
+  }
+  return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle };
+}
+
+// [{name, bytes, handle}] of the chosen files; [] when the pupil cancels. A file above its
+// size bound rejects the whole choice with an Error naming it.
 export async function openFiles(kind, { multiple = false, input }) {
   const extensions = kind === 'both' ? ['.zpp', '.zmm'] : Types[kind].accept[Object.keys(Types[kind].accept)[0]];
   if (hasPicker) {
     try {
       const types = kind === 'both' ? [Types.program, Types.room] : [Types[kind]];
       const handles = await window.showOpenFilePicker({ types, multiple, id: 'zubalpp' });
-      return Promise.all(handles.map(async (handle) => {
-        const file = await handle.getFile();
-        return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle };
-      }));
+      return Promise.all(handles.map(async (handle) => readChosen(await handle.getFile(), handle)));
     } catch (e) {
       if (e.name === 'AbortError') return [];
       throw e;
@@ -27,11 +38,8 @@ export async function openFiles(kind, { multiple = false, input }) {
     input.accept = extensions.join(',');
     input.multiple = multiple;
     input.value = '';
-    input.onchange = async () => {
-      const files = [...input.files];
-      resolve(await Promise.all(files.map(async (file) => ({
-        name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle: null,
-      }))));
+    input.onchange = () => {
+      resolve(Promise.all([...input.files].map((file) => readChosen(file, null))));
     };
     input.oncancel = () => resolve([]);
     input.click();

@@ -179,6 +179,7 @@ function createRunner() {
       app.running = true;
     },
     messages: addMessages,
+    error: reportFileError,
     afterSlice: (r) => {
       if (r.pips) playPip(r.pips);
       if (r.line !== undefined) app.shownLine = r.line;

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,22 @@ std::string EditorText(const std::string& utf8) {
 
 [[noreturn]] void ThrowJs(const std::string& utf8) {
   val::global("Error").new_(utf8).throw_();
+}
+
+// Running out of the module's memory reaches the page as an Error it can show: a bare C++
+// exception arrives there as an object whose message is "undefined".
+const char* const kOutOfMemory =
+    "Prehliadaču nestačí pamäť: program alebo miestnosť je príliš veľká.";
+
+template <class F>
+decltype(auto) Guarded(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    ThrowJs(kOutOfMemory);
+  } catch (const std::length_error&) {
+    ThrowJs(kOutOfMemory);  // a size beyond what the 32-bit module can address
+  }
 }
 
 // The host of a page: nothing blocks (the sliced run returns instead of waiting), PIP is
@@ -207,6 +225,10 @@ class Session {
   // --- Program and messages ------------------------------------------------------------
 
   void SetLibraries(const val& libraries) {
+    Guarded([&] { WriteLibraries(libraries); });
+  }
+
+  void WriteLibraries(const val& libraries) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(kProgramFolder, ec)) fs::remove(entry, ec);
     const val names = val::global("Object").call<val>("keys", libraries);
@@ -230,16 +252,18 @@ class Session {
   }
 
   val Compile(const std::string& text) {
-    std::vector<std::string> messages;
-    TZubal_Parser checker(nullptr, nullptr, [&](int code, int line, const std::string& t) {
-      if (code != -1 || line != -1)
-        messages.push_back(Cp1250ToUtf8(ZubalFormatMessage(code, line, t)));
+    return Guarded([&] {
+      WebSink sink;  // bounded as the run's list is
+      std::vector<std::string> log;
+      sink.Log = &log;
+      TZubal_Parser_Error collector(&sink);
+      TZubal_Parser checker(nullptr, nullptr, collector.Handler());
+      checker.CompileAndRun(EditorText(text), kProgramFile, TZubal_RunMode::Running);
+      val out = val::object();
+      out.set("ok", checker.LastMessage.empty());
+      out.set("messages", Strings(sink.All));
+      return out;
     });
-    checker.CompileAndRun(EditorText(text), kProgramFile, TZubal_RunMode::Running);
-    val out = val::object();
-    out.set("ok", messages.empty());
-    out.set("messages", Strings(messages));
-    return out;
   }
 
   val Start(const std::string& text, const std::string& mode) {
@@ -258,11 +282,13 @@ class Session {
       return out;
     }
     host_.Line = -1;
-    const std::string program = EditorText(text);
-    // Going back replays the run from here, or from a checkpoint taken on the way.
-    history_ = std::make_unique<TRunHistory>(program, kProgramFile, *room_);
-    history_->Follow(*interp_);
-    const bool started = interp_->StartSliced(program, kProgramFile, m);
+    const bool started = Guarded([&] {
+      const std::string program = EditorText(text);
+      // Going back replays the run from here, or from a checkpoint taken on the way.
+      history_ = std::make_unique<TRunHistory>(program, kProgramFile, *room_);
+      history_->Follow(*interp_);
+      return interp_->StartSliced(program, kProgramFile, m);
+    });
     if (!started) history_.reset();
     out.set("started", started);
     out.set("messages", Strings(sink_.All));
@@ -285,6 +311,8 @@ class Session {
     try {
       slice = interp_->RunSlice(budget < 1 ? 1 : static_cast<std::uint64_t>(budget),
                                 maxMs > 0 ? static_cast<std::uint64_t>(maxMs) : 0);
+    } catch (const std::bad_alloc&) {
+      ThrowJs(kOutOfMemory);
     } catch (const std::exception& e) {
       ThrowJs(std::string("Beh programu zlyhal: ") + e.what());
     }
@@ -427,7 +455,7 @@ class Session {
 
   void NewRoom(int width, int length, int height) {
     if (interp_->IsActive()) ThrowJs("Počas behu programu nemožno vytvoriť novú miestnosť.");
-    MakeRoom(width, length, height);
+    Guarded([&] { MakeRoom(width, length, height); });
     parser_->Room = room_.get();
   }
   void ClearRoom() {
@@ -439,12 +467,14 @@ class Session {
     // File names are UTF-8 here as in the core's file messages.
     const std::string& file = name;
     try {
-      if (bytes.isNull() || bytes.isUndefined()) {
-        room_->LoadFromFile(file);  // not there: the core's own "cannot open" error
-      } else {
-        TransientFile transient(file, ReadBytes(bytes));
-        room_->LoadFromFile(file);
-      }
+      Guarded([&] {
+        if (bytes.isNull() || bytes.isUndefined()) {
+          room_->LoadFromFile(file);  // not there: the core's own "cannot open" error
+        } else {
+          TransientFile transient(file, ReadBytes(bytes));
+          room_->LoadFromFile(file);
+        }
+      });
     } catch (const TFileError& e) {
       ThrowJs(e.what());
     }
@@ -455,7 +485,7 @@ class Session {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     try {
-      room_->SaveToFile(file);
+      Guarded([&] { room_->SaveToFile(file); });
     } catch (const TFileError& e) {
       ThrowJs(e.what());
     }
@@ -466,12 +496,14 @@ class Session {
     TMiestnost goal(1, 1, 1);
     const std::string& file = name;
     try {
-      if (bytes.isNull() || bytes.isUndefined()) {
-        goal.LoadFromFile(file);
-      } else {
-        TransientFile transient(file, ReadBytes(bytes));
-        goal.LoadFromFile(file);
-      }
+      Guarded([&] {
+        if (bytes.isNull() || bytes.isUndefined()) {
+          goal.LoadFromFile(file);
+        } else {
+          TransientFile transient(file, ReadBytes(bytes));
+          goal.LoadFromFile(file);
+        }
+      });
     } catch (const TFileError& e) {
       ThrowJs(e.what());
     }
