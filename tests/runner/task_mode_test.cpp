@@ -180,7 +180,7 @@ TEST_F(TaskMode, ReportListsTheFirstMessagesAndCountsTheRest) {
   std::size_t listed = 0;
   for (std::size_t at = 0; (at = html.find("<li>[Chyba 10] (2)", at)) != std::string::npos; ++at)
     ++listed;
-  EXPECT_EQ(listed, 100u);
+  EXPECT_EQ(listed, 200u);  // 100 for each of the two rooms
   EXPECT_NE(html.find("<li>… a ďalšie hlásenia: 9899</li>"), std::string::npos);
   EXPECT_LT(html.size(), 100000u);
 }
