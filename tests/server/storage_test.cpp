@@ -154,7 +154,7 @@ TEST(Checking, AProgramThatRunsTooLongIsStoppedByTheWallClock) {
   TCheckingService checking(s, queue, bus, {1, 300, dir.Path / "tasks", "w"});
   // A step limit far beyond what runs in 0.3 s, and a loop that never ends.
   const std::string zul =
-      "[Uloha]\r\nNazov=Dlho\r\nMaxKrokov=900000000000\r\n[Miestnost1]\r\nStart=01_k_stene1.zmm\r\n"
+      "[Uloha]\r\nNazov=Dlho\r\nMaxKrokov=100000000\r\n[Miestnost1]\r\nStart=01_k_stene1.zmm\r\n"
       "Ciel=01_k_stene1.ciel.zmm\r\n";
   const TLesson l = MakeLesson(s, "OPAKUJ 2000000000 KRAT\r\n VLAVO\r\n*OPAKUJ\r\n", zul);
   const auto job = s.TakeJob("w", 1, 60000);
