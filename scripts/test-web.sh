@@ -10,4 +10,6 @@ source scripts/npm-common.sh
 zubal_npm_packages web
 cd web
 node app/build.mjs
+# The page's plain modules, with node's own test runner.
+node --test tests/unit/ tests/share_link.test.mjs
 node tests/e2e.mjs

@@ -39,13 +39,36 @@ export function readWork() {
   }
 }
 
-export function writeWork(work) {
-  const stored = { ...work };
-  if (work.room) stored.room = btoa(String.fromCharCode(...work.room));
-  try {
-    localStorage.setItem(Prefix + 'work', JSON.stringify(stored));
-    return true;
-  } catch {
-    return false;
+// Bytes as base64 in slices: spreading a large room into one call's arguments overflows
+// the engine's argument limit (a 100 x 100 x 25 room file is over a megabyte).
+export function bytesToBase64(bytes) {
+  const slice = 0x8000;
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += slice) {
+    binary += String.fromCharCode.apply(null, bytes.subarray(i, i + slice));
   }
+  return btoa(binary);
+}
+
+// Writes the program and the room; when the room cannot be stored (the storage is full),
+// the program alone is, so the pupil's text is never lost for the room's sake. Returns
+// true when everything was stored.
+export function writeWork(work) {
+  const put = (stored) => {
+    try {
+      localStorage.setItem(Prefix + 'work', JSON.stringify(stored));
+      return true;
+    } catch {
+      return false;
+    }
+  };
+  if (work.room) {
+    try {
+      if (put({ ...work, room: bytesToBase64(work.room) })) return true;
+    } catch {
+      // Not encodable: the program still goes in below.
+    }
+  }
+  const { room, ...program } = work;
+  return put(program) && !room;
 }
