@@ -9,7 +9,9 @@ async function press(page, key, modifier) {
 
 // Everything the pupil sees of a paused run: the room, the arrow's line, the position and
 // the messages.
-const seen = (page) => page.evaluate(() => {
+// The position line and the list are painted at the next frame, so they are read after it.
+const seen = (page) => page.evaluate(async () => {
+  await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
   const s = window.zubal.session;
   return {
     levels: Array.from(s.levels()),
