@@ -44,7 +44,8 @@ void TZubal_Interpreter::BeginRun(TZubal_Parser&) {
   StatementsBegun = 0;
   EmptyRepetitions = 0;
   LimitLine = 0;
-  checkpoint_ = StatementLimit;
+  clockAt_ = 0;
+  SetNextCheck();
   frames_.clear();
   pendingDelay_ = false;
   atPause_ = false;
@@ -109,11 +110,11 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
   timeEnd_ = maxMs > 0 ? host_.NowMs() + maxMs : kNever;
   yieldAt_ = maxMs > 0 ? std::min(budgetEnd_, StatementsBegun + kClockEvery) : budgetEnd_;
   try {
-    checkpoint_ = std::min(StatementLimit, yieldAt_);
+    SetNextCheck();
     const bool ended = endShown_ || RunFrames(0);
     if (RedrawOncePerSlice && parser_.Room != nullptr && Room().View() != nullptr) Room().Redraw();
     yieldAt_ = kNever;
-    checkpoint_ = StatementLimit;
+    SetNextCheck();
     if (!ended) return slice_;
     if (!endShown_) {
       ShowEnd();
@@ -122,7 +123,7 @@ TZubal_Slice TZubal_Interpreter::RunSlice(std::uint64_t budget, std::uint64_t ma
     if (!AwaitLastDelay()) return slice_;
   } catch (...) {
     yieldAt_ = kNever;
-    checkpoint_ = StatementLimit;
+    SetNextCheck();
     sliced_ = false;
     endShown_ = false;
     pendingDelay_ = false;
@@ -151,23 +152,31 @@ bool TZubal_Interpreter::CheckSlice() {
     return false;
   }
   yieldAt_ = std::min(budgetEnd_, StatementsBegun + kClockEvery);
-  checkpoint_ = std::min(StatementLimit, yieldAt_);
+  SetNextCheck();
   return true;
 }
 
 bool TZubal_Interpreter::DeadlinePassed() {
-  if (Deadline == TZubal_Run_Host::kNoDeadline || host_.NowMs() < Deadline) return false;
+  // A clock read costs as much as a whole simple statement: once per kClockEvery statements
+  // (a few microseconds of running) is soon enough.
+  if (Deadline == TZubal_Run_Host::kNoDeadline || StatementsBegun < clockAt_) return false;
+  clockAt_ = StatementsBegun + kClockEvery;
+  if (host_.NowMs() < Deadline) return false;
+  StopAtDeadline();
+  return true;
+}
+
+void TZubal_Interpreter::StopAtDeadline() {
   TimeLimitReached = true;
   NoteLimitLine();
   StopRun();
-  return true;
 }
 
 TZubal_Interpreter::WaitStep TZubal_Interpreter::StepWait(std::uint64_t until,
                                                           TZubal_Slice_End why) {
   const std::uint64_t end = std::min(until, Deadline);
   if (host_.NowMs() >= end) {
-    if (end < until) DeadlinePassed();
+    if (end < until) StopAtDeadline();
     return WaitStep::Done;
   }
   if (sliced_) {
@@ -294,11 +303,12 @@ inline bool TZubal_Interpreter::BeginStatement(Frame& f) {
     frames_.pop_back();
     return true;
   }
-  if (StatementsBegun >= checkpoint_) {
+  if (StatementsBegun >= nextCheck_) {
     if (AtStepLimit()) {
       frames_.pop_back();
       return true;
     }
+    if (StatementsBegun >= recordAt_) Record(f);
     if (!CheckSlice()) return false;
   }
   if (DeadlinePassed()) {
@@ -639,6 +649,7 @@ void TZubal_Interpreter::SetResult(bool value, TZubal_Program_Top* scope, std::i
 }
 
 void TZubal_Interpreter::Report(int code, std::int32_t line) {
+  if (recorder_ != nullptr) recorder_->Reported(code, line);
   parser_.ReportError(code, std::to_string(line));
 }
 
@@ -656,6 +667,7 @@ bool TZubal_Interpreter::AdoptPausedRun(TZubal_Interpreter& replay) {
   frames_.swap(replay.frames_);
   std::swap(StatementsBegun, replay.StatementsBegun);
   std::swap(EmptyRepetitions, replay.EmptyRepetitions);
+  clockAt_ = 0;
   pendingDelay_ = false;
   Frame& f = frames_.back();
   f.delay = parser_.Delay;
@@ -671,6 +683,103 @@ bool TZubal_Interpreter::AdoptPausedRun(TZubal_Interpreter& replay) {
   } else {
     replay.StopRun();
   }
+  return true;
+}
+
+void TZubal_Interpreter::SetRecorder(TZubal_Run_Recorder* recorder, std::uint64_t recordAt) {
+  recorder_ = recorder;
+  SetRecordAt(recorder == nullptr ? std::numeric_limits<std::uint64_t>::max() : recordAt);
+}
+
+void TZubal_Interpreter::SetRecordAt(std::uint64_t statementsBegun) {
+  recordAt_ = statementsBegun;
+  SetNextCheck();
+}
+
+void TZubal_Interpreter::Record(const Frame& f) {
+  // Statements without a line (those of libraries) wait for the next one with a line.
+  if (recorder_ == nullptr || f.statement->Line == 0 || nestedLoops_ != 0 || &f != &frames_.back())
+    return;
+  recordFrame_ = &f;
+  recorder_->AtStatement(*this);
+  recordFrame_ = nullptr;
+}
+
+bool TZubal_Interpreter::CaptureState(const TZubal_Tree_Numbers& numbers,
+                                      TZubal_Run_State& out) const {
+  if (recordFrame_ == nullptr || numbers.Root() != parser_.Root.get()) return false;
+  out.Frames.clear();
+  out.Frames.reserve(frames_.size());
+  for (const Frame& f : frames_) {
+    TZubal_Run_State::Frame c;
+    c.S = numbers.NumberOf(f.statement);
+    c.C = numbers.NumberOf(f.scope);
+    c.Phase = static_cast<std::uint8_t>(f.phase);
+    if (f.phase == Phase::AkCond || f.phase == Phase::KymCond) {
+      c.Cond = numbers.NumberOf(f.cond);
+      c.Negate = f.negate;
+    }
+    if (f.phase == Phase::Loop) c.Count = f.count;
+    out.Frames.push_back(c);
+  }
+  out.Results.clear();
+  out.Results.reserve(numbers.Conditions().size());
+  for (const std::uint32_t n : numbers.Conditions())
+    out.Results.push_back(static_cast<const TZubal_Program_Bool*>(numbers.NodeOf(n))->Result);
+  out.StatementsBegun = StatementsBegun;
+  out.EmptyRepetitions = EmptyRepetitions;
+  return true;
+}
+
+bool TZubal_Interpreter::RestoreState(const TZubal_Tree_Numbers& numbers,
+                                      const TZubal_Run_State& state) {
+  if (!sliced_ || StatementsBegun != 0 || numbers.Root() != parser_.Root.get() ||
+      state.Frames.empty() || state.Frames.size() > MaxNesting ||
+      state.Results.size() != numbers.Conditions().size())
+    return false;
+  const auto top = [&](std::uint32_t n) {
+    TZubal_Program* node = numbers.NodeOf(n);
+    return node != nullptr &&
+                   (node->Kind == TZubal_Kind::Program || node->Kind == TZubal_Kind::Prikaz ||
+                    node->Kind == TZubal_Kind::Podmienka)
+               ? static_cast<TZubal_Program_Top*>(node)
+               : nullptr;
+  };
+  std::vector<Frame> frames;
+  frames.reserve(std::max<std::size_t>(state.Frames.size(), 64));
+  for (const TZubal_Run_State::Frame& c : state.Frames) {
+    // Only the phases a frame can stand in while a statement is about to begin: the top
+    // frame at its start, the ones below waiting for the list above them.
+    const auto phase = static_cast<Phase>(c.Phase);
+    const bool isTop = frames.size() + 1 == state.Frames.size();
+    if (isTop != (phase == Phase::Start)) return false;
+    if (phase != Phase::Start && phase != Phase::Loop && phase != Phase::KymTest &&
+        phase != Phase::KymCond && phase != Phase::AkCond && phase != Phase::Finish)
+      return false;
+    Frame f(numbers.NodeOf(c.S), top(c.C));
+    if (f.statement == nullptr || f.scope == nullptr) return false;
+    f.phase = phase;
+    f.delay = 0;
+    f.t0 = 0;
+    f.count = c.Count;
+    f.negate = c.Negate;
+    f.reported = false;
+    if (phase == Phase::AkCond || phase == Phase::KymCond) {
+      TZubal_Program_Top* cond = top(c.Cond);
+      if (cond == nullptr || cond->Kind != TZubal_Kind::Podmienka) return false;
+      f.cond = static_cast<TZubal_Program_Bool*>(cond);
+    }
+    frames.push_back(f);
+  }
+  for (std::size_t i = 0; i < state.Results.size(); ++i)
+    static_cast<TZubal_Program_Bool*>(numbers.NodeOf(numbers.Conditions()[i]))->Result =
+        state.Results[i];
+  frames_ = std::move(frames);
+  StatementsBegun = state.StatementsBegun;
+  EmptyRepetitions = state.EmptyRepetitions;
+  pendingDelay_ = false;
+  atPause_ = false;
+  SetNextCheck();
   return true;
 }
 

@@ -17,12 +17,14 @@
 // One thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "execution/run_host.h"
+#include "execution/run_state.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/runtime.h"
@@ -40,6 +42,27 @@ enum class TZubal_Slice_End : std::uint8_t {
 struct TZubal_Slice {
   TZubal_Slice_End End = TZubal_Slice_End::Ended;
   std::uint64_t WakeAt = 0;  // Wait only
+};
+
+class TZubal_Interpreter;
+
+// Follows a run for going back in it (the window's run, not a replay): told of the run's
+// messages, and called at the start of a statement once the run has begun RecordAt
+// statements, so that it may keep a copy of the run there (CaptureState). Only statements of
+// the pupil's own lines are offered (a statement with a line is reported as it begins, so a
+// replay from there shows what the run showed), and only outside the nested run loops of
+// ExecuteBlock and EvaluateCondition.
+class TZubal_Run_Recorder {
+ public:
+  virtual ~TZubal_Run_Recorder() = default;
+  // Sets the next RecordAt (the run's SetRecordAt) or leaves it; never throws.
+  virtual void AtStatement(TZubal_Interpreter& run) = 0;
+  virtual void Reported(int code, std::int32_t line) = 0;
+
+ protected:
+  TZubal_Run_Recorder() = default;
+  TZubal_Run_Recorder(const TZubal_Run_Recorder&) = default;
+  TZubal_Run_Recorder& operator=(const TZubal_Run_Recorder&) = default;
 };
 
 class TZubal_Interpreter : public TZubal_Runtime {
@@ -133,6 +156,22 @@ class TZubal_Interpreter : public TZubal_Runtime {
   TZubal_Parser& Parser() { return parser_; }
   TZubal_Run_Host& Host() { return host_; }
 
+  // The recorder (not owned; nil: none) and the count of statements begun from which it is
+  // next called. Costs nothing per statement: it is tested where the step limit is.
+  void SetRecorder(TZubal_Run_Recorder* recorder, std::uint64_t recordAt);
+  void SetRecordAt(std::uint64_t statementsBegun);
+  TZubal_Run_Recorder* Recorder() const { return recorder_; }
+
+  // Copies the run as it stands at the start of a statement (inside AtStatement) into
+  // `out`, the nodes numbered by `numbers` (of this run's tree, parser.Root). False when it
+  // is not at such a start or `numbers` belongs to another tree.
+  bool CaptureState(const TZubal_Tree_Numbers& numbers, TZubal_Run_State& out) const;
+  // A sliced run just started (nothing run yet) takes `state`, captured from a run of the
+  // same program; `numbers` numbers this run's tree. The statement it stood at begins with
+  // the next RunSlice, waiting no delay. False (nothing changed) when the state does not fit
+  // the tree.
+  bool RestoreState(const TZubal_Tree_Numbers& numbers, const TZubal_Run_State& state);
+
   // Options (the runner's; the workbench keeps the defaults).
   std::size_t MaxNesting = kMaxNesting;
   // A run ends as Stop does when statement number StatementLimit + 1 would begin; a
@@ -145,8 +184,9 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // changes are then gathered by one redraw at the slice's end instead of a walk over the
   // whole room after every statement. The view is told the same squares either way.
   bool RedrawOncePerSlice = false;
-  // A run ends as at StatementLimit when the host's clock (NowMs) reaches Deadline: before
-  // the next statement or loop repetition, and at once during a wait (CAKAJ, the step delay).
+  // A run ends as at StatementLimit when the host's clock (NowMs) reaches Deadline: within
+  // kClockEvery statements or loop repetitions, and at once during a wait (CAKAJ, the step
+  // delay).
   std::uint64_t Deadline = TZubal_Run_Host::kNoDeadline;
 
   // Facts about the last run, reset by BeginRun.
@@ -225,8 +265,10 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // after the host waited (desktop), Yield when the slice must return (slice_ is set).
   enum class WaitStep : std::uint8_t { Done, Again, Yield };
   WaitStep StepWait(std::uint64_t until, TZubal_Slice_End why);
-  // True (and the run stopped) when Deadline has come.
+  // True (and the run stopped) when Deadline has come; the clock is read only every
+  // kClockEvery statements.
   bool DeadlinePassed();
+  void StopAtDeadline();
   // False when the slice is over at this point (never on the desktop).
   bool SliceGoesOn() { return StatementsBegun < yieldAt_ || CheckSlice(); }
   bool CheckSlice();
@@ -260,9 +302,19 @@ class TZubal_Interpreter : public TZubal_Runtime {
   // Sliced only: the slice ends before StatementsBegun passes budgetEnd_ or the clock
   // passes timeEnd_; yieldAt_ is the next count at which to look (no limit on the desktop).
   std::uint64_t yieldAt_ = std::numeric_limits<std::uint64_t>::max();
-  // The smaller of StatementLimit and yieldAt_, so a statement's begin tests one number.
-  std::uint64_t checkpoint_ = std::numeric_limits<std::uint64_t>::max();
+  // The smallest of StatementLimit, yieldAt_ and recordAt_, so a statement's begin tests
+  // one number.
+  std::uint64_t nextCheck_ = std::numeric_limits<std::uint64_t>::max();
+  void SetNextCheck() { nextCheck_ = std::min({StatementLimit, yieldAt_, recordAt_}); }
+  TZubal_Run_Recorder* recorder_ = nullptr;
+  std::uint64_t recordAt_ = std::numeric_limits<std::uint64_t>::max();
+  // Offers the statement of `f` to the recorder when it may be copied there.
+  void Record(const Frame& f);
+  // CaptureState is called from inside the recorder: the frame it stands at.
+  const Frame* recordFrame_ = nullptr;
   std::uint64_t budgetEnd_ = 0;
+  // DeadlinePassed reads the clock again once StatementsBegun reaches this.
+  std::uint64_t clockAt_ = 0;
   std::uint64_t timeEnd_ = 0;
   TZubal_Slice slice_;
   bool endShown_ = false;  // sliced: the end was shown, the last delay may still be owed

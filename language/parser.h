@@ -27,9 +27,13 @@
 class TMiestnost;  // the room (world layer); the language only passes it on
 class TZubal_Library_Folders;
 
+// The most program text a compile takes, in bytes (message 18 beyond it, and nothing is
+// compiled). A lesson's program is a few kilobytes; compiling costs about a hundred bytes of
+// memory per byte of text, so a bound keeps a stray huge file from taking the machine's.
+inline constexpr std::size_t kZubalMaxProgramText = std::size_t{1} << 20;
 // The most text the libraries of one program's POUZI blocks may add to it, in bytes: a block
 // naming a library many times would otherwise grow without bound before anything is compiled.
-inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{16} << 20;
+inline constexpr std::size_t kZubalMaxLibraryText = std::size_t{1} << 20;
 
 // The greatest number of blocks that may stand inside one another below the main program
 // (loop bodies, branches, INAK parts and definition bodies all count one level each). The
@@ -241,8 +245,9 @@ class TZubal_Parser {
 
   // Rewrites Source (already normalised) with every POUZI block replaced by its
   // libraries, found in FirstLibraryFolder or else beside ProgramFileName. Reports messages
-  // 8 and 9.
-  void ExpandLibraries();
+  // 8 and 9. With `namesOnly`, only puts there the names the blocks give, in order; no file is
+  // looked at, Source stays.
+  void ExpandLibraries(std::vector<std::string>* namesOnly = nullptr);
 
   // Compiles one block of Source from `position`; returns its first statement (nil
   // for an empty block) and leaves `position` one before the place where the enclosing reader
@@ -265,6 +270,11 @@ class TZubal_Parser {
 // is no readable regular file, a regular file of the folder whose name matches it ignoring
 // ASCII case. Empty when there is none.
 std::string ZubalFindLibrary(const std::string& programFileName, const std::string& name);
+
+// The library names the POUZI blocks of a program give, in order (a name given twice comes
+// twice), without looking at any file: the libraries a compile of `text` (as CompileAndRun
+// takes it) would look for.
+std::vector<std::string> ZubalLibraryNames(const std::string& text);
 
 // The folders one compile looks for libraries in, in order: `firstFolder` (when not empty)
 // and the folder of `programFileName`. The case-insensitive fallback of ZubalFindLibrary

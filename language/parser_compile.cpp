@@ -327,9 +327,13 @@ std::unique_ptr<TZubal_Program> TZubal_Parser::CompileBlock(std::size_t& positio
 std::unique_ptr<TZubal_Program_Top> TZubal_Parser::CompileForBrowser(const std::string& text) {
   LastMessage.clear();
   Stopped = false;
+  auto root = MakeRoot();
+  if (text.size() > kZubalMaxProgramText) {
+    ReportError(kZubalMsgProgramTooLarge, "0");
+    return root;
+  }
   Source = text;
   Normalise(Source);
-  auto root = MakeRoot();
   std::size_t position = 1;
   bool elseFlag = false;
   CurrentLine.clear();  // statements before the first marker: line 0, in every compile
@@ -356,9 +360,13 @@ bool TZubal_Parser::StartRun(const std::string& text, const std::string& program
       endRunDue_ = true;
     }
     // Step 4.
-    Source = text;
-    Normalise(Source);
-    ExpandLibraries();
+    if (text.size() > kZubalMaxProgramText) {
+      ReportError(kZubalMsgProgramTooLarge, "0");
+    } else {
+      Source = text;
+      Normalise(Source);
+      ExpandLibraries();
+    }
     // Step 5.
     if (LastMessage.empty()) {
       Root = MakeRoot();

@@ -3,6 +3,8 @@
 // Texts are code page 1250 byte strings; convert with cp1250.h to show them elsewhere.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Codes of the messages, 1 to 14, plus ours beyond 14. Every message, whoever finds the
@@ -30,11 +32,28 @@ inline constexpr int kZubalMsgRunTooDeep = 16;
 // Ours: the libraries of POUZI blocks would add more than kZubalMaxLibraryText bytes to the
 // program (parser.h); reported once, and nothing is compiled.
 inline constexpr int kZubalMsgLibrariesTooLarge = 17;
-inline constexpr int kZubalMsgLast = 17;
+// Ours: the program's own text is longer than kZubalMaxProgramText bytes (parser.h); nothing
+// is compiled.
+inline constexpr int kZubalMsgProgramTooLarge = 18;
+inline constexpr int kZubalMsgLast = 18;
 
 // The fixed text of a message code, in code page 1250; for a code without a text, a generic
 // non-empty text (so that reporting it still prevents a run).
 const std::string& ZubalMessageText(int code);
+
+// The most messages one list keeps from a compile or a run: a mistake inside a loop reports
+// on every repetition, and a million copies of one line would fill the memory (and the list)
+// without telling the pupil anything more. The run itself goes on as before; the list only
+// says that more were left out. Shared by every list: the window's, the runner's, the web
+// page's and the task checker's.
+inline constexpr std::size_t kZubalMaxListedMessages = 100;
+
+// The line a list ends with once messages were left out of it and their count is not known
+// yet (the run goes on): "… ďalšie hlásenia sa nezobrazujú (najviac 100)." Code page 1250.
+std::string ZubalMessagesCutText();
+// The line for `count` messages left out, when the count is known: "… a ďalšie hlásenia: N".
+// Code page 1250.
+std::string ZubalMoreMessagesText(std::uint64_t count);
 
 // The list that the collector writes to: the main window's message list, or the runner's
 // output. Implemented by the workbench and the runner. Lines are code page 1250.
@@ -63,12 +82,21 @@ class TZubal_Parser_Error {
 
   TZubal_Message_Sink* Sink;
 
-  // Code -1 with line -1: ClearMessages. Anything else: AddMessage(ZubalFormatMessage(...)).
+  // Code -1 with line -1: ClearMessages. Anything else: AddMessage(ZubalFormatMessage(...)),
+  // for the first kZubalMaxListedMessages messages since the list was emptied; the next one
+  // adds ZubalMessagesCutText() instead, and the rest only count in Cut.
   void Report(int code, int line, const std::string& text);
+
+  // Messages since the list was emptied that were not added to it.
+  std::uint64_t Cut() const { return cut_; }
 
   // A callable for TZubal_Parser::OnError that calls Report on this collector (which must
   // outlive the parser's use of it).
   auto Handler() {
     return [this](int code, int line, const std::string& text) { Report(code, line, text); };
   }
+
+ private:
+  std::size_t listed_ = 0;
+  std::uint64_t cut_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "language/parser.h"
 #include "language/parser_error.h"
@@ -166,7 +167,16 @@ bool TZubal_Parser::IncludeLibrary(const std::string& name, TZubal_Library_Folde
   return true;
 }
 
-void TZubal_Parser::ExpandLibraries() {
+std::vector<std::string> ZubalLibraryNames(const std::string& text) {
+  TZubal_Parser parser;
+  parser.Source = text;
+  TZubal_Parser::Normalise(parser.Source);
+  std::vector<std::string> names;
+  parser.ExpandLibraries(&names);
+  return names;
+}
+
+void TZubal_Parser::ExpandLibraries(std::vector<std::string>* namesOnly) {
   // The output is the concatenation of the raw words of Source, with each POUZI block
   // replaced. Raw words concatenate back to the text, so the stretches between blocks are
   // copied whole; a POUZI block starts at a raw word "POUZI": at the start, after a space,
@@ -204,12 +214,17 @@ void TZubal_Parser::ExpandLibraries() {
         continue;
       }
       if (word == " " || word[0] == kZubalMarker) continue;
+      if (namesOnly != nullptr) {
+        namesOnly->push_back(word);
+        continue;
+      }
       // Too much text: nothing will be compiled, so the rest need not be read.
       if (!IncludeLibrary(word, folders, output, added)) return;
     }
     copied = std::min(position - 1, n);
     found = Source.find(kZubalWordPouzi, copied);
   }
+  if (namesOnly != nullptr) return;
   output.append(Source, copied, std::string::npos);
   Source = std::move(output);
 }

@@ -183,6 +183,12 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
     return kRunOk;
   }
   std::string bytes;
+  std::error_code sizeError;
+  if (const auto size = std::filesystem::file_size(o.program, sizeError);
+      !sizeError && size > kZubalMaxProgramText) {
+    err << "zubal-run: " << FileTooLargeText(o.program, kZubalMaxProgramText) << "\n";
+    return kRunUsageOrFile;
+  }
   if (!ReadFile(o.program, bytes)) {
     err << "zubal-run: súbor nemožno čítať: " << o.program << "\n";
     return kRunUsageOrFile;

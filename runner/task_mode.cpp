@@ -19,16 +19,21 @@ const char* const kTaskUsage =
     "  --report FILE.html    zapísať stránku s tabuľkou triedy a obrázkami chýb\n"
     "  --csv FILE.csv        zapísať tabuľku pre tabuľkový procesor (UTF-8)\n"
     "  --threads N           počet vlákien (inak jedno na každé jadro)\n"
+    "  --time-limit SEKUNDY  ukončiť beh programu v každej miestnosti po toľkých sekundách\n"
     "  --                    koniec volieb (PROGRAM sa môže začínať \"-\")\n"
     "Pre každý program jeden riadok: súbor, splnená/nesplnená, splnené miestnosti/miestnosti,\n"
     "kroky a prvé hlásenie.\n"
     "Návratová hodnota: 0 všetky programy úlohu splnili, 6 niektorý nie, 2 chyba použitia\n"
     "alebo súboru úlohy\n";
 
+// The largest --time-limit, in seconds, as for a single program.
+constexpr std::uint64_t kMaxSeconds = 2147483647;
+
 struct TaskOptions {
   std::string task;
   std::optional<std::string> report, csv;
   unsigned threads = 0;
+  std::uint64_t timeLimitSeconds = 0;  // 0: none
   bool help = false;
   std::vector<std::string> programs;
 };
@@ -64,6 +69,13 @@ std::string Parse(const std::vector<std::string>& args, TaskOptions& o) {
         return "--threads potrebuje počet vlákien 1 až 9999";
       }
       o.threads = static_cast<unsigned>(std::stoi(v));
+    } else if (a == "--time-limit") {
+      if (!value(v) || v.empty() || v.size() > 10 ||
+          v.find_first_not_of("0123456789") != std::string::npos || std::stoull(v) < 1 ||
+          std::stoull(v) > kMaxSeconds) {
+        return "--time-limit potrebuje počet sekúnd 1 až " + std::to_string(kMaxSeconds);
+      }
+      o.timeLimitSeconds = std::stoull(v);
     } else {
       return "voľba " + a + " sa s --task nedá použiť";
     }
@@ -122,7 +134,8 @@ int ZubalRunTaskMain(const std::vector<std::string>& args, std::ostream& out, st
     for (const std::string& warning : task.Warnings) {
       err << "zubal-run: upozornenie: " << warning << "\n";
     }
-    const std::vector<TProgramCheck> checks = ZubalCheckPrograms(task, o.programs, o.threads);
+    const std::vector<TProgramCheck> checks =
+        ZubalCheckPrograms(task, o.programs, o.threads, o.timeLimitSeconds * 1000);
     bool all = true;
     for (const TProgramCheck& c : checks) {
       all = all && c.Solved();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "language/cp1250.h"
+#include "language/parser_error.h"
 #include "tasks/slovak_collation.h"
 #include "tasks/task_file.h"
 #include "tasks/task_texts.h"
@@ -144,21 +145,28 @@ std::string Item(const std::string& utf8) {
   return "<li>" + Html(utf8) + "</li>";
 }
 
+// The kept messages as list items, and one more saying how many were left out.
+std::string MessageItems(const std::vector<std::string>& messages, std::uint64_t cut) {
+  std::string items;
+  for (const auto& m : messages) items += "<li>" + Html(Cp1250ToUtf8(m)) + "</li>";
+  if (cut > 0) items += "<li>" + Html(Cp1250ToUtf8(ZubalMoreMessagesText(cut))) + "</li>";
+  return items;
+}
+
 // A room that is not solved: what went wrong, and the room as the program left it beside
 // its goal, the same squares outlined in both.
-std::string FailedRoom(const TUloha& task, const TRoomOutcome& room, std::size_t index,
-                       const std::string& appDir) {
+std::string FailedRoom(const TUloha& task, const TCheckResult& result, const TRoomOutcome& room,
+                       std::size_t index, const std::string& appDir) {
   const std::string number = std::to_string(index + 1);
   std::string h = "<h3>Miestnosť " + number + " (" +
                   Html(task.Rooms[index].StartFile.filename().string()) + ") nie je splnená. " +
                   Html(ZubalStepsText(room.Steps)) + "</h3>\n<ul>";
-  if (room.End == TRoomEnd::StepLimit) {
-    std::string limit = ZubalStepLimitText(task.MaxSteps);
-    if (room.Line > 0)
+  if (std::string limit = ZubalRoomLimitText(room, result, task); !limit.empty()) {
+    if (room.End == TRoomEnd::StepLimit && room.Line > 0)
       limit += " Kontrola ho zastavila pred riadkom " + std::to_string(room.Line) + ".";
     h += Item(limit);
   }
-  for (const auto& m : room.Messages) h += Item(Cp1250ToUtf8(m));
+  h += MessageItems(room.Messages, room.MessagesCut);
   for (const auto& d : room.Differences) h += Item(Cp1250ToUtf8(d.Text));
   const auto [left, right] =
       RoomPictures(room.Final, task.Rooms[index].Goal, room.Differences, appDir);
@@ -199,7 +207,7 @@ std::string ProgramSection(const TUloha& task, const TProgramCheck& c, const std
     // Nothing ran: the file, the compiler or the library says why.
     h += "<ul>";
     if (!c.FileError.empty()) h += Item(c.FileError);
-    for (const auto& m : r.CompileMessages) h += Item(Cp1250ToUtf8(m));
+    h += MessageItems(r.CompileMessages, r.CompileMessagesCut);
     h += "</ul>\n";
     marked.push_back(r.CompileLine);
   } else if (c.Solved()) {
@@ -215,7 +223,7 @@ std::string ProgramSection(const TUloha& task, const TProgramCheck& c, const std
     for (std::size_t i = 0; i < r.Rooms.size(); ++i) {
       const TRoomOutcome& room = r.Rooms[i];
       if (room.Solved || room.End == TRoomEnd::NotRun) continue;
-      h += FailedRoom(task, room, i, appDir);
+      h += FailedRoom(task, r, room, i, appDir);
       marked.push_back(room.Line);
     }
   }

@@ -317,6 +317,21 @@ bool TRoomScene::SquareAt(const TMiestnost& room, int32_t px, int32_t py, TSquar
   return false;
 }
 
+TSceneHit TRoomScene::HitAt(const TMiestnost& room, int32_t px, int32_t py,
+                            const TPictureOpaque& opaque) const {
+  TSceneItem item;
+  if (opaque && VozadItem(room, item)) {
+    const TPictureSize size = Pictures[static_cast<int>(item.Picture)];
+    const int64_t x = int64_t{px} - item.X, y = int64_t{py} - item.Y;
+    if (x >= 0 && y >= 0 && x < size.Width && y < size.Height &&
+        opaque(item.Picture, static_cast<int32_t>(x), static_cast<int32_t>(y)))
+      return {TSceneHitKind::Vozad, {room.Vozad->X, room.Vozad->Y}};
+  }
+  TSquare square;
+  if (SquareAt(room, px, py, square)) return {TSceneHitKind::Square, square};
+  return {};
+}
+
 void TChangedBox::Add(const TSceneRegion& box) {
   left_ = std::min<int64_t>(left_, box.X1);
   top_ = std::min<int64_t>(top_, box.Y1);

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "scene/projection.h"
@@ -88,8 +89,9 @@ struct TSceneSize {
 inline constexpr int32_t VozadRightOverhang = 25;
 // At zoom 1: white pixels left around the farthest any picture or line can reach.
 inline constexpr int32_t SceneMargin = 8;
-// The range of zoom factors.
-inline constexpr double MinZoom = 0.25;
+// The range of zoom factors. At the smallest, the largest room the new-room dialog makes
+// (100 x 100, 25 high) fits a view of about 130 x 70 pixels.
+inline constexpr double MinZoom = 0.03;
 inline constexpr double MaxZoom = 4;
 
 // A square of the room.
@@ -98,6 +100,18 @@ struct TSquare {
   int32_t Y = 0;
   bool operator==(const TSquare&) const = default;
 };
+
+// What a pixel of the image shows: the robot, a square, or neither. For the robot, Square
+// is the square it stands on.
+enum class TSceneHitKind : uint8_t { Nothing, Vozad, Square };
+struct TSceneHit {
+  TSceneHitKind Kind = TSceneHitKind::Nothing;
+  TSquare Square;
+  bool operator==(const TSceneHit&) const = default;
+};
+
+// Whether a picture is opaque at (x, y), counted from its top-left corner as drawn.
+using TPictureOpaque = std::function<bool(TScenePicture picture, int32_t x, int32_t y)>;
 
 class TRoomScene {
  public:
@@ -146,6 +160,11 @@ class TRoomScene {
   // stack, covers the pixel's centre, stacks in front winning over what they hide
   // (the walk's order, from the front). False when no square is there.
   bool SquareAt(const TMiestnost& room, int32_t px, int32_t py, TSquare& square) const;
+  // What the mouse is on at pixel (px, py): the robot wherever its own picture is opaque
+  // (it is drawn over the squares behind it, so its head and body are the robot, not the
+  // squares they hide), else the square SquareAt finds.
+  TSceneHit HitAt(const TMiestnost& room, int32_t px, int32_t py,
+                  const TPictureOpaque& opaque) const;
 
  private:
   int32_t Scaled(int32_t pixels) const;

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core
   chromium emscripten googletest libzip-dev
-  libboost1.81-dev libboost-json1.81-dev libsodium-dev libsqlite3-dev
+  libboost1.81-dev libboost-json1.81-dev libsodium-dev libsqlite3-dev libpq-dev postgresql-15
   "$@"
 )
 # The web edition's bundler and browser tests need node and npm; a newer node already on

@@ -67,6 +67,8 @@ centre() { # square x, y, level -> screen x y of the middle of its top
   python3 -c "x, y, z = $1, $2, $3; print(round(787 + 57.6 * (x + .5) - 28.8 * (y + .5)), round(327 + 38.4 * (y + .5) - 25 * z))"
 }
 shoot "
+  xdotool mousemove $(centre 3 1 0) click 1  # the first click only gives the room the keys
+  sleep 0.6
   xdotool mousemove $(centre 3 1 0) click --repeat 2 --delay 300 1
   xdotool mousemove $(centre 3 1 0) keydown shift click 1 keyup shift
   xdotool mousemove $(centre 1 0 0) click --repeat 3 --delay 300 1

@@ -14,6 +14,8 @@ for suite in language world execution; do
 done
 echo "web core: execution_tests under node, driven in slices"
 "${gtest_node[@]}" build-wasm/bin/execution_tests.js --sliced --gtest_brief=1
+echo "web core: bounds on messages, program text and memory"
+node web/tests/core_bounds.mjs build-wasm/web/zubal-core.mjs
 echo "web core: zubal-run under node against the native one"
 node web/tests/runner_parity.mjs build/bin/zubal-run
 node web/tests/differential.mjs build/bin/zubal-run 150

@@ -11,5 +11,5 @@ zubal_npm_packages web
 cd web
 node app/build.mjs
 # The page's plain modules, with node's own test runner.
-node --test tests/unit/
+node --test tests/unit/ tests/share_link.test.mjs
 node --test --test-reporter=spec tests/e2e.mjs

@@ -14,6 +14,7 @@
 #include "server/app/server_app.h"
 #include "server/net/http_server.h"
 #include "server/services/auth_service.h"
+#include "server/storage/postgres_storage.h"
 #include "server/storage/sqlite_storage.h"
 
 namespace {
@@ -26,6 +27,8 @@ const char* const kUsage =
     "  zubal-server restore SÚBOR [--data DIR] obnoví databázu zo zálohy (server musí stáť)\n"
     "Voľby:\n"
     "  --data DIR               priečinok s údajmi (zubal-data)\n"
+    "  --database ADRESA        databáza PostgreSQL (postgresql://…) spoločná pre viac\n"
+    "                           serverov; bez nej SQLite v priečinku s údajmi\n"
     "  --host ADRESA            adresa, na ktorej server počúva (0.0.0.0: všetky)\n"
     "  --port N                 port (8080; 0: ľubovoľný voľný)\n"
     "  --web DIR                priečinok webovej stránky (web/dist)\n"
@@ -66,6 +69,10 @@ std::string Parse(int argc, char** argv, TOptions& o) {
       if (!v) return "chýba hodnota voľby " + a;
       if (a == "--data") {
         o.server.Data = *v;
+      } else if (a == "--database") {
+        if (!ZubalIsPostgresConninfo(*v))
+          return "--database potrebuje adresu postgresql://… alebo reťazec host=… dbname=…";
+        o.server.Database = *v;
       } else if (a == "--web") {
         o.server.Web = *v;
       } else if (a == "--host") {
@@ -190,6 +197,12 @@ int main(int argc, char** argv) {
   try {
     if (o.words.empty()) return Serve(o, argv[0]);
     if (o.words.size() == 3 && o.words[0] == "teacher" && o.words[1] == "add") return TeacherAdd(o);
+    if (o.words.size() == 2 && (o.words[0] == "backup" || o.words[0] == "restore") &&
+        !o.server.Database.empty()) {
+      std::cerr << "zubal-server: databázu PostgreSQL zálohujte príkazom pg_dump a obnovte "
+                   "príkazom pg_restore\n";
+      return 2;
+    }
     if (o.words.size() == 2 && o.words[0] == "backup") {
       // A second connection to the file: SQLite's backup reads one consistent snapshot
       // while the running server goes on writing.

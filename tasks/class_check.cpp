@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "language/parser.h"
 #include "language/program_file_text.h"
 #include "tasks/task_file.h"
 
@@ -25,6 +26,13 @@ bool ReadFile(const std::string& name, std::string& bytes) {
 void CheckOne(const TUloha& task, TTaskChecker& checker, TProgramCheck& check) {
   std::string bytes;
   check.Result.Rooms.resize(task.Rooms.size());
+  std::error_code sizeError;
+  if (const auto size = std::filesystem::file_size(check.FileName, sizeError);
+      !sizeError && size > kZubalMaxProgramText) {
+    check.FileError =
+        "súbor je príliš veľký (najviac " + std::to_string(kZubalMaxProgramText >> 20) + " MB)";
+    return;
+  }
   if (!ReadFile(check.FileName, bytes)) {
     check.FileError = "súbor sa nedá čítať";
     return;
@@ -44,7 +52,7 @@ void CheckOne(const TUloha& task, TTaskChecker& checker, TProgramCheck& check) {
 
 std::vector<TProgramCheck> ZubalCheckPrograms(const TUloha& task,
                                               const std::vector<std::string>& programFiles,
-                                              unsigned threads) {
+                                              unsigned threads, std::uint64_t timeLimitMs) {
   std::vector<TProgramCheck> checks(programFiles.size());
   for (std::size_t i = 0; i < checks.size(); ++i) checks[i].FileName = programFiles[i];
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -54,6 +62,7 @@ std::vector<TProgramCheck> ZubalCheckPrograms(const TUloha& task,
   auto work = [&] {
     TCheckHost host;
     TTaskChecker checker(task, host);
+    checker.TimeLimitMs = timeLimitMs;
     for (std::size_t i; (i = next.fetch_add(1)) < checks.size();)
       CheckOne(task, checker, checks[i]);
   };

@@ -1,10 +1,11 @@
 // Checks many programs against one task at once: a pool of worker threads, each with its
 // own host and checker (so its own parser, interpreter and rooms); the task is shared and
-// only read. A program that loops or recurses without end is cut by the task's step limit
-// or the interpreter's nesting bound and never holds up the others.
+// only read. A program that loops or recurses without end is cut by the task's step limit,
+// the time limit or the interpreter's nesting bound and never holds up the others.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct TProgramCheck {
 };
 
 // Results in the order of `programFiles`, the same whatever `threads` is (0: one per
-// processor core).
+// processor core). `timeLimitMs` is each room's wall time (TTaskChecker::TimeLimitMs).
 std::vector<TProgramCheck> ZubalCheckPrograms(const TUloha& task,
                                               const std::vector<std::string>& programFiles,
-                                              unsigned threads = 0);
+                                              unsigned threads = 0, std::uint64_t timeLimitMs = 0);

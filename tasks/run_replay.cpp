@@ -5,8 +5,10 @@
 
 #include "execution/interpreter.h"
 #include "execution/run_host.h"
+#include "execution/run_state.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "tasks/run_checkpoints.h"
 #include "world/engine.h"
 
 namespace {
@@ -66,9 +68,33 @@ struct TReplayedRun::Impl {
 TReplayedRun::TReplayedRun(const std::string& text, const std::string& programFileName,
                            const TRoomSnapshot& start, std::uint64_t pause)
     : impl_(std::make_unique<Impl>(start)) {
+  if (pause > 0 && impl_->Interpreter.StartSliced(text, programFileName, TZubal_RunMode::Paused))
+    RunTo(pause);
+  TakePoint();
+}
+
+TReplayedRun::TReplayedRun(const std::string& text, const std::string& programFileName,
+                           const TRunCheckpoints& checkpoints, std::uint64_t pause)
+    : impl_(std::make_unique<Impl>(checkpoints.Start())) {
+  TZubal_Interpreter& run = impl_->Interpreter;
+  if (pause > 0 && run.StartSliced(text, programFileName, TZubal_RunMode::Paused)) {
+    if (const TRunCheckpoints::Checkpoint* c = checkpoints.Before(pause)) {
+      const TZubal_Tree_Numbers numbers(impl_->Parser.Root.get());
+      if (run.RestoreState(numbers, c->Run)) {
+        c->Room.ApplyTo(*impl_->Room);
+        impl_->Messages = checkpoints.Messages(c->Messages);
+        from_ = c->Pause;
+      }
+    }
+    RunTo(pause);
+  }
+  TakePoint();
+}
+
+void TReplayedRun::RunTo(std::uint64_t pause) {
   TZubal_Interpreter& run = impl_->Interpreter;
   const std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
-  if (pause > 0 && run.StartSliced(text, programFileName, TZubal_RunMode::Paused)) {
+  {
     for (;;) {
       const TZubal_Slice slice = run.RunSlice(kAll);
       if (slice.End == TZubal_Slice_End::Ended) break;
@@ -84,6 +110,10 @@ TReplayedRun::TReplayedRun(const std::string& text, const std::string& programFi
       run.Step();
     }
   }
+}
+
+void TReplayedRun::TakePoint() {
+  const TZubal_Interpreter& run = impl_->Interpreter;
   TMiestnost& room = *impl_->Room;
   point_.Pause = run.Statements();
   point_.Statements = run.StatementsBegun;

@@ -14,6 +14,7 @@
 #include "tasks/room_snapshot.h"
 
 class TZubal_Interpreter;
+class TRunCheckpoints;
 
 // What the pupil sees while a run is paused before a statement.
 struct TReplayPoint {
@@ -42,6 +43,10 @@ class TReplayedRun {
   // pause before statement number `pause` (from 1) or the end of the run.
   TReplayedRun(const std::string& text, const std::string& programFileName,
                const TRoomSnapshot& start, std::uint64_t pause);
+  // The same, from the last of `checkpoints` (taken from a run of the same program from
+  // `checkpoints.Start()`) at or before the pause: the same point in less time.
+  TReplayedRun(const std::string& text, const std::string& programFileName,
+               const TRunCheckpoints& checkpoints, std::uint64_t pause);
   ~TReplayedRun();
   TReplayedRun(const TReplayedRun&) = delete;
   TReplayedRun& operator=(const TReplayedRun&) = delete;
@@ -51,6 +56,8 @@ class TReplayedRun {
   // The pupil's run `live`, held in its pause, goes on from this replay's pause; the replay
   // is used up. False when it cannot (nothing reached, or `live` is not held in a pause).
   bool HandTo(TZubal_Interpreter& live);
+  // The pause the replay began at: 0 from the start, else a checkpoint's.
+  std::uint64_t From() const { return from_; }
   // PIPs the replay passed and milliseconds of CAKAJ and delays it skipped (a replay
   // neither beeps nor waits).
   int SilencedBeeps() const;
@@ -58,8 +65,12 @@ class TReplayedRun {
 
  private:
   struct Impl;
+  void RunTo(std::uint64_t pause);
+  void TakePoint();
+
   std::unique_ptr<Impl> impl_;
   TReplayPoint point_;
+  std::uint64_t from_ = 0;
 };
 
 // Runs `text` (code page 1250, CR LF, as the window compiles it; libraries are looked up

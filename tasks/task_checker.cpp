@@ -66,8 +66,10 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
   TRuntime(TTaskChecker& checker, TZubal_Interpreter& interpreter, TCheckResult& result)
       : checker_(checker), interpreter_(interpreter), result_(result) {}
 
-  std::vector<std::string>* Messages = nullptr;  // where the current messages go
-  std::int32_t* Line = nullptr;                  // and the line of the first of them
+  // Where the current messages go, what counts those left out, and the line of the first.
+  std::vector<std::string>* Messages = nullptr;
+  std::uint64_t* MessagesCut = nullptr;
+  std::int32_t* Line = nullptr;
   bool TooDeep = false;
   bool Executed = false;
 
@@ -88,8 +90,12 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
       parser.LastMessage.clear();
       ResetConditionResults(parser.Root.get());
       Messages = &outcome.Messages;
+      MessagesCut = &outcome.MessagesCut;
       Line = &outcome.Line;
       TooDeep = false;
+      interpreter_.Deadline = checker_.TimeLimitMs == 0
+                                  ? TZubal_Run_Host::kNoDeadline
+                                  : checker_.host_.NowMs() + checker_.TimeLimitMs;
       interpreter_.BeginRun(parser);
       interpreter_.Execute(parser);
       interpreter_.EndRun(parser);
@@ -97,10 +103,11 @@ class TTaskChecker::TRuntime : public TZubal_Runtime {
 
       outcome.Steps = interpreter_.StatementsBegun;
       result_.Steps += outcome.Steps;
-      outcome.End = checker_.stopRequested_     ? TRoomEnd::Stopped
-                    : interpreter_.LimitReached ? TRoomEnd::StepLimit
-                    : TooDeep                   ? TRoomEnd::TooDeep
-                                                : TRoomEnd::Ended;
+      outcome.End = checker_.stopRequested_         ? TRoomEnd::Stopped
+                    : interpreter_.LimitReached     ? TRoomEnd::StepLimit
+                    : interpreter_.TimeLimitReached ? TRoomEnd::TimeLimit
+                    : TooDeep                       ? TRoomEnd::TooDeep
+                                                    : TRoomEnd::Ended;
       outcome.Final = TRoomSnapshot::Of(*room);
       if (outcome.End == TRoomEnd::StepLimit && outcome.Line == 0) {
         outcome.Line = interpreter_.LimitLine;
@@ -150,6 +157,7 @@ void TTaskChecker::Stop() {
 TCheckResult TTaskChecker::Check(const std::string& text, const std::string& programFileName) {
   TCheckResult result;
   result.Rooms.resize(task_.Rooms.size());
+  result.TimeLimitMs = TimeLimitMs;
   stopRequested_ = false;
   if (!task_.Library.empty() && !ZubalProgramUsesLibrary(text, task_.Library)) {
     result.Status = TCheckStatus::NoLibrary;
@@ -173,11 +181,16 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
   interpreter.CakajWaits = false;
   TRuntime runtime(*this, interpreter, result);
   runtime.Messages = &result.CompileMessages;
+  runtime.MessagesCut = &result.CompileMessagesCut;
   runtime.Line = &result.CompileLine;
   parser.OnError = [&runtime](int code, int line, const std::string& message) {
     if (code == -1 && line == -1) return;  // the list starts empty anyway
     if (code == kZubalMsgRunTooDeep) runtime.TooDeep = true;
-    runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
+    if (runtime.Messages->size() < kZubalMaxListedMessages) {
+      runtime.Messages->push_back(ZubalFormatMessage(code, line, message));
+    } else {
+      ++*runtime.MessagesCut;
+    }
     if (runtime.Messages->size() == 1 && line > 0) *runtime.Line = line;
   };
   parser.Runtime = &runtime;

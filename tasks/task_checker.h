@@ -23,6 +23,7 @@ struct TUloha;
 enum class TRoomEnd : std::uint8_t {
   Ended,      // the program ran to its end (or SKONCI)
   StepLimit,  // cut at the task's MaxKrokov
+  TimeLimit,  // cut at the checker's TimeLimitMs
   TooDeep,    // endless recursion: the interpreter's nesting bound
   Stopped,    // Stop during the check
   NotRun,     // not reached (the check stopped at an earlier failure or by Stop)
@@ -32,7 +33,10 @@ struct TRoomOutcome {
   TRoomEnd End = TRoomEnd::NotRun;
   bool Solved = false;
   std::uint64_t Steps = 0;
-  std::vector<std::string> Messages;  // the run's messages as the list shows them, cp1250
+  // The run's messages as the list shows them, cp1250: the first kZubalMaxListedMessages;
+  // MessagesCut counts the rest.
+  std::vector<std::string> Messages;
+  std::uint64_t MessagesCut = 0;
   // The program's line where the room went wrong, for a report that marks it: the first
   // message's line, else (at the step limit) the line the run was stopped before; 0: none.
   std::int32_t Line = 0;
@@ -50,11 +54,13 @@ enum class TCheckStatus : std::uint8_t {
 
 struct TCheckResult {
   TCheckStatus Status = TCheckStatus::NotSolved;
-  std::vector<std::string> CompileMessages;  // cp1250, also the NoLibrary message
+  std::vector<std::string> CompileMessages;  // cp1250, also the NoLibrary message; bounded
+  std::uint64_t CompileMessagesCut = 0;      // as a room's Messages
   std::int32_t CompileLine = 0;              // the first compile message's line; 0: none
   std::vector<TRoomOutcome> Rooms;           // one per task room
   std::size_t RoomsSolved = 0;
-  std::uint64_t Steps = 0;  // of all rooms run
+  std::uint64_t Steps = 0;        // of all rooms run
+  std::uint64_t TimeLimitMs = 0;  // the checker's, for the texts of TRoomEnd::TimeLimit
 
   // Index of the first room that does not reach its goal, or Rooms.size().
   std::size_t FirstFailed() const;
@@ -74,6 +80,10 @@ class TTaskChecker {
   // False: every room is run (the class report counts them); true: the check ends at the
   // first room that fails (the workbench shows only that one).
   bool StopAtFirstFailure = false;
+  // Wall time each room's run may take, in milliseconds; 0: no limit. A run still going then
+  // ends as at the step limit (TRoomEnd::TimeLimit), so one program that hardly moves on
+  // (a slow machine, a huge MaxKrokov) cannot hold up a whole class.
+  std::uint64_t TimeLimitMs = 0;
 
   // `text` is the program in code page 1250 with CR LF line ends. Its libraries are looked
   // for beside the task file first, then beside `programFileName`.

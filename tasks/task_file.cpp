@@ -250,8 +250,11 @@ TUloha ZubalParseTask(const std::filesystem::path& fileName, std::string_view by
   task.Description = ini.ReadString(kTaskSection, "Popis", "");
   if (ini.HasKey(kTaskSection, "MaxKrokov")) {
     const std::string text = ini.ReadString(kTaskSection, "MaxKrokov", "");
-    if (!ParsePositive(text, task.MaxSteps)) {
-      fault.BadValue(kTaskSection, "MaxKrokov", text, "má byť kladné celé číslo");
+    if (!ParsePositive(text, task.MaxSteps) || task.MaxSteps > TUloha::kMaxMaxSteps) {
+      fault.BadValue(kTaskSection, "MaxKrokov", text,
+                     "má byť celé číslo od 1 do " + std::to_string(TUloha::kMaxMaxSteps) +
+                         " (riadok " + std::to_string(ini.KeyLine(kTaskSection, "MaxKrokov")) +
+                         ")");
     }
   }
   bool checkDirection = false;

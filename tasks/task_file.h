@@ -5,7 +5,8 @@
 //   [Uloha]
 //   Nazov=Schody                 required
 //   Popis=Postav schody ...      optional
-//   MaxKrokov=100000             optional: the step limit of each room (1,000,000)
+//   MaxKrokov=100000             optional: the step limit of each room (1,000,000; at most
+//                                100,000,000)
 //   Smer=1                       optional: the robot's direction must match too (0)
 //   Pouzi=NAME                   optional: the program must use the library NAME
 //   [Miestnost1]
@@ -44,6 +45,10 @@ struct TUlohaMiestnost {
 
 struct TUloha {
   static constexpr std::uint64_t kDefaultMaxSteps = 1000000;
+  // The largest MaxKrokov a task may ask for: about a second of running per room even on a
+  // slow machine. A lesson's solutions take thousands of steps; a higher limit would only
+  // let a looping program hold up a whole class.
+  static constexpr std::uint64_t kMaxMaxSteps = 100000000;
 
   std::filesystem::path FileName;
   std::string Name;         // code page 1250

@@ -20,6 +20,19 @@ std::string ZubalStepLimitText(std::uint64_t limit) {
   return "Program sa nezastavil po " + std::to_string(limit) + " krokoch.";
 }
 
+std::string ZubalTimeLimitText(std::uint64_t milliseconds) {
+  const std::string time = milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + " s"
+                                                    : std::to_string(milliseconds) + " ms";
+  return "Program sa nezastavil po " + time + ".";
+}
+
+std::string ZubalRoomLimitText(const TRoomOutcome& room, const TCheckResult& result,
+                               const TUloha& task) {
+  if (room.End == TRoomEnd::StepLimit) return ZubalStepLimitText(task.MaxSteps);
+  if (room.End == TRoomEnd::TimeLimit) return ZubalTimeLimitText(result.TimeLimitMs);
+  return {};
+}
+
 std::string ZubalRoomFailedText(std::size_t index) {
   return Utf8ToCp1250("Miestnosť " + std::to_string(index + 1) + " nie je splnená:");
 }
@@ -42,7 +55,8 @@ std::string ZubalCheckSummary(const TCheckResult& result, const TUloha& task) {
   if (failed >= result.Rooms.size()) return {};
   const TRoomOutcome& room = result.Rooms[failed];
   const std::string where = Utf8ToCp1250("Miestnosť " + std::to_string(failed + 1) + ": ");
-  if (room.End == TRoomEnd::StepLimit) return where + ZubalStepLimitText(task.MaxSteps);
+  if (const std::string limit = ZubalRoomLimitText(room, result, task); !limit.empty())
+    return where + limit;
   if (!room.Differences.empty()) return where + room.Differences.front().Text;
   return {};
 }
@@ -50,6 +64,7 @@ std::string ZubalCheckSummary(const TCheckResult& result, const TUloha& task) {
 std::vector<std::string> ZubalCheckMessages(const TCheckResult& result, const TUloha& task,
                                             std::size_t shownDifferences) {
   std::vector<std::string> lines = result.CompileMessages;
+  if (result.CompileMessagesCut > 0) lines.push_back(ZubalMoreMessagesText(result.CompileMessagesCut));
   switch (result.Status) {
     case TCheckStatus::CompileErrors:
     case TCheckStatus::NoLibrary:
@@ -77,7 +92,8 @@ std::vector<std::string> ZubalCheckMessages(const TCheckResult& result, const TU
                                  std::to_string(room.Differences.size() - shownDifferences)));
   }
   lines.insert(lines.end(), room.Messages.begin(), room.Messages.end());
-  lines.push_back(room.End == TRoomEnd::StepLimit ? ZubalStepLimitText(task.MaxSteps)
-                                                  : ZubalStepsText(room.Steps));
+  if (room.MessagesCut > 0) lines.push_back(ZubalMoreMessagesText(room.MessagesCut));
+  const std::string limit = ZubalRoomLimitText(room, result, task);
+  lines.push_back(limit.empty() ? ZubalStepsText(room.Steps) : limit);
   return lines;
 }

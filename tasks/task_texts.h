@@ -19,6 +19,12 @@ std::string ZubalRoomsSolvedText(std::size_t solved, std::size_t rooms);
 std::string ZubalStepsText(std::uint64_t steps);
 // "Program sa nezastavil po N krokoch."
 std::string ZubalStepLimitText(std::uint64_t limit);
+// "Program sa nezastavil po N s." (whole seconds; else "po N ms.")
+std::string ZubalTimeLimitText(std::uint64_t milliseconds);
+// Why a room of `result` was cut: the step limit's or the time limit's text; empty when it
+// was not cut.
+std::string ZubalRoomLimitText(const TRoomOutcome& room, const TCheckResult& result,
+                               const TUloha& task);
 // "Miestnosť 2 nie je splnená:" (rooms counted from 1)
 std::string ZubalRoomFailedText(std::size_t index);
 // "Úlohu splnili 2 z 3 programov.": the verb agrees with the count (splnil 1, splnili 2 to

@@ -130,9 +130,15 @@ QPointF TRoomRenderer::SetZoomAround(double zoom, QPointF imagePoint) {
 }
 
 bool TRoomRenderer::VozadAt(int x, int y) const {
-  TSceneItem item;
-  if (!room_ || !VozadPictures || !Scene.VozadItem(*room_, item)) return false;
-  return PictureOf(item.Picture).Opaque(x - item.X, y - item.Y);
+  return HitAt(x, y).Kind == TSceneHitKind::Vozad;
+}
+
+TSceneHit TRoomRenderer::HitAt(int x, int y) const {
+  if (!room_) return {};
+  if (!VozadPictures) return Scene.HitAt(*room_, x, y, nullptr);
+  return Scene.HitAt(*room_, x, y, [this](TScenePicture picture, int32_t px, int32_t py) {
+    return PictureOf(picture).Opaque(px, py);
+  });
 }
 
 void TRoomRenderer::LayoutScene() {

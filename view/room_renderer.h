@@ -65,6 +65,9 @@ class TRoomRenderer : public TRoomView {
   QPointF SetZoomAround(double zoom, QPointF imagePoint);
   // Whether the robot's picture covers pixel (x, y) of Image().
   bool VozadAt(int x, int y) const;
+  // What pixel (x, y) of Image() shows: the robot where its picture is opaque, else the
+  // square under it (the scene's HitAt with these pictures).
+  TSceneHit HitAt(int x, int y) const;
 
   const QImage& Image() const noexcept { return image_; }
 

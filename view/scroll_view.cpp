@@ -84,3 +84,27 @@ void ZoomScroll(TScrollView& view, QSize panel, QSize image, QPoint mouse, QPoin
   view.ImageTop = place(view.VScrollB, view.ScrollStepY, panel.height(), image.height(),
                         imagePoint.y() - mouse.y());
 }
+
+bool ScrollToShow(TScrollView& view, QSize panel, QSize image, QRect target) {
+  SetScrollRanges(view, panel, image);
+  const auto follow = [](TScrollBarState& bar, int32_t step, int32_t& imageStart, int panelSide,
+                         int from, int to) {
+    // to is the target's last pixel; the visible part is [-imageStart, -imageStart + panelSide).
+    if (bar.Max == 0 || step <= 0) return false;
+    const int64_t seen = -int64_t{imageStart};
+    if (from >= seen && to < seen + panelSide) return false;
+    const int64_t wanted = (int64_t{from} + to + 1 - panelSide) / 2;
+    const int64_t position =
+        std::clamp<int64_t>((wanted + step / 2) / step, 0, bar.Max);  // nearest step
+    const int32_t start = ToInt32(-position * step);
+    if (start == imageStart && position == bar.Position) return false;
+    bar.Position = ToInt32(position);
+    imageStart = start;
+    return true;
+  };
+  const bool h = follow(view.HScrollB, view.ScrollStepX, view.ImageLeft, panel.width(),
+                        target.left(), target.right());
+  const bool v = follow(view.VScrollB, view.ScrollStepY, view.ImageTop, panel.height(),
+                        target.top(), target.bottom());
+  return h || v;
+}

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 
@@ -49,3 +50,8 @@ void ImgPanelResize(TScrollView& view, QSize panel, QSize image);
 // bars at their nearest positions; along an axis where the image fits the panel it is
 // centred instead.
 void ZoomScroll(TScrollView& view, QSize panel, QSize image, QPoint mouse, QPointF imagePoint);
+// Keeps target (a rectangle of the image, such as the robot's picture) in view: along an
+// axis where the image overhangs the panel and target is not wholly inside the visible part,
+// the view is scrolled to centre target, as far as the bar reaches, the image at the bar's
+// step. Where target is in view, nothing moves. Returns whether the view moved.
+bool ScrollToShow(TScrollView& view, QSize panel, QSize image, QRect target);

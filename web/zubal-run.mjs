@@ -3,6 +3,7 @@
 // core (build-wasm/web). --render is the one option it does not have.
 //   node web/zubal-run.mjs [options] PROGRAM.zpp
 // ZUBAL_WEB_CORE names the folder of zubal-core.mjs when it is not build-wasm/web.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -113,6 +114,9 @@ function programText(bytes) {
   return cp1250.decode(bytes);
 }
 
+// The largest program file the core compiles (language/parser.h).
+const kMaxProgramBytes = 1 << 20;
+
 function readFileOrNull(name) {
   try {
     if (!fs.statSync(name).isFile()) return null;
@@ -122,38 +126,199 @@ function readFileOrNull(name) {
   }
 }
 
-// The program's folder's .zpp files, for POUZI (the core looks names up ignoring case).
-function librariesBeside(program) {
-  const folder = path.dirname(program);
-  const libraries = {};
+// The most text the libraries of one program may add (the core's limit): a library file is
+// read no further than one byte beyond it, enough for the core to refuse it as too large.
+const kMaxLibraryText = 16 * 1024 * 1024;
+
+function isRegularFile(name) {
+  try {
+    return fs.statSync(name).isFile(); // a link counts as what it points to
+  } catch {
+    return false;
+  }
+}
+
+const upperAscii = (text) => text.replace(/[a-z]/g, (c) => c.toUpperCase());
+
+// The file POUZI NAME reads, as natively: NAME.ZPP beside the program, else the smallest
+// name of that folder's regular files that matches it ignoring ASCII case; null when none.
+function findLibrary(folder, name) {
+  const fileName = name + '.ZPP';
+  const exact = path.join(folder, fileName);
+  if (isRegularFile(exact)) return exact;
+  let best = null;
   let entries = [];
   try {
-    entries = fs.readdirSync(folder, { withFileTypes: true });
+    entries = fs.readdirSync(folder);
   } catch {
-    return libraries;
+    return null;
   }
-  for (const e of entries) {
-    if (!e.isFile() || !/\.zpp$/i.test(e.name)) continue;
-    const bytes = readFileOrNull(path.join(folder, e.name));
-    if (bytes !== null) libraries[e.name.slice(0, -4)] = cp1250.decode(bytes);
+  for (const entry of entries) {
+    if (upperAscii(entry) !== upperAscii(fileName) || !isRegularFile(path.join(folder, entry)))
+      continue;
+    if (best === null || Buffer.compare(Buffer.from(entry), Buffer.from(best)) < 0) best = entry;
+  }
+  return best === null ? null : path.join(folder, best);
+}
+
+function readLibrary(name) {
+  let fd = -1;
+  try {
+    fd = fs.openSync(name, 'r');
+    const bytes = Buffer.alloc(Math.min(fs.fstatSync(fd).size, kMaxLibraryText + 1));
+    let done = 0;
+    while (done < bytes.length) {
+      const n = fs.readSync(fd, bytes, done, bytes.length - done, done);
+      if (n === 0) break;
+      done += n;
+    }
+    return bytes.subarray(0, done);
+  } catch {
+    return null;
+  } finally {
+    if (fd >= 0) fs.closeSync(fd);
+  }
+}
+
+// The libraries the program's POUZI blocks name, read from beside it as the native runner
+// reads them: only those, so other files of the folder play no part. One the core does not
+// get is reported by it as not found.
+function librariesOf(session, programFile, text) {
+  const folder = path.dirname(programFile);
+  const libraries = {};
+  for (const name of session.libraryNames(text)) {
+    if (Object.hasOwn(libraries, name)) continue;
+    const file = findLibrary(folder, name);
+    const bytes = file === null ? null : readLibrary(file);
+    if (bytes !== null) libraries[name] = cp1250.decode(bytes);
   }
   return libraries;
 }
 
-// The room file's bytes written as the native runner writes them: a temporary file beside
-// the target, renamed over it only when complete.
-function writeAtomically(name, bytes) {
-  const temporary = path.join(path.dirname(name), `.${path.basename(name)}.${process.pid}.tmp`);
-  try {
-    fs.writeFileSync(temporary, bytes, { flag: 'wx' });
-    fs.renameSync(temporary, name);
-    return true;
-  } catch {
+// The errors for which a folder refuses new files: only then may a file be written in place.
+const kFolderRefuses = new Set(['EACCES', 'EPERM', 'EROFS']);
+
+// The file a chain of symbolic links ends at (the name itself when it is no link).
+function followLinks(name) {
+  for (let hops = 0; hops < 40; ++hops) {
+    let target;
     try {
-      fs.unlinkSync(temporary);
-    } catch {}
+      if (!fs.lstatSync(name).isSymbolicLink()) return name;
+      target = fs.readlinkSync(name);
+    } catch {
+      return name;
+    }
+    name = path.isAbsolute(target) ? target : path.join(path.dirname(name), target);
+  }
+  return name;
+}
+
+function writeAllAt(fd, bytes, position) {
+  for (let done = 0; done < bytes.length; ) {
+    const n = fs.writeSync(fd, bytes, done, bytes.length - done, position + done);
+    if (n <= 0) throw new Error('short write');
+    done += n;
+  }
+}
+
+// For a file that may be written in a folder that takes no new file: the new bytes over the
+// old ones, then cut to length; the old bytes put back when that fails (a full disk).
+function writeInPlace(name, bytes) {
+  let fd;
+  try {
+    fd = fs.openSync(name, 'r+');
+  } catch {
     return false;
   }
+  let ok = false;
+  try {
+    const old = fs.readFileSync(fd);
+    try {
+      writeAllAt(fd, bytes, 0);
+      fs.ftruncateSync(fd, bytes.length);
+      fs.fsyncSync(fd);
+      ok = true;
+    } catch {
+      try {
+        writeAllAt(fd, old, 0);
+        fs.ftruncateSync(fd, old.length);
+        fs.fsyncSync(fd);
+      } catch {}
+    }
+  } catch {}
+  try {
+    fs.closeSync(fd);
+  } catch {
+    ok = false;
+  }
+  return ok;
+}
+
+// The room file's bytes written as the native runner writes them: a link is followed (the
+// file it points to is replaced), a file without any write bit or that may not be written is
+// refused, and the bytes go to a new temporary file beside the target that takes the old
+// file's permissions and, where allowed, owner and is renamed over it only after a complete,
+// synced write; in place only in a folder that refuses new files. False when nothing was saved.
+function writeAtomically(fileName, bytes) {
+  const target = followLinks(fileName);
+  let old = null;
+  try {
+    old = fs.statSync(target);
+  } catch {}
+  if (old !== null) {
+    if (!old.isFile() || (old.mode & 0o222) === 0) return false;
+    try {
+      fs.accessSync(target, fs.constants.W_OK);
+    } catch {
+      return false;
+    }
+  }
+  const base = path.basename(target);
+  const stem = Buffer.byteLength(base) + 18 > 255 ? path.join(path.dirname(target), 'zubal') : target;
+  let temporary = null;
+  let fd = -1;
+  for (let attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    const candidate = stem + '.~' + crypto.randomBytes(8).toString('hex');
+    try {
+      fd = fs.openSync(candidate, 'wx', 0o666);
+      temporary = candidate;
+    } catch (e) {
+      if (e.code === 'EEXIST') continue;
+      return old !== null && kFolderRefuses.has(e.code) && writeInPlace(target, bytes);
+    }
+  }
+  if (fd < 0) return false;
+  let ok = false;
+  try {
+    writeAllAt(fd, bytes, 0);
+    if (old !== null) {
+      fs.fchmodSync(fd, old.mode & 0o7777);
+      try {
+        fs.fchownSync(fd, old.uid, old.gid);
+      } catch {
+        try {
+          fs.fchownSync(fd, -1, old.gid);
+        } catch {}
+      }
+    }
+    fs.fsyncSync(fd);
+    ok = true;
+  } catch {}
+  try {
+    fs.closeSync(fd);
+  } catch {
+    ok = false;
+  }
+  try {
+    if (ok) {
+      fs.renameSync(temporary, target);
+      return true;
+    }
+  } catch {}
+  try {
+    fs.unlinkSync(temporary);
+  } catch {}
+  return false;
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -175,6 +340,15 @@ export async function zubalRunMain(core, args, out, err) {
     out(kUsage);
     return kOk;
   }
+  // As natively: more than a program can be is refused before it is read.
+  let size = 0;
+  try {
+    size = fs.statSync(o.program).size;
+  } catch {}
+  if (size > kMaxProgramBytes) {
+    err(`zubal-run: Súbor ${o.program} je príliš veľký (najviac ${kMaxProgramBytes >> 20} MB)\n`);
+    return kUsageOrFile;
+  }
   const bytes = readFileOrNull(o.program);
   if (bytes === null) {
     err('zubal-run: súbor nemožno čítať: ' + o.program + '\n');
@@ -188,7 +362,8 @@ export async function zubalRunMain(core, args, out, err) {
       goal = readFileOrNull(o.expect);
       s.compareRoom(goal, o.expect); // read and checked before the run, as natively
     }
-    s.setLibraries(librariesBeside(o.program));
+    const text = programText(bytes);
+    s.setLibraries(librariesOf(s, o.program, text));
     if (o.maxSteps !== undefined) s.setMaxSteps(Number(o.maxSteps));
     s.setCakajWaits(!o.noWait);
     s.setDelay(o.delay ?? 0);
@@ -199,7 +374,7 @@ export async function zubalRunMain(core, args, out, err) {
       if (lines.length) out(lines.join('\n') + '\n');
     };
     s.takeLog();
-    s.start(programText(bytes), 'run');
+    s.start(text, 'run');
     for (;;) {
       const slice = s.slice(1000000);
       flush();

@@ -46,7 +46,7 @@ const TCommandRow kCommands[] = {
   {"Sp&ustiť", "Spustiť", "Spusti1", QKeyCombination(Qt::Key_F9), &F::SpeedButton4Click, B::Program, "SpeedButton4", "Spustiť program", nullptr, I::Run, &F::SpeedButton4Click, false, false},
   {"Sp&ustiť", "Spustiť rýchlo", "Spustirchlo1", Qt::SHIFT | Qt::Key_F9, &F::SpeedButton20Click, B::Program, "SpeedButton20", "Rýchlo spustiť program", nullptr, I::FastRun, &F::SpeedButton20Click, false, false},
   {"Sp&ustiť", "Krokovať", "Krokova1", QKeyCombination(Qt::Key_F7), &F::Krokova1Click, B::Program, "SpeedButton6", "Krokovať program", nullptr, I::Step, &F::SpeedButton6Click, false, false},
-  {"Sp&ustiť", "Krok späť", "Kroksp2", Qt::SHIFT | Qt::Key_F7, &F::Kroksp2Click, B::Program, "SpeedButton28", "Krok späť", nullptr, I::StepBack, &F::SpeedButton28Click, false, false},
+  {"Sp&ustiť", "Krok dozadu", "Kroksp2", Qt::SHIFT | Qt::Key_F7, &F::Kroksp2Click, B::Program, "SpeedButton28", "Krok dozadu", nullptr, I::StepBack, &F::SpeedButton28Click, false, false},
   {"Sp&ustiť", "Pauza", "Pauza1", QKeyCombination(Qt::Key_F2), &F::SpeedButton5Click, B::Program, "SpeedButton5", "Pauza", nullptr, I::Pause, &F::SpeedButton5Click, true, false},
   {"Sp&ustiť", "Zastaviť", "Zastavi1", Qt::CTRL | Qt::Key_F2, &F::SpeedButton11Click, B::Program, "SpeedButton11", "Stop", nullptr, I::Stop, &F::SpeedButton11Click, false, true},
   {"Nastavenia", "Editor", "Editor2", kNoKey, &F::Editor2Click, B::None, nullptr, nullptr, nullptr, I::None, nullptr, false, false},

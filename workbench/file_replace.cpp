@@ -1,42 +1,22 @@
 #include "workbench/file_replace.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <filesystem>
+#include <string_view>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include "world/atomic_file.h"
+#include "world/file_error.h"
 
 bool ReplaceFileContents(const QString& path, const QByteArray& bytes) {
-  // QFileInfo reports the file a link points to; QSaveFile writes through the link.
-  const QFileInfo old(path);
-  const bool exists = old.exists();
-  if (exists) {
-    constexpr auto anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!old.isFile() || !old.isWritable() || (old.permissions() & anyWrite) == 0) return false;
-  }
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
+  // The headless layers' writer, not QSaveFile: that one misses a write failure that shows only
+  // when its buffer is flushed (a full disk) and renames the cut-off file over the old one.
+  const QByteArray native = QFile::encodeName(path);
+  try {
+    WriteFileAtomically(
+        std::filesystem::path(native.toStdString()),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return true;
+  } catch (const TFileError&) {
     return false;
   }
-  if (!file.commit()) return false;
-#ifdef Q_OS_UNIX
-  if (exists) {
-    // The replacement was made by us: give it back to its owner where we may (only root
-    // can; a member of the group may still set the group).
-    const QFileInfo now(path);
-    if (now.ownerId() != old.ownerId() || now.groupId() != old.groupId()) {
-      const QByteArray native = QFile::encodeName(now.canonicalFilePath());
-      if (::chown(native.constData(), old.ownerId(), old.groupId()) != 0) {
-        [[maybe_unused]] const int groupOnly =
-            ::chown(native.constData(), static_cast<uid_t>(-1), old.groupId());
-      }
-    }
-  }
-#endif
-  return true;
 }

@@ -4,11 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces the file at `path` with `bytes`. A symbolic link is followed (the file it points
-// to is replaced, the link stays); a file the user may not write, and one with no write
-// permission bit at all (even for root), is refused and left as it was. The bytes go to a
-// temporary file beside the target that is renamed over it only after a complete write
-// (QSaveFile), or, when the folder takes no new file but the file may be written, straight
-// into the file. The replaced file keeps its permissions and, where the system allows, its
-// owner and group. False when nothing was saved.
+// Replaces the file at `path` with `bytes` as WriteFileAtomically (world/atomic_file.h) does:
+// a symbolic link is followed, a read-only file is refused, the bytes go to a temporary file
+// renamed over the target only after a complete, synced write (in place only in a folder that
+// refuses new files), and the replaced file keeps its permissions and, where the system
+// allows, its owner and group. False when nothing was saved; the old file is then as it was.
 bool ReplaceFileContents(const QString& path, const QByteArray& bytes);

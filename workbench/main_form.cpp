@@ -28,6 +28,7 @@
 #include "execution/interpreter.h"
 #include "language/cp1250.h"
 #include "language/parser.h"
+#include "tasks/run_history.h"
 #include "view/room_renderer.h"
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgGotoLine.h"
@@ -43,7 +44,6 @@
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/room_tools.h"
-#include "workbench/run_history.h"
 #include "workbench/run_timeline.h"
 #include "workbench/settings_file.h"
 #include "workbench/task_controller.h"
@@ -111,6 +111,13 @@ QString TaskRoomSaveQuestion() {
          "Chcete miestnosť uložiť?";
 }
 
+QString WindowCaption(const QString& programFileName, bool modified) {
+  QString caption = "Zubal++";
+  if (!programFileName.isEmpty()) caption += " – " + QFileInfo(programFileName).fileName();
+  if (modified) caption += " *";
+  return caption;
+}
+
 TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, QWidget* parent)
     : TForm1(std::move(dialogs), QString(), parent) {}
 
@@ -141,6 +148,8 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   BuildCommands();
   RoomTools = new TRoomTools(*this);
   Startup();
+  ShowProgramName();
+  connect(Editor, &QsciScintilla::modificationChanged, this, [this] { ShowProgramName(); });
   CreateDialogs();
   TaskController = new TTaskController(*this);
   ShowPosition(0, 0);
@@ -514,6 +523,10 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
+void TForm1::ShowProgramName() {
+  setWindowTitle(WindowCaption(ProgramFileName, Editor->isModified()));
+}
+
 // --- Messages and position --------------------------------------------------------------
 
 void TForm1::AddMessage(const QString& line) {
@@ -550,6 +563,7 @@ void TForm1::OnVozadStep(int x, int y) {
   if (line < Editor->firstVisibleLine() + 1) Editor->setFirstVisibleLine(std::max(line - 11, 0));
   Editor->viewport()->update();
   ShowPosition(x, y);
+  FollowVozad();
 }
 
 // --- Current-statement mark -------------------------------------------------------------

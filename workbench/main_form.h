@@ -42,7 +42,7 @@ class TProgramBrowser;
 class TRoomRenderer;
 class TRoomTools;
 class TRunTimeline;
-struct TRunHistory;
+class TRunHistory;
 class TSettingsDlg;
 class TNewRoomDlg;
 class TPreviewForm;
@@ -81,6 +81,9 @@ QString NewRoomSaveQuestion();
 QString OpenRoomSaveQuestion();
 QString ProgramRoomSaveQuestion();
 QString TaskRoomSaveQuestion();
+// The window's caption: "Zubal++", then the program's file name when it has one, and " *"
+// while the text is not saved, so the pupil sees which file a save would write.
+QString WindowCaption(const QString& programFileName, bool modified);
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -187,6 +190,9 @@ class TForm1 : public QMainWindow {
   void SetupScrollBars();
   void SetScrollRanges();
   void CenterImage();
+  // Scrolls the view to Zubal when he has left its visible part (during a run and when
+  // steered by hand); while he is in sight nothing moves.
+  void FollowVozad();
   // --- Rooms ---------------------------------------------------------------------------
   // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty. True when the
   // room was written.
@@ -214,6 +220,10 @@ class TForm1 : public QMainWindow {
   TSaveResult SaveProgram();
   // Asks for a name (".zpp" added when it has no extension) and whether to overwrite.
   TSaveResult SaveProgramAs();
+
+  // Puts the program's file name and whether it is saved into the caption; called
+  // wherever ProgramFileName changes (the modified flag is followed by itself).
+  void ShowProgramName();
 
   // The editor's text with every line ended by CR LF: what the compiler is handed.
   QString EditorTextCrLf() const;

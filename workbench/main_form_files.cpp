@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "language/parser.h"
 #include "workbench/file_replace.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
@@ -36,6 +37,13 @@ QString TForm1::EditorTextCrLf() const {
 
 bool TForm1::LoadProgram(const QString& path) {
   TWaitCursor wait;
+  if (QFileInfo(path).isFile() &&
+      static_cast<std::uintmax_t>(QFileInfo(path).size()) > kZubalMaxProgramText) {
+    // More than a program can be; the compiler would refuse it anyway.
+    Dialogs().Error(
+        this, QString::fromStdString(FileTooLargeText(path.toStdString(), kZubalMaxProgramText)));
+    return false;
+  }
   QFile file(path);
   QByteArray bytes;
   // Only a regular file (or a link to one): a folder or a device such as /dev/zero would be
@@ -54,6 +62,7 @@ bool TForm1::LoadProgram(const QString& path) {
   ForgetUndo(Editor);
   Editor->setModified(false);
   ProgramFileName = path;
+  ShowProgramName();
   Editor->setFocus();
   return true;
 }
@@ -84,6 +93,7 @@ TSaveResult TForm1::SaveProgramAs() {
   if (!WriteProgramFile(name)) return TSaveResult::Failed;
   Editor->setModified(false);
   ProgramFileName = name;
+  ShowProgramName();
   return TSaveResult::Saved;
 }
 
@@ -116,6 +126,7 @@ void TForm1::SpeedButton16Click() {
     ForgetUndo(Editor);
     ProgramFileName.clear();
     Editor->setModified(false);
+    ShowProgramName();
   });
 }
 

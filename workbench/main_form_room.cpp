@@ -17,6 +17,7 @@
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
+#include "tasks/room_snapshot.h"
 #include "view/room_renderer.h"
 #include "workbench/dlgNewRoom.h"
 #include "workbench/image_view.h"
@@ -164,6 +165,15 @@ void TForm1::CenterImage() {
   Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
 }
 
+void TForm1::FollowVozad() {
+  TSceneItem item;
+  if (!Renderer || !Room || !Renderer->Scene.VozadItem(*Room, item)) return;
+  const TPictureSize size = Renderer->Scene.Pictures[static_cast<int>(item.Picture)];
+  if (::ScrollToShow(Scroll, ImgPanel->size(), Zubal3d->size(),
+                     QRect(item.X, item.Y, size.Width, size.Height)))
+    ApplyScroll();
+}
+
 void TForm1::VScrollbChange(int value) {
   Scroll.VScrollB.Position = value;
   ::VScrollbChange(Scroll);
@@ -282,8 +292,20 @@ void TForm1::Ulomiestnosako1Click() {
 }
 
 void TForm1::SpeedButton12Click() {
-  // The picture as it is on the screen; the page set-up's printer and choices apply.
-  if (Renderer) PrintRoom(Dialogs(), SynEditPrint1.Printer(), Renderer->Image(), this);
+  // The room as it is now, drawn anew at the printed size; the page set-up's printer and
+  // choices apply.
+  if (!Renderer) return;
+  const std::string appDir = AppDir.toStdString();
+  const TRoomSnapshot room = TRoomSnapshot::Of(*Room);
+  const TRoomPictureAt picture = [appDir, room](double zoom) {
+    const std::unique_ptr<TMiestnost> copy = room.MakeRoom();
+    try {
+      return RenderRoomImage(*copy, appDir, zoom);
+    } catch (const std::exception&) {
+      return QImage();  // too large to draw at that zoom
+    }
+  };
+  PrintRoom(Dialogs(), SynEditPrint1.Printer(), picture, ProgramFileName, this);
 }
 void TForm1::Tlai2Click() {
   SpeedButton12Click();
@@ -305,7 +327,10 @@ void TForm1::RobotAction(const std::function<void(TZubal&)>& action, bool showPo
     action(robot);
     Room->Redraw();
   });
-  if (showPosition) ShowPosition(robot.X, robot.Y);
+  if (showPosition) {
+    ShowPosition(robot.X, robot.Y);
+    FollowVozad();
+  }
 }
 
 void TForm1::SpeedButton13Click() {

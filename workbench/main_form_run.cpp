@@ -13,16 +13,16 @@
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
-#include "tasks/run_replay.h"
+#include "tasks/run_history.h"
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/room_tools.h"
-#include "workbench/run_history.h"
 #include "workbench/run_timeline.h"
 #include "workbench/task_controller.h"
 #include "world/engine.h"
@@ -39,6 +39,8 @@ void TForm1::StartRun(TZubal_RunMode mode) {
   ShowRunState();
   HoldEditor(true);
   ClearMessages();
+  // A run after a failed check starts where the check started, not where it failed.
+  if (TaskController) TaskController->BeforeRun();
   // The run changes the room outside the mouse's undo steps.
   RoomTools->ChangedElsewhere();
   const std::string text = TextForCompiler(Editor->text());
@@ -46,17 +48,16 @@ void TForm1::StartRun(TZubal_RunMode mode) {
   // The parser and the room cannot be replaced while the run is active, so these
   // pointers stay valid across the call.
   TZubal_Parser& parser = *RunParser;
-  // Going back replays the run from here.
-  History = std::make_unique<TRunHistory>();
-  History->Text = text;
-  History->FileName = fileName;
-  History->Start = TRoomSnapshot::Of(*Room);
+  // Going back replays the run from here, or from a checkpoint taken on the way.
+  History = std::make_unique<TRunHistory>(text, fileName, *Room);
+  History->Follow(*Interpreter);
   try {
     parser.CompileAndRun(text, fileName, mode);
   } catch (const std::exception& e) {
     // Only resource exhaustion gets here; the parser has already cleaned up.
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
+  History->Unfollow();
   History.reset();
   HoldEditor(false);
   StartingRunMode = TZubal_RunMode::Idle;
@@ -163,12 +164,11 @@ void TForm1::SpeedButton11Click() {
 // final state reaches the room's view, the mark, the position and the messages.
 
 bool TForm1::CanStepBack() const {
-  return History && History->Valid && Interpreter && Interpreter->HeldInPause() &&
-         Interpreter->Statements() > 1;
+  return History && Interpreter && History->CanGo(*Interpreter) && Interpreter->Statements() > 1;
 }
 
 void TForm1::RunPaused() {
-  if (History) History->Reached = std::max(History->Reached, Interpreter->Statements());
+  if (History) History->Paused(*Interpreter);
   ShowRunState();
 }
 
@@ -177,29 +177,30 @@ void TForm1::ShowTimeline() {
   const bool active = History && Interpreter && Interpreter->IsActive() &&
                       Interpreter->Mode() != TZubal_RunMode::Idle;
   if (!active) {
-    if (!Timeline->isHidden()) Timeline->hide();
+    // Forgotten with its run: the next run's timeline starts empty.
+    if (!Timeline->isHidden()) {
+      Timeline->hide();
+      Timeline->Show(0, 0, false);
+    }
     return;
   }
   if (Timeline->isHidden()) Timeline->show();
-  const bool held = History->Valid && Interpreter->HeldInPause();
+  const bool held = History->CanGo(*Interpreter);
   // While the program runs the slider only waits; its numbers follow at the next pause.
   if (held) {
-    Timeline->Show(Interpreter->Statements(), History->Reached, true);
+    Timeline->Show(Interpreter->Statements(), History->Reached(), true);
   } else {
     Timeline->Show(Timeline->Current(), Timeline->Reached(), false);
   }
 }
 
 bool TForm1::GoToStatement(std::uint64_t statement) {
-  if (!History || !History->Valid || !Interpreter->HeldInPause()) return false;
-  const std::uint64_t current = Interpreter->Statements();
-  History->Reached = std::max(History->Reached, current);
-  if (statement < 1 || statement > History->Reached || statement == current) return false;
+  if (!History) return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  TReplayedRun replay(History->Text, History->FileName, History->Start, statement);
+  const std::optional<TReplayPoint> went = History->GoTo(*Interpreter, statement);
   QGuiApplication::restoreOverrideCursor();
-  if (!replay.HandTo(*Interpreter)) return false;
-  const TReplayPoint& point = replay.Point();
+  if (!went) return false;
+  const TReplayPoint& point = *went;
   point.Room.ApplyTo(*Room);
   Room->Fast = point.Fast;
   ClearMessages();
@@ -210,15 +211,15 @@ bool TForm1::GoToStatement(std::uint64_t statement) {
   if (point.ShownX >= 0) {
     RunHost->ShowPosition(*RunParser, point.ShownX, point.ShownY);
   } else {
-    RunHost->ShowPosition(*RunParser, History->Start.X, History->Start.Y);
+    RunHost->ShowPosition(*RunParser, History->Start().X, History->Start().Y);
   }
   ShowRunState();
   return true;
 }
 
 void TForm1::EndRunHistory() {
-  if (!History || !History->Valid) return;
-  History->Valid = false;
+  if (!History || !History->Valid()) return;
+  History->Invalidate();
   ShowRunState();
 }
 

@@ -266,16 +266,25 @@ void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifie
   if (!Editable()) return;
   TMiestnost& room = *Form.Room;
   TZubal& robot = *room.Vozad;
-  if (button == Qt::LeftButton && Form.Renderer->VozadAt(pixel.x(), pixel.y())) {
+  // The robot's own pixels first: its head and body are drawn over squares behind it.
+  const TSceneHit hit = Form.Renderer->HitAt(pixel.x(), pixel.y());
+  if (hit.Kind == TSceneHitKind::Nothing) return;
+  if (hit.Kind == TSceneHitKind::Vozad && button == Qt::LeftButton &&
+      !(modifiers & Qt::ControlModifier)) {
     Dragging = true;
     DragMoved = false;
     DragFromX = robot.X;
     DragFromY = robot.Y;
+    DragPress = pixel;
+    TSquare grip{robot.X, robot.Y};
+    SquareAt(pixel, grip);
+    DragGripX = grip.X - robot.X;
+    DragGripY = grip.Y - robot.Y;
     DragModifiers = modifiers;
     return;
   }
-  TSquare square;
-  if (!SquareAt(pixel, square)) return;
+  // Other buttons on the robot act on the square it stands on.
+  const TSquare square = hit.Square;
   const TCell before = room.Grid[square.X][square.Y];
   TCell after = before;
   const int height = before.StackHeight;
@@ -299,12 +308,18 @@ void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifie
 void TRoomTools::Move(QPoint pixel) {
   ShowHover(pixel);
   if (!Dragging || !Editable()) return;
+  // A hand's tremble during a click is no drag.
+  if (!DragMoved && (pixel - DragPress).manhattanLength() < QApplication::startDragDistance())
+    return;
   TSquare square;
-  TZubal& robot = *Form.Room->Vozad;
-  if (!SquareAt(pixel, square) || (square.X == robot.X && square.Y == robot.Y)) return;
+  TMiestnost& room = *Form.Room;
+  TZubal& robot = *room.Vozad;
+  if (!SquareAt(pixel, square)) return;
+  square.X = std::clamp(square.X - DragGripX, 0, room.SizeX - 1);
+  square.Y = std::clamp(square.Y - DragGripY, 0, room.SizeY - 1);
+  if (square.X == robot.X && square.Y == robot.Y) return;
   // The robot follows the mouse; the undo step is made on release.
   DragMoved = true;
-  TMiestnost& room = *Form.Room;
   FlagSquare(room, robot.X, robot.Y);
   robot.X = square.X;
   robot.Y = square.Y;
@@ -336,8 +351,10 @@ void TRoomTools::Release(QPoint pixel) {
 }
 
 QString TRoomTools::HoverText(QPoint pixel) const {
-  TSquare square;
-  if (!SquareAt(pixel, square)) return {};
+  if (!Form.Room || !Form.Renderer) return {};
+  const TSceneHit hit = Form.Renderer->HitAt(pixel.x(), pixel.y());
+  if (hit.Kind == TSceneHitKind::Nothing) return {};
+  const TSquare square = hit.Square;
   const TCell& cell = Form.Room->Grid[square.X][square.Y];
   int bricks = 0, blocks = 0;
   for (const uint8_t layer : cell.Layer) {
@@ -411,6 +428,9 @@ bool TRoomTools::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // the second of two quick clicks: a brick more
       if (image) {
+        // Seen before the window hands the room the keyboard (TForm1::Zubal3dClick).
+        if (event->type() == QEvent::MouseButtonPress) PressOnlyFocused = !RoomHasFocus();
+        if (PressOnlyFocused) break;
         auto* mouse = static_cast<QMouseEvent*>(event);
         Press(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
       }

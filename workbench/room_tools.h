@@ -59,7 +59,9 @@ class TRoomTools : public QObject {
   // The largest zoom at which the whole room fits the panel.
   void ZoomFit();
 
-  // Edits at the image pixel, as the mouse does them (tests call these directly).
+  // Edits at the image pixel, as the mouse does them (tests call these directly). The
+  // mouse reaches them only in a room that had the keyboard before the press: the first
+  // click into the room just gives it the keys, so a click meant for that builds nothing.
   void Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void Move(QPoint pixel);
   void Release(QPoint pixel);
@@ -82,9 +84,16 @@ class TRoomTools : public QObject {
   TForm1& Form;
   bool Modified = false;
   double WantedZoom = 1;  // for the next room when there is no renderer
-  // A press on the robot: it follows the mouse until the release.
+  // A press on the robot: it follows the mouse until the release, once the mouse has
+  // moved a drag's distance; a press and release without that is a click that turns it.
   bool Dragging = false;
   bool DragMoved = false;
   int DragFromX = 0, DragFromY = 0;
+  QPoint DragPress;
+  // The square under the pressed pixel less the robot's: held by the head, which hides a
+  // square behind, the robot's feet follow the mouse that far in front of it.
+  int DragGripX = 0, DragGripY = 0;
   Qt::KeyboardModifiers DragModifiers;
+  // The press that gave the room the keyboard did nothing else; nor does its double click.
+  bool PressOnlyFocused = false;
 };

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 
+#include "scene/room_scene.h"
 #include "workbench/dialogs.h"
 #include "workbench/editor_setup.h"
 #include "workbench/profile_file.h"
@@ -64,7 +65,7 @@ TZubalSettings ReadSettings(const QString& path) {
                                 kMinEditorFontPixels, kMaxEditorFontPixels);
   bool zoomOk = false;
   const double zoom = ini.ReadString("Zubal", "Zoom", "1").toDouble(&zoomOk);
-  s.RoomZoom = zoomOk && zoom == zoom ? std::clamp(zoom, 0.25, 4.0) : defaults.RoomZoom;
+  s.RoomZoom = zoomOk && zoom == zoom ? std::clamp(zoom, MinZoom, MaxZoom) : defaults.RoomZoom;
   return s;
 }
 

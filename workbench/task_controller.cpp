@@ -9,10 +9,13 @@
 #include <QMenuBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "execution/interpreter.h"
 #include "language/parser.h"
+#include "language/parser_error.h"
 #include "tasks/task_checker.h"
 #include "tasks/task_file.h"
 #include "tasks/task_package.h"
@@ -43,6 +46,19 @@ class TCheckRunHost : public TQtRunHost {
 };
 
 constexpr std::size_t kShownDifferences = 12;
+
+// The room holds what the snapshot holds (what is yet to be drawn does not count).
+bool Holds(const TMiestnost& room, const TRoomSnapshot& snapshot) {
+  if (room.SizeX != snapshot.SizeX || room.SizeY != snapshot.SizeY ||
+      room.SizeZ != snapshot.SizeZ || room.Vozad->X != snapshot.X || room.Vozad->Y != snapshot.Y ||
+      room.Vozad->Direction != snapshot.Direction)
+    return false;
+  const std::vector<TCell>& a = room.Grid.Cells();
+  const std::vector<TCell>& b = snapshot.Grid.Cells();
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TCell& x, const TCell& y) {
+    return x.StackHeight == y.StackHeight && x.Marked == y.Marked && x.Layer == y.Layer;
+  });
+}
 
 }  // namespace
 
@@ -106,6 +122,7 @@ bool TTaskController::OpenTask(const QString& path) {
   }
   if (!form_.AskToSaveRoom(TaskRoomSaveQuestion())) return false;
   task_ = std::move(task);
+  outcome_.reset();
   Header->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
                   FromCp1250(task_->Description).toHtmlEscaped());
   Header->show();
@@ -153,6 +170,7 @@ void TTaskController::PackClick() {
 void TTaskController::CloseTaskClick() {
   if (Checking()) return;
   task_.reset();
+  outcome_.reset();
   Header->hide();
   Header->clear();
   UpdateActions();
@@ -160,6 +178,26 @@ void TTaskController::CloseTaskClick() {
 
 void TTaskController::Stop() {
   if (checker_ != nullptr) checker_->Stop();
+}
+
+bool TTaskController::OutcomeShown() const {
+  return task_ && outcome_ && outcomeRoom_ < task_->Rooms.size() && form_.Room &&
+         Holds(*form_.Room, *outcome_);
+}
+
+void TTaskController::ShowStartRoom(std::size_t index) {
+  outcome_.reset();
+  // Redrawn whole, which also wipes the outlines of a failed room.
+  task_->Rooms[index].Start.ApplyTo(*form_.Room);
+  form_.RoomTools->ChangedElsewhere();
+  form_.SetupScrollBars();
+  form_.CenterImage();
+  form_.ShowPosition(form_.Room->Vozad->X, form_.Room->Vozad->Y);
+}
+
+void TTaskController::BeforeRun() {
+  if (OutcomeShown()) ShowStartRoom(outcomeRoom_);
+  outcome_.reset();
 }
 
 void TTaskController::CheckClick() {
@@ -188,7 +226,21 @@ void TTaskController::ShowResult(const TCheckResult& result) {
   for (const std::string& line : ZubalCheckMessages(result, *task_, kShownDifferences)) {
     form_.AddMessage(FromCp1250(line));
   }
-  if (result.Status != TCheckStatus::NotSolved) return;
+  // The room never keeps the outcome of an earlier check beside the messages of this one:
+  // a pass shows the task's first room as it starts; a check that ran nothing, the start of
+  // the room that was shown failed.
+  switch (result.Status) {
+    case TCheckStatus::CompileErrors:
+    case TCheckStatus::NoLibrary:
+    case TCheckStatus::Stopped:
+      BeforeRun();
+      return;
+    case TCheckStatus::Solved:
+      ShowStartRoom(0);
+      return;
+    case TCheckStatus::NotSolved:
+      break;
+  }
   const std::size_t failed = result.FirstFailed();
   if (failed >= result.Rooms.size()) return;
   const TRoomOutcome& room = result.Rooms[failed];
@@ -200,6 +252,8 @@ void TTaskController::ShowResult(const TCheckResult& result) {
   form_.SetupScrollBars();
   form_.CenterImage();
   form_.ShowPosition(room.Final.X, room.Final.Y);
+  outcome_ = room.Final;
+  outcomeRoom_ = failed;
   if (form_.Renderer != nullptr) {
     std::vector<TOutlinedSquare> squares;
     for (const TGoalDifference& d : room.Differences) {

@@ -10,7 +10,11 @@
 
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <optional>
+
+#include "tasks/room_snapshot.h"
 
 class QAction;
 class QLabel;
@@ -44,6 +48,10 @@ class TTaskController : public QObject {
   // open task as it was) and shows its first start room. True when loaded.
   bool OpenTask(const QString& path);
 
+  // Before a run: while the room still shows how a program left a room of the last check,
+  // that room's start is put back, so the run starts where the check started.
+  void BeforeRun();
+
  public slots:
   void OpenTaskClick();  // asks for the file
   void CheckClick();     // compiles once, runs every room, shows the outcome
@@ -55,8 +63,15 @@ class TTaskController : public QObject {
  private:
   void UpdateActions();
   void ShowResult(const TCheckResult& result);
+  // Puts the start of the task's room `index` into the window's room.
+  void ShowStartRoom(std::size_t index);
+  // Whether the window's room is still the outcome the last check showed (unchanged since).
+  bool OutcomeShown() const;
 
   TForm1& form_;
   std::unique_ptr<TUloha> task_;
   TTaskChecker* checker_ = nullptr;  // during CheckClick
+  // The failed room the last check left in the window's room, and which room it was.
+  std::optional<TRoomSnapshot> outcome_;
+  std::size_t outcomeRoom_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -30,43 +31,79 @@ fs::path FollowLinks(fs::path path) {
   return path;  // a loop: opening it fails and is reported
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Writes all bytes at `offset`; false at the first failure (a full disk, a file size limit).
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
   }
   return true;
 }
 
+bool ReadAll(int fd, std::string& bytes) {
+  bytes.clear();
+  char buffer[65536];
+  for (off_t offset = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
+}
+
+// Only a folder that refuses new files may be bypassed by writing the file itself. Any other
+// reason (no space or no free inodes, too many open files) would fail there too, and after
+// the old contents were already gone.
+bool FolderRefusesNewFiles(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
 // Creates a file that did not exist before (O_EXCL: never opens someone else's file).
-// Returns -1 when the folder takes no new file.
-int CreateTemporaryBeside(const fs::path& target, fs::path& created) {
+// Returns -1 with `error` set when none can be made.
+int CreateTemporaryBeside(const fs::path& target, fs::path& created, int& error) {
   std::random_device seed;
   std::mt19937_64 random(seed());
+  // The target's name tells whose leftover a temporary file is, unless the name with the
+  // suffix would be too long for the folder.
+  fs::path stem = target;
+  if (target.filename().native().size() + 18 > NAME_MAX) stem.replace_filename("zubal");
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".~%016llx", static_cast<unsigned long long>(random()));
-    fs::path candidate = target;
+    fs::path candidate = stem;
     candidate += suffix;
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       created = candidate;
       return fd;
     }
-    if (errno != EEXIST) return -1;  // not a name clash
+    error = errno;
+    if (error != EEXIST) return -1;  // not a name clash
   }
   return -1;
 }
 
 // Writes the file in place: for a file that may be written in a folder that takes no new
-// file. Not atomic, but the only way such a file can be saved at all.
+// file. Not atomic, but the only way such a file can be saved at all. The new bytes go over
+// the old ones before the file is cut to their length, and when that fails (the disk filled
+// up) the old bytes, which fitted before, are put back.
 bool WriteInPlace(const fs::path& target, std::string_view bytes) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  ok = ::fsync(fd) == 0 && ok;
+  std::string old;
+  bool ok = ReadAll(fd, old);
+  if (ok) {
+    ok = WriteAllAt(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+         ::fsync(fd) == 0;
+    if (!ok && WriteAllAt(fd, old, 0) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
+      [[maybe_unused]] const int synced = ::fsync(fd);
+    }
+  }
   ok = ::close(fd) == 0 && ok;
   return ok;
 }
@@ -87,12 +124,15 @@ void WriteFileAtomically(const fs::path& fileName, std::string_view bytes) {
   }
 
   fs::path temporary;
-  const int fd = CreateTemporaryBeside(target, temporary);
+  int createError = 0;
+  const int fd = CreateTemporaryBeside(target, temporary, createError);
   if (fd < 0) {
-    if (exists && WriteInPlace(target, bytes)) return;
+    if (exists && FolderRefusesNewFiles(createError) && WriteInPlace(target, bytes)) return;
     throw failure;
   }
-  bool ok = WriteAll(fd, bytes);
+  // Every step is checked: a write, sync or close that failed (a full disk) leaves the
+  // temporary file incomplete, and it is never renamed over the old file.
+  bool ok = WriteAllAt(fd, bytes, 0);
   if (ok && exists) {
     // The replacement keeps the old file's permissions, and its owner and group where the
     // system lets us (only root may give a file away; a member may still set the group).

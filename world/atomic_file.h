@@ -11,8 +11,10 @@
 // - the bytes go to a new temporary file in the file's folder, which takes the old file's
 //   permissions and, where the system allows, its owner and group, and is renamed over the
 //   file only after a complete, synced write;
-// - when no temporary file can be made there (a read-only folder) but the file itself may be
-//   written, it is rewritten in place (truncated, written, flushed, synced).
-// On failure TFileError with CannotCreateFileText(path) is thrown and no temporary file is
-// left.
+// - only when the folder refuses new files (a read-only folder) but the file itself may be
+//   written, it is rewritten in place (overwritten, cut to length, synced; the old bytes put
+//   back when that fails); a temporary file that cannot be made for any other reason (a full
+//   disk, no free inodes) fails the save.
+// On failure (any write, sync or close that fails) TFileError with CannotCreateFileText(path)
+// is thrown, the old file is as it was and no temporary file is left.
 void WriteFileAtomically(const std::filesystem::path& fileName, std::string_view bytes);

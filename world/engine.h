@@ -9,6 +9,12 @@
 #include "world/room_view.h"
 #include "world/zubal_3d.h"
 
+// The largest room file LoadFromFile reads, in bytes. The new-room dialog's largest room,
+// 100 x 100 squares 25 high all full of blocks, is 1.8 MB ("kvader " for each level and a
+// mark word per square); twice that and more leaves room for other shapes and the full 31
+// levels. Reading costs memory many times the file's size, so a larger file is refused.
+inline constexpr std::uintmax_t kMaxRoomFileBytes = std::uintmax_t{4} << 20;
+
 // The room: its squares, sizes and robot, the redraw flags, and its file. Drawing is
 // delegated to an optional owned TRoomView; without one the room works headless.
 class TMiestnost {
@@ -39,11 +45,11 @@ class TMiestnost {
   // target and renamed over it only when complete; on failure the old file is
   // intact and TFileError (CannotCreateFileText) is thrown.
   void SaveToFile(const std::filesystem::path& fileName) const;
-  // All or nothing: the whole file is read and checked first; an unreadable or
-  // invalid file throws TFileError naming the file and the fault and leaves the
-  // room, the robot and the view untouched; so does a valid room that the view
-  // refuses to show (its exception passes on). The robot keeps its direction; Fast
-  // stays; every level stays flagged changed.
+  // All or nothing: the whole file is read and checked first; an unreadable, invalid or
+  // too large (kMaxRoomFileBytes) file throws TFileError naming the file and the fault and leaves
+  // the room, the robot and the view untouched; so does a valid room that the view refuses to show
+  // (its exception passes on). The robot keeps its direction; Fast stays; every level stays flagged
+  // changed.
   void LoadFromFile(const std::filesystem::path& fileName);
 
   // Draws what is flagged changed and clears those flags (levels 0 to SizeZ); does

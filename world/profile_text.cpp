@@ -112,6 +112,12 @@ bool TProfileText::HasKey(std::string_view section, std::string_view key) const 
   return s >= 0 && FindKey(s, key, nullptr) >= 0;
 }
 
+std::size_t TProfileText::KeyLine(std::string_view section, std::string_view key) const {
+  const std::ptrdiff_t s = FindSection(section);
+  const std::ptrdiff_t k = s < 0 ? -1 : FindKey(s, key, nullptr);
+  return k < 0 ? 0 : static_cast<std::size_t>(k) + 1;
+}
+
 std::string TProfileText::ReadString(std::string_view section, std::string_view key,
                                      std::string_view fallback) const {
   const std::ptrdiff_t s = FindSection(section);

@@ -25,6 +25,8 @@ class TProfileText {
 
   bool HasSection(std::string_view section) const { return FindSection(section) >= 0; }
   bool HasKey(std::string_view section, std::string_view key) const;
+  // The line (from 1) that ReadString takes the key's value from; 0 when the key is missing.
+  std::size_t KeyLine(std::string_view section, std::string_view key) const;
 
   // The value of key in section with blanks around it removed and one pair of enclosing
   // quotes (" or ') dropped, cut to MaxValueLength bytes; fallback when the key is missing.

@@ -42,6 +42,8 @@ std::string ReadWholeFile(const std::filesystem::path& fileName) {
   if (!std::filesystem::is_regular_file(fileName, ec)) throw cannotOpen;
   const auto size = std::filesystem::file_size(fileName, ec);
   if (ec) throw cannotOpen;
+  if (size > kMaxRoomFileBytes)
+    throw TFileError(FileTooLargeText(fileName.string(), kMaxRoomFileBytes));
   std::FILE* f = std::fopen(fileName.c_str(), "rb");
   if (!f) throw cannotOpen;
   // The length it had when looked at: a file that grows meanwhile is read no further.

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "server/events/in_process_event_bus.h"
+#include "server/events/postgres_event_bus.h"
 #include "server/queue/storage_job_queue.h"
 #include "server/routes/api_routes.h"
 #include "server/routes/router.h"
@@ -13,6 +14,7 @@
 #include "server/services/secrets.h"
 #include "server/services/submission_service.h"
 #include "server/services/task_service.h"
+#include "server/storage/postgres_storage.h"
 #include "server/storage/sqlite_storage.h"
 
 std::filesystem::path ZubalDatabaseFile(const std::filesystem::path& data) {
@@ -30,17 +32,30 @@ TCheckOptions CheckOptions(const TServerOptions& o) {
   return c;
 }
 
-std::filesystem::path Prepared(const std::filesystem::path& data) {
-  std::filesystem::create_directories(data / "tasks");
-  std::filesystem::create_directories(data / "scratch");
-  return data;
+const TServerOptions& Prepared(const TServerOptions& o) {
+  std::filesystem::create_directories(o.Data / "tasks");
+  std::filesystem::create_directories(o.Data / "scratch");
+  return o;
+}
+
+std::unique_ptr<TStorage> OpenStorage(const TServerOptions& o) {
+  if (!o.Database.empty()) return std::make_unique<TPostgresStorage>(o.Database);
+  return std::make_unique<TSqliteStorage>(ZubalDatabaseFile(o.Data).string());
+}
+
+std::unique_ptr<TEventBus> OpenEvents(const TServerOptions& o) {
+  if (!o.Database.empty()) return std::make_unique<TPostgresEventBus>(o.Database);
+  return std::make_unique<TInProcessEventBus>();
 }
 
 }  // namespace
 
 struct TServerApp::TParts {
   explicit TParts(const TServerOptions& o)
-      : Storage(ZubalDatabaseFile(Prepared(o.Data)).string()),
+      : StorageOwner(OpenStorage(Prepared(o))),
+        Storage(*StorageOwner),
+        EventsOwner(OpenEvents(o)),
+        Events(*EventsOwner),
         Queue(Storage, o.CheckWallMs + 30000),
         Auth(Storage),
         Classes(Storage),
@@ -53,8 +68,10 @@ struct TServerApp::TParts {
     ZubalAddAllRoutes(Router, Services);
   }
 
-  TSqliteStorage Storage;
-  TInProcessEventBus Events;
+  std::unique_ptr<TStorage> StorageOwner;
+  TStorage& Storage;
+  std::unique_ptr<TEventBus> EventsOwner;
+  TEventBus& Events;
   TStorageJobQueue Queue;
   TAuthService Auth;
   TClassService Classes;
@@ -70,8 +87,8 @@ TServerApp::TServerApp(const TServerOptions& options) {
   if (!ZubalInitSecrets()) throw std::runtime_error("libsodium cannot be initialised");
   parts_ = std::make_unique<TParts>(options);
   // One instance per database file: whatever a worker held when the last one ended is
-  // nobody's now.
-  parts_->Storage.ReleaseAllJobs();
+  // nobody's now. On PostgreSQL other instances' workers may hold leases: they run out.
+  if (options.Database.empty()) parts_->Storage.ReleaseAllJobs();
 }
 
 TServerApp::~TServerApp() {

@@ -19,6 +19,9 @@ struct TServerOptions {
   unsigned Workers = 0;                       // check threads; 0: one per core
   TTimeMs CheckWallMs = 10000;                // each check's wall-clock limit
   bool SecureCookies = false;
+  // A PostgreSQL database (postgresql://… or a libpq key=value string) shared by the
+  // instances of a region; empty: the embedded SQLite file in the data folder.
+  std::string Database;
 };
 
 class TServerApp {

@@ -9,6 +9,16 @@
 #include "server/services/clock.h"
 #include "server/services/task_service.h"
 
+namespace {
+
+boost::json::array WarningsJson(const std::vector<std::string>& warnings) {
+  boost::json::array list;
+  for (const std::string& w : warnings) list.push_back(boost::json::value(w));
+  return list;
+}
+
+}  // namespace
+
 void ZubalAddTaskRoutes(TRouter& router, TServices& s) {
   router.Add("GET", "/api/tasks", [&s](TCall& call) {
     boost::json::array list;
@@ -18,7 +28,10 @@ void ZubalAddTaskRoutes(TRouter& router, TServices& s) {
   router.Add("POST", "/api/tasks", [&s](TCall& call) {
     const TId teacher = call.Teacher();
     const auto files = ZubalJsonFiles(ZubalJsonBody(call.Request));
-    return ZubalJsonResponse(ZubalTaskJson(s.Tasks.Upload(teacher, files, ZubalNowMs())), 201);
+    std::vector<std::string> warnings;
+    boost::json::object o = ZubalTaskJson(s.Tasks.Upload(teacher, files, ZubalNowMs(), &warnings));
+    o["warnings"] = WarningsJson(warnings);
+    return ZubalJsonResponse(o, 201);
   });
   router.Add("GET", "/api/tasks/{id}", [&s](TCall& call) {
     const TId teacher = call.Teacher();
@@ -30,7 +43,11 @@ void ZubalAddTaskRoutes(TRouter& router, TServices& s) {
     const TId teacher = call.Teacher();
     const TId task = call.Id(0);
     const auto files = ZubalJsonFiles(ZubalJsonBody(call.Request));
-    return ZubalJsonResponse(ZubalTaskJson(s.Tasks.Replace(teacher, task, files, ZubalNowMs())));
+    std::vector<std::string> warnings;
+    boost::json::object o =
+        ZubalTaskJson(s.Tasks.Replace(teacher, task, files, ZubalNowMs(), &warnings));
+    o["warnings"] = WarningsJson(warnings);
+    return ZubalJsonResponse(o);
   });
   router.Add("PUT", "/api/tasks/{id}/description", [&s](TCall& call) {
     const TId teacher = call.Teacher();

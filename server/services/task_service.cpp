@@ -24,6 +24,14 @@ bool EndsWithZul(const std::string& name) {
   return ext == ".zul";
 }
 
+// The reader names files by their paths; the teacher knows them by their names.
+std::string WithoutFolder(std::string text, const std::filesystem::path& folder) {
+  const std::string prefix = folder.string() + "/";
+  for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
+    text.erase(at, prefix.size());
+  return text;
+}
+
 struct TScratchFolder {
   std::filesystem::path Path;
   ~TScratchFolder() {
@@ -42,7 +50,8 @@ bool ZubalIsPackageFileName(const std::string& name) {
   return ZubalIsUtf8(name);
 }
 
-TTask TTaskService::Read(TId teacher, const std::vector<TTaskFile>& files) {
+TTask TTaskService::Read(TId teacher, const std::vector<TTaskFile>& files,
+                         std::vector<std::string>* warnings) {
   if (files.empty()) Invalid("no_files", "Úloha neobsahuje žiadny súbor.");
   if (files.size() > kMaxFiles) {
     throw TServiceError(TFault::TooLarge, "too_many_files", "Úloha má viac ako 64 súborov.");
@@ -82,15 +91,10 @@ TTask TTaskService::Read(TId teacher, const std::vector<TTaskFile>& files) {
   try {
     uloha = ZubalLoadTask(folder.Path / zul->Name);
   } catch (const TTaskError& e) {
-    // The reader names the file by its path; the teacher knows it by its name.
-    std::string text = e.what();
-    const std::string path = (folder.Path / zul->Name).string();
-    for (std::size_t at; (at = text.find(path)) != std::string::npos;)
-      text.replace(at, path.size(), zul->Name);
-    const std::string prefix = folder.Path.string() + "/";
-    for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
-      text.erase(at, prefix.size());
-    Invalid("bad_task", text);
+    Invalid("bad_task", WithoutFolder(e.what(), folder.Path));
+  }
+  if (warnings) {
+    for (const std::string& w : uloha.Warnings) warnings->push_back(WithoutFolder(w, folder.Path));
   }
   TTask task;
   task.TeacherId = teacher;
@@ -102,14 +106,15 @@ TTask TTaskService::Read(TId teacher, const std::vector<TTaskFile>& files) {
   return task;
 }
 
-TTask TTaskService::Upload(TId teacher, const std::vector<TTaskFile>& files, TTimeMs now) {
-  return storage_.AddTask(Read(teacher, files), files, now);
+TTask TTaskService::Upload(TId teacher, const std::vector<TTaskFile>& files, TTimeMs now,
+                           std::vector<std::string>* warnings) {
+  return storage_.AddTask(Read(teacher, files, warnings), files, now);
 }
 
-TTask TTaskService::Replace(TId teacher, TId task, const std::vector<TTaskFile>& files,
-                            TTimeMs now) {
+TTask TTaskService::Replace(TId teacher, TId task, const std::vector<TTaskFile>& files, TTimeMs now,
+                            std::vector<std::string>* warnings) {
   TTask owned = Owned(teacher, task);
-  TTask read = Read(teacher, files);
+  TTask read = Read(teacher, files, warnings);
   read.Id = owned.Id;
   read.Created = owned.Created;
   read.Version = storage_.ReplaceTaskFiles(read, files, now);

@@ -28,9 +28,12 @@ class TTaskService {
 
   // Throws Invalid (bad names, no .zul, the reader's message: a room outside the package
   // among others), TooLarge.
-  TTask Upload(TId teacher, const std::vector<TTaskFile>& files, TTimeMs now);
+  // `warnings` gets what the reader says the teacher should know though the task is usable.
+  TTask Upload(TId teacher, const std::vector<TTaskFile>& files, TTimeMs now,
+               std::vector<std::string>* warnings = nullptr);
   // New files for a task: every submission of it is checked again.
-  TTask Replace(TId teacher, TId task, const std::vector<TTaskFile>& files, TTimeMs now);
+  TTask Replace(TId teacher, TId task, const std::vector<TTaskFile>& files, TTimeMs now,
+                std::vector<std::string>* warnings = nullptr);
   void SetDescription(TId teacher, TId task, const std::string& description);
   std::vector<TTask> OfTeacher(TId teacher);
   TTask Owned(TId teacher, TId task);
@@ -48,7 +51,7 @@ class TTaskService {
                                                              TTimeMs now);
 
  private:
-  TTask Read(TId teacher, const std::vector<TTaskFile>& files);
+  TTask Read(TId teacher, const std::vector<TTaskFile>& files, std::vector<std::string>* warnings);
 
   TStorage& storage_;
   TClassService& classes_;

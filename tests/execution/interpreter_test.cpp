@@ -331,7 +331,8 @@ TEST(Interpreter, StatementLimitEndsLoopsWithEmptyBodies) {
 }
 
 // A wall-clock limit ends even what counts no statements: one long CAKAJ, a step delay, an
-// empty endless loop (whose every repetition lets the clock move here).
+// empty endless loop (whose every repetition lets the clock move here; the clock is read
+// once per kClockEvery repetitions).
 TEST(Interpreter, DeadlineEndsWaitsAndEndlessLoopsAsTheStepLimitDoes) {
   struct Case {
     const char* program;
@@ -340,10 +341,12 @@ TEST(Interpreter, DeadlineEndsWaitsAndEndlessLoopsAsTheStepLimitDoes) {
     std::uint64_t endsAt;
     std::int32_t y;
   };
-  for (const Case& c : {Case{"KROK CAKAJ(X7FFFFFFF) KROK", 0, false, 5000, 1},
-                        Case{"OPAKUJ 10 KRAT KROK *", 2000, false, 5000, 3},
-                        // The loop statement itself still ends with a ProcessMessages.
-                        Case{"KYM JE VOLNO ROB *", 0, true, 5001, 0}}) {
+  for (const Case& c :
+       {Case{"KROK CAKAJ(X7FFFFFFF) KROK", 0, false, 5000, 1},
+        Case{"OPAKUJ 10 KRAT KROK *", 2000, false, 5000, 3},
+        // The loop statement itself still ends with a ProcessMessages.
+        // The first clock read at or after 5000 ms.
+        Case{"KYM JE VOLNO ROB *", 0, true, 5 * TZubal_Interpreter::kClockEvery + 1, 0}}) {
     Machine m;
     if (c.tick) m.host.onProcess = [&m](std::uint64_t) { ++m.host.now; };
     m.parser.SetDelay(c.delay);

@@ -52,6 +52,23 @@ TEST_F(CompileAndRun, CompileErrorRunsNothing) {
   EXPECT_EQ(parser.LastMessage, ZubalMessageText(13));
 }
 
+// A program text beyond the bound is refused whole, before anything is normalised; one at
+// the bound compiles. The browser's compile refuses it too.
+TEST_F(CompileAndRun, ProgramTextBeyondTheBoundIsNotCompiled) {
+  std::string text;
+  while (text.size() + 7 <= kZubalMaxProgramText) text += "VLAVO\r\n";
+  text.append(kZubalMaxProgramText - text.size(), ' ');
+  parser.CompileAndRun(text, "", TZubal_RunMode::Fast);
+  EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun Execute EndRun");
+  text += ' ';
+  runtime.calls.clear();
+  parser.CompileAndRun(text, "", TZubal_RunMode::Fast);
+  EXPECT_EQ(runtime.Calls(), "OnError(-1) BeginRun OnError(18) EndRun");
+  EXPECT_EQ(sinkCalls.back(), "18@0");
+  EXPECT_EQ(parser.CompileForBrowser(text)->Body, nullptr);
+  EXPECT_EQ(parser.LastMessage, ZubalMessageText(kZubalMsgProgramTooLarge));
+}
+
 TEST_F(CompileAndRun, StepModeIsHandedToTheRun) {
   parser.CompileAndRun(Lines({"KROK"}), "", TZubal_RunMode::Paused);
   EXPECT_EQ(runtime.runModeSeen, TZubal_RunMode::Paused);

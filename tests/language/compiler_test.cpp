@@ -392,15 +392,16 @@ TEST(Nesting, DeepBranchesAndDefinitionsCountToo) {
   EXPECT_LE(TreeDepth(root->Body.get()), kZubalMaxNesting + 1);
 }
 
-TEST(LargePrograms, MillionStatementsCompileAndDestroy) {
+// As many statements as the bound on a program's text allows (kZubalMaxProgramText).
+TEST(LargePrograms, HalfAMillionStatementsCompileAndDestroy) {
   std::string text;
-  text.reserve(5'000'000);
-  for (int i = 0; i < 1'000'000; ++i) text += "KROK ";
+  text.reserve(1'000'002);
+  for (int i = 0; i < 500'000; ++i) text += "A ";
   TZubal_Parser parser;
   auto root = parser.CompileForBrowser(text + "\r\n");
   std::size_t count = 0;
   for (auto* n = root->Body.get(); n != nullptr; n = n->Next.get()) ++count;
-  EXPECT_EQ(count, 1'000'000u);
+  EXPECT_EQ(count, 500'000u);
   root.reset();  // must not recurse along Next
 }
 

@@ -106,6 +106,35 @@ TEST_F(Libraries, MissingLibraryIsMessageNineOnceAndNothingIsCompiled) {
   EXPECT_EQ(parser_.LastMessage, ZubalMessageText(9));
 }
 
+// The names a compile would look for, without any file: each one missing here is one
+// message 9 of the compile.
+TEST_F(Libraries, NamesOfTheBlocksWithoutReadingFiles) {
+  const struct {
+    std::vector<std::string> lines;
+    std::string names;
+  } cases[] = {
+      {{"KROK", "VLAVO"}, ""},
+      {{"POUZI A B *", "KROK"}, "A B"},
+      {{"KROK", "POUZI A * VPRAVO", "POUZI B *POUZI C"}, "A B"},
+      {{"POUZI A *KONIEC", "KROK VLAVO"}, "A KROK VLAVO"},
+      {{"KROK POUZIT A *"}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Lines(c.lines);
+    SCOPED_TRACE(text);
+    std::string names;
+    for (const std::string& name : ZubalLibraryNames(text))
+      names += (names.empty() ? "" : " ") + name;
+    EXPECT_EQ(names, c.names);
+    const std::string messages = " " + Run(text);
+    std::size_t missing = 0;
+    for (std::size_t at = messages.find(" 9@"); at != std::string::npos;
+         at = messages.find(" 9@", at + 1))
+      ++missing;
+    EXPECT_EQ(missing, ZubalLibraryNames(text).size());
+  }
+}
+
 TEST_F(Libraries, BadTerminatorThenEveryWordIsALibraryName) {
   Write("A.ZPP", Lines({"PRIKAZ PA *"}));
   Write("VLAVO.ZPP", Lines({"PRIKAZ PV *"}));

@@ -62,8 +62,9 @@ const TextCase kTexts[] = {
      "Príliš veľa vnorených volaní príkazov a podmienok (nekonečná rekurzia?). Program bol "
      "zastavený."},
     {17,
-     "Preprocesor: Knižnice by k programu pridali viac ako 16 MB textu. Program je príliš "
+     "Preprocesor: Knižnice by k programu pridali viac ako 1 MB textu. Program je príliš "
      "veľký."},
+    {18, "Program je príliš veľký: má viac ako 1 MB textu."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, MessageTexts, ::testing::ValuesIn(kTexts),
@@ -163,6 +164,29 @@ TEST(Collector, ClearSignalEmptiesListAndAddsNothing) {
   collector.Report(-1, -1, "");
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_EQ(sink.clears, 1);
+}
+
+// A mistake in a loop reports on every repetition: the list keeps the first messages and
+// one line saying that more were left out; emptying the list starts the count again.
+TEST(Collector, KeepsTheFirstHundredMessagesAndSaysMoreWereLeftOut) {
+  ListSink sink;
+  TZubal_Parser_Error collector(&sink);
+  for (int line = 1; line <= 250; ++line) collector.Report(10, line, "x");
+  ASSERT_EQ(sink.lines.size(), kZubalMaxListedMessages + 1);
+  EXPECT_EQ(kZubalMaxListedMessages, 100u);
+  EXPECT_EQ(sink.lines[99], "[Chyba 10] (100): x");
+  EXPECT_EQ(Cp1250ToUtf8(sink.lines[100]), "… ďalšie hlásenia sa nezobrazujú (najviac 100).");
+  EXPECT_EQ(collector.Cut(), 150u);
+
+  collector.Report(-1, -1, "");
+  EXPECT_EQ(collector.Cut(), 0u);
+  for (int line = 1; line <= 100; ++line) collector.Report(10, line, "x");
+  EXPECT_EQ(sink.lines.size(), 100u);
+  EXPECT_EQ(sink.lines.back(), "[Chyba 10] (100): x");
+}
+
+TEST(Collector, MoreMessagesTextNamesTheCount) {
+  EXPECT_EQ(Cp1250ToUtf8(ZubalMoreMessagesText(999900)), "… a ďalšie hlásenia: 999900");
 }
 
 // Reports without a sink are dropped, not kept for a sink given later.

@@ -113,6 +113,41 @@ TEST(Runner, UsageAndFileErrorsExitWithTwo) {
   }
 }
 
+// Files beyond what a program or a room can be are refused before they are read: the
+// program, the start room, the goal, and a pupil's program in a class check.
+TEST(Runner, FilesBeyondTheSizeBoundsAreRefused) {
+  const fs::path dir = TempDir();
+  const std::string program = (kData / "square_marks.zpp").string();
+  const std::string big = (dir / "velky.zpp").string();
+  const std::string room = (dir / "velka.zmm").string();
+  std::ofstream(big, std::ios::binary) << "KROK\r\n";
+  fs::resize_file(big, std::size_t{1} << 20 | 1);  // sparse: nothing more is written
+  std::ofstream(room, std::ios::binary) << "1 1 1 0 0 nic false ";
+  fs::resize_file(room, std::size_t{4} << 20 | 1);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const std::string task =
+      (kData / ".." / ".." / ".." / "examples" / "ulohy" / "01_k_stene.zul").string();
+  for (const Case& c : {
+           Case{{big}, 2, "Súbor " + big + " je príliš veľký (najviac 1 MB)"},
+           Case{{"--room", room, program}, 2, "Súbor " + room + " je príliš veľký (najviac 4 MB)"},
+           Case{{"--expect", room, program}, 2, "je príliš veľký (najviac 4 MB)"},
+           Case{{"--task", task, big},
+                6,
+                big + ": nesplnená, 0/2, krokov 0, súbor je príliš veľký "
+                      "(najviac 1 MB)"},
+       }) {
+    const Result r = RunArgs(c.args);
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
+    EXPECT_NE((r.err + r.out).find(c.says), std::string::npos) << r.err << r.out;
+  }
+  fs::remove(big);
+  fs::remove(room);
+}
+
 TEST(Runner, HelpPrintsUsage) {
   const Result r = RunArgs({"--help"});
   EXPECT_EQ(r.status, 0);

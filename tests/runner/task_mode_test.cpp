@@ -161,8 +161,46 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingTaskFile", {"--task", "nie.zul", "a.zpp"}, "nie.zul"},
         UsageCase{"TaskFileIsAFolder", {"--task", "DIR", "a.zpp"}, "Súbor úlohy"},
         UsageCase{"ZeroThreads", {"--task", "TASK", "--threads", "0", "a.zpp"}, "--threads"},
-        UsageCase{"OtherRunnerOption", {"--task", "TASK", "--trace", "a.zpp"}, "--trace"}),
+        UsageCase{"OtherRunnerOption", {"--task", "TASK", "--trace", "a.zpp"}, "--trace"},
+        UsageCase{
+            "ZeroTimeLimit", {"--task", "TASK", "--time-limit", "0", "a.zpp"}, "--time-limit"},
+        UsageCase{"TimeLimitTooLarge",
+                  {"--task", "TASK", "--time-limit", "2147483648", "a.zpp"},
+                  "--time-limit"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A typo inside a loop reports on every repetition (9,999 times in each room): the report
+// lists the first messages and how many more there were.
+TEST_F(TaskMode, ReportListsTheFirstMessagesAndCountsTheRest) {
+  Write("preklep.zpp", "KYM NIE JE ZNACKA ROB\r\n  KRK\r\n*KYM\r\n");
+  const Result r =
+      RunTask({"--task", kTask.string(), "--report", P("trieda.html"), P("preklep.zpp")});
+  EXPECT_EQ(r.status, kTaskSomeNotSolved) << r.err;
+  const std::string html = Slurp(dir / "trieda.html");
+  std::size_t listed = 0;
+  for (std::size_t at = 0; (at = html.find("<li>[Chyba 10] (2)", at)) != std::string::npos; ++at)
+    ++listed;
+  EXPECT_EQ(listed, 200u);  // 100 for each of the two rooms
+  EXPECT_NE(html.find("<li>… a ďalšie hlásenia: 9899</li>"), std::string::npos);
+  EXPECT_LT(html.size(), 100000u);
+}
+
+// A task that allows many steps: the wall-clock limit ends a looping program in each room.
+TEST_F(TaskMode, TimeLimitEndsEachRoomsRun) {
+  for (const char* room : {"01_k_stene1.zmm", "01_k_stene1.ciel.zmm"})
+    fs::copy_file(kTask.parent_path() / room, dir / room);
+  Write("dlha.zul",
+        "[Uloha]\nNazov=Dlho\nMaxKrokov=100000000\n[Miestnost1]\nStart=01_k_stene1.zmm\n"
+        "Ciel=01_k_stene1.ciel.zmm\n");
+  Write("toci.zpp", "KYM NIE JE ZNACKA ROB VLAVO *KYM\r\n");
+  const Result r = RunTask(
+      {"--task", P("dlha.zul"), "--time-limit", "1", P("toci.zpp"), "--report", P("trieda.html")});
+  EXPECT_EQ(r.status, kTaskSomeNotSolved) << r.err;
+  EXPECT_NE(r.out.find(", Miestnosť 1: Program sa nezastavil po 1 s.\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(Slurp(dir / "trieda.html").find("<li>Program sa nezastavil po 1 s.</li>"),
+            std::string::npos);
+}
 
 TEST_F(TaskMode, ReportAndCsv) {
   fs::copy_file(kSolution, dir / "Šimon.zpp");

@@ -205,6 +205,44 @@ TEST(RoomSceneTest, SquareAtPicksTheTopUnderThePixelWithStacksInFront) {
   }
 }
 
+// The robot stands in front of the squares its head and body hide: its opaque pixels are
+// the robot, its clear ones and everything else the squares under them.
+TEST(RoomSceneTest, HitAtTriesTheRobotsOwnPixelsFirst) {
+  TMiestnost room(5, 10, 6);
+  room.Vozad->X = 2;
+  room.Vozad->Y = 5;
+  TRoomScene scene = SceneFor(room);
+  TSceneItem item;
+  ASSERT_TRUE(scene.VozadItem(room, item));
+  // Opaque but for a clear column at the picture's left edge.
+  const TPictureOpaque opaque = [](TScenePicture picture, int32_t x, int32_t) {
+    return picture == VozadPicture(DirJuh) && x > 0;
+  };
+  const TScreenPoint head{item.X + 32, item.Y + 2};
+  TSquare behind;
+  ASSERT_TRUE(scene.SquareAt(room, head.X, head.Y, behind));
+  ASSERT_NE(behind, (TSquare{2, 5}));
+  TSquare beside;
+  ASSERT_TRUE(scene.SquareAt(room, item.X, item.Y + 60, beside));
+  const struct {
+    const char* what;
+    TScreenPoint pixel;
+    TSceneHit hit;
+  } cases[] = {
+      {"head, over a square behind", head, {TSceneHitKind::Vozad, {2, 5}}},
+      {"feet", {item.X + 32, item.Y + 83}, {TSceneHitKind::Vozad, {2, 5}}},
+      {"a clear pixel of the picture", {item.X, item.Y + 60}, {TSceneHitKind::Square, beside}},
+      {"the floor beside", scene.Projection.ToScreen(4.5, 8.5, 0), {TSceneHitKind::Square, {4, 8}}},
+      {"outside the room", {1, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(scene.HitAt(room, c.pixel.X, c.pixel.Y, opaque), c.hit);
+  }
+  // Without pictures (none could be read) only the squares count.
+  EXPECT_EQ(scene.HitAt(room, head.X, head.Y, nullptr), (TSceneHit{TSceneHitKind::Square, behind}));
+}
+
 // The same on rooms one square wide or long, and on the smallest room: stacks in front
 // hide what lies behind them along the only row or column there is.
 TEST(RoomSceneTest, SquareAtOnNarrowAndTinyRooms) {

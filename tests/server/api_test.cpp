@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "tests/server/class_world.h"
+#include "tests/server/temp_postgres.h"
 
 namespace {
 
@@ -119,6 +122,14 @@ TEST_F(Api, TaskUploadUsesTheTaskReaderAndItsMessages) {
   ASSERT_EQ(ok.Status, 201) << ok.Body;
   EXPECT_EQ(JsonField(ok.Body, "name"), "Schody");
   EXPECT_EQ(JsonField(ok.Body, "rooms"), "2");
+  EXPECT_EQ(JsonField(ok.Body, "warnings"), "[]");
+  // A usable task with something the teacher should know: the reader's warning, by file name.
+  const TReply warned = w.Teacher->Post(
+      "/api/tasks", TaskJson("01_k_stene", "", ExampleFile("01_k_stene.zul") + "Farba=modra\r\n"));
+  ASSERT_EQ(warned.Status, 201) << warned.Body;
+  EXPECT_NE(JsonField(warned.Body, "warnings").find("01_k_stene.zul"), std::string::npos)
+      << warned.Body;
+  EXPECT_EQ(JsonField(warned.Body, "warnings").find("upload-"), std::string::npos) << warned.Body;
 
   struct TCase {
     const char* Name;
@@ -292,12 +303,17 @@ TEST_F(Api, TeacherGetsSubmissionsAndVerdictsLive) {
   const TReply r = w.Ann->Post("/api/my/tasks/" + w.TaskT + "/submissions", kSolvingProgram);
   ASSERT_EQ(r.Status, 201);
   const std::string id = JsonField(r.Body, "id");
-  const std::string first = events.Next(1000);
-  EXPECT_EQ(JsonField(first, "kind"), "submission");
-  EXPECT_EQ(JsonField(first, "submissionId"), id);
-  const std::string second = events.Next(5000);
-  EXPECT_EQ(JsonField(second, "kind"), "verdict");
-  EXPECT_EQ(JsonField(second, "status"), "solved");
+  // A worker may finish the check before the submission's own event leaves, so the two
+  // events are taken in either order.
+  std::map<std::string, std::string> byKind;
+  for (int i = 0; i < 2; ++i) {
+    const std::string event = events.Next(5000);
+    byKind[JsonField(event, "kind")] = event;
+  }
+  ASSERT_EQ(byKind.count("submission"), 1u);
+  EXPECT_EQ(JsonField(byKind["submission"], "submissionId"), id);
+  ASSERT_EQ(byKind.count("verdict"), 1u);
+  EXPECT_EQ(JsonField(byKind["verdict"], "status"), "solved");
 }
 
 TEST_F(Api, HealthAndTheWebPage) {
@@ -318,6 +334,7 @@ TEST_F(Api, HealthAndTheWebPage) {
 }
 
 TEST_F(Api, BackupWhileRunningRestoresIntoANewDataFolder) {
+  if (ZubalTestOnPostgres()) GTEST_SKIP() << "PostgreSQL is backed up with pg_dump";
   const std::filesystem::path copy = w.Server.Data() / "zaloha.sqlite";
   std::string output;
   ASSERT_EQ(w.Server.RunCommand({"backup", copy.string()}, &output), 0) << output;

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/server/temp_postgres.h"
+
 extern char** environ;
 
 namespace {
@@ -51,6 +53,7 @@ TServerProcess::TServerProcess(std::filesystem::path data) : data_(std::move(dat
     ownData_ = true;
   }
   std::filesystem::create_directories(data_);
+  if (ZubalTestOnPostgres()) database_ = TTempPostgres::Get().DatabaseFor(data_);
 }
 
 TServerProcess::~TServerProcess() {
@@ -65,6 +68,7 @@ int TServerProcess::RunCommand(const std::vector<std::string>& args, std::string
   std::vector<std::string> all{ZUBAL_SERVER_EXE};
   all.insert(all.end(), args.begin(), args.end());
   all.insert(all.end(), {"--data", data_.string()});
+  if (!database_.empty()) all.insert(all.end(), {"--database", database_});
   const auto outFile = data_ / "command.out";
   FILE* out = std::fopen(outFile.c_str(), "w");
   const int status = Wait(Spawn(all, fileno(out)));
@@ -97,6 +101,7 @@ void TServerProcess::Start(const std::vector<std::string>& extra) {
                                 "0",
                                 "--web",
                                 (data_ / "web").string()};
+  if (!database_.empty()) args.insert(args.end(), {"--database", database_});
   args.insert(args.end(), extra.begin(), extra.end());
   pid_ = Spawn(args, fileno(out));
   std::fclose(out);

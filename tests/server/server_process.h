@@ -30,10 +30,15 @@ class TServerProcess {
   std::uint16_t Port() const { return port_; }
   const std::filesystem::path& Data() const { return data_; }
   bool Running() const { return pid_ > 0; }
+  // The PostgreSQL database the server uses ("" on SQLite); another instance of a region
+  // is given the same one.
+  const std::string& Database() const { return database_; }
+  void SetDatabase(std::string database) { database_ = std::move(database); }
 
  private:
   std::filesystem::path data_;
   bool ownData_ = false;
+  std::string database_;  // --database on the PostgreSQL run
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
 };

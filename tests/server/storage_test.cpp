@@ -1,6 +1,6 @@
-// The SQLite storage and the check workers without HTTP: leases, lost leases, the attempts
-// that end in "kontrola zlyhala", the wall-clock limit, and a database that outlives its
-// server.
+// The storage (SQLite, or PostgreSQL on that run) and the check workers without HTTP: leases, lost
+// leases, the attempts that end in "kontrola zlyhala", the wall-clock limit, and a database that
+// outlives its server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "server/storage/sqlite_db.h"
 #include "server/storage/sqlite_storage.h"
 #include "tests/server/class_world.h"
+#include "tests/server/temp_postgres.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ TVerdict Verdict(TId submission, const char* status) {
 
 TEST(Storage, LeasesEndAndALostLeaseStoresNothing) {
   TTempFolder dir;
-  TSqliteStorage s((dir.Path / "db.sqlite").string());
+  const auto storage = ZubalTestStorage(dir.Path);
+  TStorage& s = *storage;
   const TLesson l = MakeLesson(s, "KROK\r\n");
   const auto first = s.TakeJob("a", 1000, 500);
   ASSERT_TRUE(first);
@@ -90,6 +92,7 @@ TEST(Storage, LeasesEndAndALostLeaseStoresNothing) {
 }
 
 TEST(Storage, ADatabaseOutlivesItsServerAndANewerOneIsRefused) {
+  if (ZubalTestOnPostgres()) GTEST_SKIP() << "the SQLite file's own test";
   TTempFolder dir;
   const std::string file = (dir.Path / "db.sqlite").string();
   TId submission = 0;
@@ -119,7 +122,8 @@ TEST(Storage, ADatabaseOutlivesItsServerAndANewerOneIsRefused) {
 
 TEST(Checking, AJobTakenThreeTimesEndsAsCheckFailed) {
   TTempFolder dir;
-  TSqliteStorage s((dir.Path / "db.sqlite").string());
+  const auto storage = ZubalTestStorage(dir.Path);
+  TStorage& s = *storage;
   TInProcessEventBus bus;
   TStorageJobQueue queue(s, 1000);
   TCheckingService checking(s, queue, bus, {1, 10000, dir.Path / "tasks", "w"});
@@ -143,13 +147,14 @@ TEST(Checking, AJobTakenThreeTimesEndsAsCheckFailed) {
 
 TEST(Checking, AProgramThatRunsTooLongIsStoppedByTheWallClock) {
   TTempFolder dir;
-  TSqliteStorage s((dir.Path / "db.sqlite").string());
+  const auto storage = ZubalTestStorage(dir.Path);
+  TStorage& s = *storage;
   TInProcessEventBus bus;
   TStorageJobQueue queue(s, 60000);
   TCheckingService checking(s, queue, bus, {1, 300, dir.Path / "tasks", "w"});
   // A step limit far beyond what runs in 0.3 s, and a loop that never ends.
   const std::string zul =
-      "[Uloha]\r\nNazov=Dlho\r\nMaxKrokov=900000000000\r\n[Miestnost1]\r\nStart=01_k_stene1.zmm\r\n"
+      "[Uloha]\r\nNazov=Dlho\r\nMaxKrokov=100000000\r\n[Miestnost1]\r\nStart=01_k_stene1.zmm\r\n"
       "Ciel=01_k_stene1.ciel.zmm\r\n";
   const TLesson l = MakeLesson(s, "OPAKUJ 2000000000 KRAT\r\n VLAVO\r\n*OPAKUJ\r\n", zul);
   const auto job = s.TakeJob("w", 1, 60000);

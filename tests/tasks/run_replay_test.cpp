@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "execution/interpreter.h"
 #include "execution/run_host.h"
 #include "language/parser.h"
 #include "language/parser_error.h"
+#include "tasks/run_checkpoints.h"
+#include "tasks/run_history.h"
 #include "tasks_test_util.h"
 #include "tests/test_names.h"
 #include "world/engine.h"
@@ -30,6 +33,7 @@ class SteppingHost : public TZubal_Run_Host {
   int Beeps = 0;
   std::uint64_t Waited = 0;
   TZubal_Interpreter* Interpreter = nullptr;
+  std::size_t StopAt = 0;  // the pause at which the run is stopped; 0: none
 
   void ProcessMessages() override {}
   std::uint64_t NowMs() override { return now_; }
@@ -51,7 +55,11 @@ class SteppingHost : public TZubal_Run_Host {
     p.Messages = *Messages;
     Pauses.push_back(std::move(p));
     BeepsAtPause.push_back(Beeps);
-    parser_.RequestStep();
+    if (Pauses.size() == StopAt) {
+      Interpreter->Stop();
+    } else {
+      parser_.RequestStep();
+    }
   }
 
  private:
@@ -88,7 +96,9 @@ struct SteppedResult {
   std::uint64_t waited = 0;
 };
 
-SteppedResult SteppedRun(const std::string& text, const TRoomSnapshot& start) {
+// `checkpoints`: taken of this run as it goes.
+SteppedResult SteppedRun(const std::string& text, const TRoomSnapshot& start,
+                         TRunCheckpoints* checkpoints = nullptr, std::size_t stopAt = 0) {
   SteppedResult r;
   std::unique_ptr<TMiestnost> room = start.MakeRoom();
   std::vector<std::string> messages;
@@ -99,7 +109,10 @@ SteppedResult SteppedRun(const std::string& text, const TRoomSnapshot& start) {
   TZubal_Interpreter interpreter(parser, host);
   host.Interpreter = &interpreter;
   host.Messages = &messages;
+  host.StopAt = stopAt;
+  if (checkpoints) checkpoints->Follow(interpreter);
   parser.CompileAndRun(text, "program.zpp", TZubal_RunMode::Paused);
+  if (checkpoints) checkpoints->Unfollow();
   r.pauses = std::move(host.Pauses);
   r.beepsAtPause = std::move(host.BeepsAtPause);
   r.end = TRoomSnapshot::Of(*room);
@@ -151,6 +164,52 @@ TEST_P(ReplayTable, EveryPauseComesBackAsItWas) {
   EXPECT_EQ(end.Pause, last);
   EXPECT_EQ(end.Messages, run.messages);
   ExpectSameRoom(end.Room, run.end);
+}
+
+// The same from checkpoints. Dense ones (at every statement with a line) taken by a run
+// stopped at each pause in turn: a replay from the last of them must go on to every later
+// pause and to the end as the run did, so every frame of the table's programs is copied and
+// put back somewhere and then run on. And a few, thinned out to every other one.
+void ExpectSamePoint(const TReplayedRun& replay, const TReplayPoint& want) {
+  const TReplayPoint& got = replay.Point();
+  EXPECT_LE(replay.From(), want.Pause);
+  EXPECT_TRUE(got.Reached);
+  EXPECT_EQ(got.Statements, want.Statements);
+  EXPECT_EQ(got.Line, want.Line);
+  EXPECT_EQ(got.Fast, want.Fast);
+  EXPECT_EQ(got.Messages, want.Messages);
+  ExpectSameRoom(got.Room, want.Room);
+}
+
+TEST_P(ReplayTable, EveryPauseComesBackAsItWasFromCheckpoints) {
+  const std::string text = Program(GetParam().program);
+  const TRoomSnapshot start = StartRoom();
+  const SteppedResult run = SteppedRun(text, start);
+  const std::size_t last = run.pauses.size();
+  bool restored = false;
+  for (std::size_t stop = 1; stop <= last; ++stop) {
+    TRunCheckpoints checkpoints(start, {.FirstSpacing = 1});
+    SteppedRun(text, start, &checkpoints, stop);
+    for (std::size_t to = stop; to <= last; ++to) {
+      SCOPED_TRACE("taken until pause " + std::to_string(stop) + ", to pause " +
+                   std::to_string(to));
+      const TReplayedRun replay(text, "program.zpp", checkpoints, to);
+      restored = restored || replay.From() > 0;
+      ExpectSamePoint(replay, run.pauses[to - 1]);
+    }
+    const TReplayPoint end = TReplayedRun(text, "program.zpp", checkpoints, last + 1).Point();
+    EXPECT_FALSE(end.Reached);
+    EXPECT_EQ(end.Messages, run.messages);
+    ExpectSameRoom(end.Room, run.end);
+  }
+  EXPECT_TRUE(restored);
+  TRunCheckpoints thinned(start, {.FirstSpacing = 1, .MaxCount = 3});
+  SteppedRun(text, start, &thinned);
+  EXPECT_LE(thinned.Count(), 3u);
+  for (const TReplayPoint& want : run.pauses) {
+    SCOPED_TRACE("thinned, pause " + std::to_string(want.Pause));
+    ExpectSamePoint(TReplayedRun(text, "program.zpp", thinned, want.Pause), want);
+  }
 }
 
 // The pupil's run, stepped, goes back `back` statements at pause `at` (a replay handed to
@@ -229,6 +288,77 @@ TEST_P(ReplayTable, BackAndOnAgainIsTheSameRun) {
   }
 }
 
+// As the window goes back: the history follows the live run with checkpoints (thinned to a
+// few), and at pause `at` the pupil steps back five times one statement at a time, then on.
+class HistoryHost : public SteppingHost {
+ public:
+  HistoryHost(TZubal_Parser& parser, TRunHistory& history, std::uint64_t at)
+      : SteppingHost(parser), parser_(parser), history_(history), at_(at) {}
+  std::vector<std::string>* LiveMessages = nullptr;
+  int WentBack = 0;
+
+  void Wait(std::uint64_t deadline) override {
+    if (deadline == kNoDeadline) history_.Paused(*Interpreter);
+    while (deadline == kNoDeadline && WentBack < 5 && Interpreter->Statements() == at_ - WentBack) {
+      const std::optional<TReplayPoint> p =
+          history_.GoTo(*Interpreter, ZubalStepBackTarget(Interpreter->Statements()));
+      ++WentBack;
+      if (!p) {
+        ADD_FAILURE() << "could not go back";
+        break;
+      }
+      p->Room.ApplyTo(*parser_.Room);
+      parser_.Room->Fast = p->Fast;
+      *LiveMessages = p->Messages;
+      MarkLine(p->Line);
+      Pauses.resize(at_ - WentBack - 1);
+      BeepsAtPause.resize(at_ - WentBack - 1);
+    }
+    SteppingHost::Wait(deadline);
+  }
+
+ private:
+  TZubal_Parser& parser_;
+  TRunHistory& history_;
+  std::uint64_t at_;
+};
+
+TEST_P(ReplayTable, BackFiveTimesThenOnIsTheSameRunWithCheckpoints) {
+  const std::string text = Program(GetParam().program);
+  const TRoomSnapshot start = StartRoom();
+  const SteppedResult once = SteppedRun(text, start);
+  const std::uint64_t last = once.pauses.size();
+  if (last < 7) GTEST_SKIP() << "too short to go back five times";
+  for (const std::uint64_t at : {last, last / 2 + 4}) {
+    SCOPED_TRACE("at " + std::to_string(at));
+    std::unique_ptr<TMiestnost> room = start.MakeRoom();
+    std::vector<std::string> messages;
+    ListSink sink(messages);
+    TZubal_Parser_Error collector(&sink);
+    TZubal_Parser parser(room.get(), nullptr, collector.Handler());
+    TRunHistory history(text, "program.zpp", *room, {.FirstSpacing = 2, .MaxCount = 4});
+    HistoryHost host(parser, history, at);
+    TZubal_Interpreter interpreter(parser, host);
+    host.Interpreter = &interpreter;
+    host.Messages = &messages;
+    host.LiveMessages = &messages;
+    history.Follow(interpreter);
+    parser.CompileAndRun(text, "program.zpp", TZubal_RunMode::Paused);
+    history.Unfollow();
+    EXPECT_EQ(host.WentBack, 5);
+    ASSERT_EQ(host.Pauses.size(), once.pauses.size());
+    for (std::size_t i = 0; i < once.pauses.size(); ++i) {
+      SCOPED_TRACE("pause " + std::to_string(i + 1));
+      EXPECT_EQ(host.Pauses[i].Statements, once.pauses[i].Statements);
+      EXPECT_EQ(host.Pauses[i].Line, once.pauses[i].Line);
+      EXPECT_EQ(host.Pauses[i].Messages, once.pauses[i].Messages);
+      ExpectSameRoom(host.Pauses[i].Room, once.pauses[i].Room);
+    }
+    EXPECT_EQ(messages, once.messages);
+    ExpectSameRoom(TRoomSnapshot::Of(*room), once.end);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, ReplayTable,
     ::testing::Values(
@@ -281,6 +411,53 @@ TEST(RunReplay, AProgramThatDoesNotCompileReachesNothing) {
   EXPECT_FALSE(p.Reached);
   EXPECT_EQ(p.Pause, 0u);
   EXPECT_FALSE(p.Messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A long fast run under tight limits: the checkpoints stay within them however long the run
+// goes, a replay from them covers at most the spacing (or the gap their cost asks for), and
+// it arrives where a replay from the start arrives.
+TEST(RunCheckpoints, StayWithinTheirLimitsAndReplayOnlyTheStretchAfterThem) {
+  const std::string text = Program(
+      "PRIKAZ RIADOK KYM NIE JE STENA ROB POLOZ OZNAC KROK * *\n"
+      "OPAKUJ 2147483647 KRAT RIADOK VLAVO KROK VLAVO RIADOK VPRAVO KROK VPRAVO ODZNAC *");
+  TMiestnost room(20, 20, 6);
+  const TRoomSnapshot start = TRoomSnapshot::Of(room);
+  const TRunCheckpoints::Limits limits{.FirstSpacing = 500, .MaxCount = 16, .MaxBytes = 40000};
+  TRunCheckpoints checkpoints(start, limits);
+  TZubal_Headless_Host host;
+  TZubal_Parser parser(&room, nullptr, nullptr);
+  TZubal_Interpreter interpreter(parser, host);
+  checkpoints.Follow(interpreter);
+  ASSERT_TRUE(interpreter.StartSliced(text, "program.zpp", TZubal_RunMode::Fast));
+  for (int slice = 0; slice < 40; ++slice) {
+    interpreter.RunSlice(25000);
+    EXPECT_LE(checkpoints.Count(), limits.MaxCount);
+    EXPECT_LE(checkpoints.Bytes(), limits.MaxBytes);
+  }
+  const std::uint64_t reached = interpreter.Statements();
+  interpreter.Stop();
+  interpreter.RunSlice(1);
+  checkpoints.Unfollow();
+  EXPECT_GE(checkpoints.Count(), 2u);
+  EXPECT_GT(checkpoints.Spacing(), limits.FirstSpacing);
+  const std::uint64_t cells = 20 * 20;
+  const std::uint64_t gap =
+      std::max(checkpoints.Spacing(), TRunCheckpoints::kCostFactor * (cells / 8 + cells));
+  for (const std::uint64_t pause : {reached / 3, reached / 2, reached - 1, reached}) {
+    SCOPED_TRACE("pause " + std::to_string(pause));
+    const TReplayedRun replay(text, "program.zpp", checkpoints, pause);
+    EXPECT_GT(replay.From(), 0u);
+    EXPECT_LE(pause - replay.From(), gap);
+    const TReplayPoint whole = ZubalReplayTo(text, "program.zpp", start, pause);
+    ASSERT_TRUE(replay.Point().Reached);
+    EXPECT_EQ(replay.Point().Statements, whole.Statements);
+    EXPECT_EQ(replay.Point().Line, whole.Line);
+    ExpectSameRoom(replay.Point().Room, whole.Room);
+  }
 }
 
 }  // namespace

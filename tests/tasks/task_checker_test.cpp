@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "language/parser_error.h"
 #include "language/program_file_text.h"
 #include "tasks/class_check.h"
 #include "tasks/task_file.h"
+#include "tasks/task_texts.h"
 #include "tasks_test_util.h"
 
 using namespace tasks_test;
@@ -131,6 +133,65 @@ TEST(TaskChecker, StepLimitIsTheTasks) {
   const TCheckResult r = CheckText(task, "KROK\nKROK\nKROK\nKROK\nOZNAC");
   EXPECT_EQ(r.Rooms[0].End, TRoomEnd::StepLimit);
   EXPECT_EQ(r.Rooms[0].Steps, 3u);
+}
+
+// A typo inside a loop reports on every repetition: each room keeps the first messages and
+// counts the rest, and the run still goes on to the step limit.
+TEST(TaskChecker, KeepsTheFirstMessagesOfEachRoomAndCountsTheRest) {
+  TUloha task = KStene();
+  task.MaxSteps = 1000;
+  const TCheckResult r = CheckText(task, "KYM NIE JE ZNACKA ROB\n  KRK\n*KYM");
+  for (const TRoomOutcome& room : r.Rooms) {
+    EXPECT_EQ(room.End, TRoomEnd::StepLimit);
+    EXPECT_EQ(room.Steps, 1000u);
+    ASSERT_EQ(room.Messages.size(), kZubalMaxListedMessages);
+    EXPECT_EQ(room.Messages.back(), room.Messages.front());
+    EXPECT_EQ(room.MessagesCut, 999u - kZubalMaxListedMessages);  // KYM, then 999 KRK
+  }
+  std::string manyErrors;
+  for (int i = 0; i < 150; ++i) manyErrors += "KROK(A)\n";
+  const TCheckResult compile = CheckText(task, manyErrors);
+  EXPECT_EQ(compile.Status, TCheckStatus::CompileErrors);
+  EXPECT_EQ(compile.CompileMessages.size(), kZubalMaxListedMessages);
+  EXPECT_EQ(compile.CompileMessagesCut, 50u);
+}
+
+// A check host whose clock moves one millisecond each time it is read.
+class TickingHost : public TCheckHost {
+ public:
+  std::uint64_t NowMs() override { return ++now; }
+  std::uint64_t now = 0;
+};
+
+// The wall-clock limit cuts each room's run as the step limit does, whichever comes first,
+// with the texts the pupil and the teacher read.
+TEST(TaskChecker, TimeLimitCutsEachRoomsRun) {
+  struct Case {
+    const char* name;
+    const char* program;
+    std::uint64_t maxSteps, timeLimitMs;
+    TRoomEnd end;
+    const char* summary;
+  };
+  for (const Case& c : {
+           Case{"Loop", "KYM NIE JE ZNACKA ROB VLAVO *KYM", TUloha::kMaxMaxSteps, 20,
+                TRoomEnd::TimeLimit, "Miestnosť 1: Program sa nezastavil po 20 ms."},
+           Case{"EmptyLoop", "KYM JE VOLNO ROB *KYM", TUloha::kMaxMaxSteps, 3000,
+                TRoomEnd::TimeLimit, "Miestnosť 1: Program sa nezastavil po 3 s."},
+           Case{"StepsFirst", "KYM NIE JE ZNACKA ROB VLAVO *KYM", 100, 1000000, TRoomEnd::StepLimit,
+                "Miestnosť 1: Program sa nezastavil po 100 krokoch."},
+           Case{"InTime", "KYM JE VOLNO ROB KROK *KYM\nOZNAC", TUloha::kMaxMaxSteps, 20,
+                TRoomEnd::Ended, ""},
+       }) {
+    TUloha task = KStene();
+    task.MaxSteps = c.maxSteps;
+    TickingHost host;
+    TTaskChecker checker(task, host);
+    checker.TimeLimitMs = c.timeLimitMs;
+    const TCheckResult r = checker.Check(Program(c.program), "p.zpp");
+    for (const TRoomOutcome& room : r.Rooms) EXPECT_EQ(room.End, c.end) << c.name;
+    EXPECT_EQ(Cp1250ToUtf8(ZubalCheckSummary(r, task)), c.summary) << c.name;
+  }
 }
 
 TEST(TaskChecker, StopAtFirstFailureLeavesLaterRoomsUnrun) {

@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "MaxStepsText", "[Uloha]\nNazov=x\nMaxKrokov=veľa\n" + kRoom1, {"MaxKrokov", "veľa"}},
         BadCase{"MaxStepsZero", "[Uloha]\nNazov=x\nMaxKrokov=0\n" + kRoom1, {"MaxKrokov"}},
+        // More steps than a class check can afford: refused, naming the line.
+        BadCase{"MaxStepsAboveBound",
+                "[Uloha]\nNazov=x\n\nMaxKrokov=100000001\n" + kRoom1,
+                {"MaxKrokov", "100000001", "100000000", "riadok 4"}},
+        BadCase{"MaxStepsHuge",
+                "[Uloha]\nNazov=x\nMaxKrokov=999999999999999999\n" + kRoom1,
+                {"MaxKrokov", "riadok 3"}},
         BadCase{"DirectionFlag", "[Uloha]\nNazov=x\nSmer=áno\n" + kRoom1, {"Smer", "[Uloha]"}},
         BadCase{"EmptyLibrary", "[Uloha]\nNazov=x\nPouzi=\n" + kRoom1, {"Pouzi"}},
         BadCase{"NoStart",

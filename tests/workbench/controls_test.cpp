@@ -10,13 +10,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "scene/room_scene.h"
 #include "tests/workbench/form_fixture.h"
 #include "view/room_renderer.h"
 #include "workbench/dlgTips.h"
@@ -79,19 +82,77 @@ TEST(RoomPrint, PictureFillsThePageCentredWithoutDistortion) {
     EXPECT_EQ(RoomPictureRect(page, c.Picture, 600), c.Expected) << c.Name;
 }
 
-TEST(RoomPrint, PdfPageHoldsThePicture) {
+// The room is drawn anew at the printed size (up to the renderer's largest zoom) and put into
+// the PDF without lossy compression.
+TEST(RoomPrint, PdfPageHoldsTheRoomDrawnAtPrintSizeLossless) {
   QTemporaryDir dir;
-  QImage room(300, 200, QImage::Format_RGB32);
-  room.fill(Qt::blue);
+  const TRoomPictureAt picture = [](double zoom) {
+    QImage room(qRound(300 * zoom), qRound(200 * zoom), QImage::Format_RGB32);
+    room.fill(Qt::white);
+    QPainter painter(&room);
+    painter.setPen(Qt::blue);
+    for (int x = 0; x < room.width(); x += 7)
+      painter.drawLine(x, 0, room.width() - x, room.height());
+    return room;
+  };
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("room.pdf"));
-  PaintRoomPage(printer, room);
+  PaintRoomPage(printer, picture);
   QFile pdf(dir.filePath("room.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   const QByteArray bytes = pdf.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_TRUE(bytes.contains("/Subtype /Image"));
+  EXPECT_FALSE(bytes.contains("/DCTDecode"));  // no JPEG
+  const QRegularExpressionMatch width =
+      QRegularExpression("/Subtype /Image[^>]*/Width (\\d+)").match(QString::fromLatin1(bytes));
+  ASSERT_TRUE(width.hasMatch());
+  EXPECT_EQ(width.captured(1).toInt(), 300 * 4);
+}
+
+TEST(RoomPrint, PrintZoomFillsThePrintedRectWithinTheZoomRange) {
+  EXPECT_EQ(RoomPrintZoom(QSizeF(900, 600), QSize(300, 200)), 3);
+  EXPECT_EQ(RoomPrintZoom(QSizeF(9000, 6000), QSize(300, 200)), MaxZoom);
+  EXPECT_EQ(RoomPrintZoom(QSizeF(450, 600), QSize(300, 200)), 1.5);
+  // A huge room on a page at a high resolution: bounded by memory, not by the page.
+  EXPECT_LT(RoomPrintZoom(QSizeF(9000, 13000), QSize(4000, 2000)) * 4000 * 2000 *
+                RoomPrintZoom(QSizeF(9000, 13000), QSize(4000, 2000)),
+            40e6);
+}
+
+TEST(RoomPrint, ThePdfOfferedIsTheRoomsNotTheProgramsPrintout) {
+  const struct {
+    const char* Program;
+    const char* LastPdf;
+    const char* Offered;
+  } cases[] = {
+      {"/ziak/03_kym_stena.zpp", "/ziak/03_kym_stena.pdf", "/ziak/03_kym_stena-miestnost.pdf"},
+      {"/ziak/03_kym_stena.zpp", "", "/ziak/03_kym_stena-miestnost.pdf"},
+      {"/ziak/a.b.zpp", "/tlac/a.b.pdf", "/tlac/a.b-miestnost.pdf"},
+      {"", "/tlac/program.pdf", "/tlac/miestnost.pdf"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RoomPdfFileName(c.Program, c.LastPdf), QString(c.Offered)) << c.Program;
+}
+
+// Printed to PDF after the program was, the room's print dialog offers the room's own file,
+// and the program's printout keeps its name afterwards.
+TEST_F(ControlsTest, RoomPrintOffersItsOwnPdf) {
+  QTemporaryDir dir;
+  Form->ProgramFileName = dir.filePath("03_kym_stena.zpp");
+  QPrinter& printer = Form->SynEditPrint1.Printer();
+  printer.setOutputFileName(dir.filePath("03_kym_stena.pdf"));
+  QString offered;
+  Dialogs->Answer = [&](QDialog& dialog) {
+    offered = static_cast<QPrintPreviewDialog&>(dialog).printer()->outputFileName();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Form->SpeedButton12Click();
+  EXPECT_EQ(offered, dir.filePath("03_kym_stena-miestnost.pdf"));
+  EXPECT_EQ(printer.outputFileName(), dir.filePath("03_kym_stena.pdf"));
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
 }
 
 TEST_F(ControlsTest, BrowserFollowsTheTextOnceTypingPauses) {

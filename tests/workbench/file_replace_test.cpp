@@ -1,6 +1,6 @@
 // Replacing a program or zubal.ini respects the file replaced: read-only files are refused,
-// links are followed, permissions and owner stay, and a read-only folder is no obstacle for
-// a file that may be written.
+// links are followed, permissions and owner stay, a read-only folder is no obstacle for a file
+// that may be written, and a full disk leaves the old file as it was.
 #include "workbench/file_replace.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/file_faults.h"
 #include "tests/workbench/scripted_dialogs.h"
 #include "workbench/settings_file.h"
 
@@ -87,20 +88,61 @@ TEST_F(FileReplaceTest, PermissionsAndWhereAllowedOwnerAreKept) {
   EXPECT_EQ(ReadFile("a.zpp"), "NEW");
 }
 
+// Run as nobody, so that the folder refuses the temporary file also where the tests run as
+// root; the old files are longer than the new ones, which must not keep their tails.
 TEST_F(FileReplaceTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
-  // Root may create files in any folder, so the temporary file would never be refused.
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
-  WriteFile("a.zpp", "OLD");
-  WriteFile(SettingsFileName, "[Zubal]\r\nDelay=5\r\n");
-  ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-  EXPECT_TRUE(ReplaceFileContents(Path("a.zpp"), "NEW"));
-  EXPECT_EQ(ReadFile("a.zpp"), "NEW");
+  WriteFile("a.zpp", QByteArray(300, 'x'));
+  const QByteArray oldIni = "[Tips]\r\nLastTip=" + QByteArray(1000, '9') + "\r\n";
+  WriteFile(SettingsFileName, oldIni);
+  const auto anyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                      QFile::ReadOther | QFile::WriteOther;
+  ASSERT_TRUE(QFile::setPermissions(Path("a.zpp"), anyone));
+  ASSERT_TRUE(QFile::setPermissions(Path(SettingsFileName), anyone));
+  ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup |
+                                                    QFile::ReadOther | QFile::ExeOther));
   TZubalSettings settings;
   settings.Delay = 7;
+  const std::optional<std::string> saved = zubal_test::RunInChild([&] {
+    if (!zubal_test::GiveUpRoot()) return std::string("could not give up root");
+    TScriptedDialogs dialogs;
+    return std::to_string(ReplaceFileContents(Path("a.zpp"), "NEW")) +
+           std::to_string(WriteSettings(Path(SettingsFileName), settings, dialogs)) +
+           std::to_string(ReplaceFileContents(Path("new.zpp"), "NEW"));  // no new file there
+  });
+  EXPECT_EQ(saved, "110");
+  EXPECT_EQ(ReadFile("a.zpp"), "NEW");
+  // The same bytes as the same save in a folder that takes new files.
+  QTemporaryDir other;
+  const QString otherIni = other.filePath(SettingsFileName);
+  {
+    QFile file(otherIni);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(oldIni);
+  }
   TScriptedDialogs dialogs;
-  EXPECT_TRUE(WriteSettings(Path(SettingsFileName), settings, dialogs));
-  EXPECT_EQ(ReadSettings(Path(SettingsFileName)).Delay, 7);
-  EXPECT_FALSE(ReplaceFileContents(Path("new.zpp"), "NEW"));  // no new file can be made
+  ASSERT_TRUE(WriteSettings(otherIni, settings, dialogs));
+  QFile expected(otherIni);
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ReadFile(SettingsFileName), expected.readAll());
+  EXPECT_EQ(FilesInFolder(), 2);
+}
+
+// A write cut short as on a full disk (here by a file size limit) saves nothing: the program
+// and zubal.ini stay as they were, and zubal.ini's failure is shown.
+TEST_F(FileReplaceTest, WriteThatFailsKeepsTheOldFile) {
+  WriteFile("a.zpp", "OLD\r\n");
+  WriteFile(SettingsFileName, "[Zubal]\r\nDelay=5\r\n");
+  TScriptedDialogs dialogs;
+  {
+    const zubal_test::TFileSizeLimit limit(16);
+    EXPECT_FALSE(ReplaceFileContents(Path("a.zpp"), QByteArray(3600, 'K')));
+    EXPECT_FALSE(WriteSettings(Path(SettingsFileName), TZubalSettings{}, dialogs));
+  }
+  EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
+  EXPECT_EQ(ReadFile(SettingsFileName), "[Zubal]\r\nDelay=5\r\n");
+  EXPECT_EQ(dialogs.Errors().size(), 1);
+  EXPECT_EQ(FilesInFolder(), 2);
 }
 
 }  // namespace

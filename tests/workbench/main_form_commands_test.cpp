@@ -42,7 +42,7 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
         "-", "Tlačiť\t", "-", "Čistiť miestnosť\t", "-", "Zväčšiť\tCtrl++", "Zmenšiť\tCtrl+-",
         "Pôvodná veľkosť\tCtrl+0", "Celá miestnosť\t"}},
       {"Sp&ustiť",
-       {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Krok späť\tShift+F7",
+       {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Krok dozadu\tShift+F7",
         "Pauza\tF2", "-", "Zastaviť\tCtrl+F2"}},
       {"Úloha",
        {"Otvoriť úlohu…\t", "Skontrolovať\tF10", "Zavrieť úlohu\t", "-",
@@ -86,7 +86,7 @@ TEST_F(CommandsTest, ToolBarsInOrderWithHintsAndDividers) {
             (QStringList{"SpeedButton16:Nový program", "SpeedButton1:Otvoriť program",
                          "SpeedButton2:Uložiť program", "SpeedButton3:Uložiť program ako...", "|",
                          "SpeedButton4:Spustiť program", "SpeedButton20:Rýchlo spustiť program",
-                         "SpeedButton6:Krokovať program", "SpeedButton28:Krok späť",
+                         "SpeedButton6:Krokovať program", "SpeedButton28:Krok dozadu",
                          "SpeedButton5:Pauza", "SpeedButton11:Stop", "|"}));
   EXPECT_EQ(
       BarLines(Form->PanelZubal3dNavigator),

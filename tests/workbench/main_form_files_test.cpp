@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "tests/file_faults.h"
 #include "tests/workbench/form_fixture.h"
 
 namespace {
@@ -172,6 +173,27 @@ TEST_F(FilesTest, SaveWritesANamedProgramWithoutAQuestion) {
   EXPECT_TRUE(Form->Editor->isModified());
 }
 
+// The caption names the file a save writes and marks unsaved text, through every command
+// that names, renames or unnames the program.
+TEST_F(FilesTest, CaptionNamesTheProgramAndMarksUnsavedText) {
+  EXPECT_EQ(Form->windowTitle(), "Zubal++");
+  Form->Editor->setText("KROK");
+  EXPECT_EQ(Form->windowTitle(), "Zubal++ *");
+  Dialogs->FileNames = {Path("03_kym_stena")};
+  Form->SpeedButton3Click();
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp"));
+  Form->Editor->append("\nVLAVO");
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp *"));
+  Form->SpeedButton2Click();
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp"));
+  WriteFile("iny.zpp", "VPRAVO\r\n");
+  Dialogs->FileNames = {Path("iny.zpp")};
+  Form->SpeedButton1Click();
+  EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – iny.zpp"));
+  Form->SpeedButton16Click();
+  EXPECT_EQ(Form->windowTitle(), "Zubal++");
+}
+
 TEST_F(FilesTest, CodePage1250RoundTripWithAnyLineEnds) {
   const QByteArray slovak("\xBE\x9A\xE8\x9D\x9E\xFD\xE1\xED\xE9\xFA\xE4\xF4\xF2\xBC\x8A\xC8\x8E");
   const QString letters = QString::fromUtf8("ľščťžýáíéúäôňĽŠČŽ");
@@ -258,6 +280,14 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
   }
   EXPECT_EQ(Form->Editor->text(), "MOJE");
   EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+  // More than a program can be is refused before it is read.
+  WriteFile("velky.zpp", "KROK\r\n");
+  ASSERT_TRUE(QFile::resize(Path("velky.zpp"), (1 << 20) + 1));
+  EXPECT_FALSE(Form->LoadProgram(Path("velky.zpp")));
+  EXPECT_EQ(
+      Dialogs->Calls.back(),
+      (TDialogCall{"Error", "Súbor " + Path("velky.zpp") + " je príliš veľký (najviac 1 MB)", {}}));
+  EXPECT_EQ(Form->Editor->text(), "MOJE");
 }
 
 TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
@@ -286,6 +316,33 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
   Form->SpeedButton16Click();
   EXPECT_EQ(Form->Editor->text(), "NEW");
   EXPECT_TRUE(Form->Editor->isModified());
+}
+
+// A save that fails on a full disk (here a file size limit cuts the write short): the old
+// file stays whole, the error is shown, and the program still counts as unsaved, so closing
+// asks again and stays open when that save fails too.
+TEST_F(FilesTest, SaveOntoAFullDiskKeepsTheOldFileAndTheChanges) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  WriteFile("a.zpp", "OLD\r\n");
+  QString program;
+  for (int i = 0; i < 600; ++i) program += "KROK\n";  // 3,600 bytes with CR LF
+  Edit(program, Path("a.zpp"));
+  const TDialogCall error{"Error", "Nedá sa zapísať súbor " + Path("a.zpp"), {}};
+  const zubal_test::TFileSizeLimit limit(1024);
+
+  EXPECT_EQ(Form->SaveProgram(), TSaveResult::Failed);
+  EXPECT_EQ(Dialogs->Calls, std::vector<TDialogCall>{error});
+  EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
+  EXPECT_TRUE(Form->Editor->isModified());
+
+  Dialogs->Calls.clear();
+  Dialogs->Answers = {TAnswer::Yes};
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kCloseQuestion, {}}, error}));
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.zpp"});
 }
 
 TEST_F(FilesTest, CloseQuestion) {

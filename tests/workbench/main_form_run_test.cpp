@@ -211,6 +211,22 @@ TEST_F(RunTest, CompileErrorIsListedAndNothingRuns) {
   EXPECT_TRUE(Form->Editor->isEnabled());
 }
 
+// A typo in a loop reports on every repetition: the list keeps the first hundred and one
+// line saying that more were left out, while the run goes on to its end.
+TEST_F(RunTest, MessageListKeepsTheFirstHundredOfARun) {
+  SetProgram("OPAKUJ 250 KRAT KRK *OPAKUJ\nKROK\n");
+  TScript script;
+  script.Do([&] { Form->SpeedButton20Click(); });
+  ASSERT_TRUE(script.Play(*Form));
+  const QStringList messages = Messages();
+  ASSERT_EQ(messages.size(), 101);
+  EXPECT_EQ(messages[99],
+            "[Chyba 10] (1): Najdeny neznamy prikaz. Skontroluj, ci je spravne "
+            "zapisany.");
+  EXPECT_EQ(messages[100], QString::fromUtf8("… ďalšie hlásenia sa nezobrazujú (najviac 100)."));
+  EXPECT_EQ(Robot().Y, 1);  // the KROK after the loop ran
+}
+
 TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
   SetProgram("KROK\nVLAVO\n\nKROK\n");
   const QImage start = Form->Zubal3d->Image().copy();

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "language/parser.h"
 #include "tests/workbench/form_fixture.h"
 #include "view/room_renderer.h"
+#include "workbench/dlgNewRoom.h"
 #include "workbench/image_view.h"
 #include "workbench/settings_file.h"
 #include "world/engine.h"
@@ -47,6 +50,13 @@ class RoomToolsTest : public FormTest {
     }
     ADD_FAILURE() << "no robot pixel";
     return {};
+  }
+  // The window on the screen with the room holding the keyboard, as after a first click.
+  void RoomHasTheKeys() {
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->DummyEdit->setFocus();
+    ASSERT_TRUE(Tools().RoomHasFocus());
   }
   void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -112,6 +122,7 @@ TEST_F(RoomToolsTest, BricksStopAtTheRoomsHeightAndNothingChangesDuringARun) {
 
 // Two quick clicks are two bricks: the second press comes as a double click.
 TEST_F(RoomToolsTest, QuickClicksOnTheImageEachPutABrick) {
+  RoomHasTheKeys();
   const QPointF at(Top(2, 6));
   const auto send = [&](QEvent::Type type) {
     QMouseEvent event(type, at, Form->Zubal3d->mapToGlobal(at), Qt::LeftButton,
@@ -150,6 +161,77 @@ TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
   EXPECT_EQ(Room().Vozad->Direction, DirJuh);
   Tools().Undo->redo();
   EXPECT_EQ(Room().Vozad->Direction, DirZapad);
+}
+
+// The robot's head and body hide squares behind it; a click there is on the robot all the
+// same: it turns and stays, and no other button reaches the square behind.
+TEST_F(RoomToolsTest, AClickAnywhereOnTheRobotTurnsIt) {
+  TZubal& robot = *Room().Vozad;
+  robot.X = 2;
+  robot.Y = 5;
+  TCell& behind = Room().Grid[2][4];
+  behind.Layer[0] = LayerTehla;
+  behind.StackHeight = 1;
+  Room().Redraw();
+  TSceneItem item;
+  ASSERT_TRUE(Form->Renderer->Scene.VozadItem(Room(), item));
+  const TPictureSize size = Form->Renderer->Scene.Pictures[static_cast<int>(item.Picture)];
+  // The first opaque pixel of each row of the robot's picture: head, body and feet.
+  std::vector<QPoint> rows;
+  for (int y = 0; y < size.Height; ++y)
+    for (int x = 0; x < size.Width; ++x)
+      if (Form->Renderer->VozadAt(item.X + x, item.Y + y)) {
+        rows.push_back({item.X + x, item.Y + y});
+        break;
+      }
+  ASSERT_GT(rows.size(), 10u);
+  const struct {
+    const char* Part;
+    QPoint At;
+  } parts[] = {{"head", rows.front()}, {"body", rows[rows.size() / 2]}, {"feet", rows.back()}};
+  const int direction = robot.Direction;
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.Part);
+    EXPECT_EQ(Form->Renderer->HitAt(part.At.x(), part.At.y()),
+              (TSceneHit{TSceneHitKind::Vozad, {2, 5}}));
+    EXPECT_TRUE(Tools().HoverText(part.At).contains("Zubal"));
+    Click(part.At, Qt::RightButton);
+    EXPECT_EQ(behind.StackHeight, 1);
+    Click(part.At);
+    EXPECT_EQ(robot.X, 2);
+    EXPECT_EQ(robot.Y, 5);
+    EXPECT_EQ(robot.Direction, (direction + 3) % 4);
+    Tools().Undo->undo();  // facing as before, so the next part is where it was
+  }
+  // Held by the head and dragged a square to the right, the robot goes one square right.
+  behind = TCell();
+  const QPoint head = rows.front();
+  const TScreenPoint a = Form->Renderer->ToScreen(2.5, 4.5, 0);
+  const TScreenPoint b = Form->Renderer->ToScreen(3.5, 4.5, 0);
+  Tools().Press(head, Qt::LeftButton, Qt::NoModifier);
+  Tools().Release(head + QPoint(b.X - a.X, b.Y - a.Y));
+  EXPECT_EQ(robot.X, 3);
+  EXPECT_EQ(robot.Y, 5);
+  Tools().SetRoomModified(false);
+}
+
+// A click that gives the room the keyboard (from the editor, or into an inactive window)
+// does nothing else; then clicks build.
+TEST_F(RoomToolsTest, TheFirstClickIntoTheRoomOnlyGivesItTheKeys) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Form->Editor->setFocus();
+  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton, Qt::NoModifier, Top(2, 6));
+  EXPECT_EQ(Room().Grid[2][6].StackHeight, 0);
+  EXPECT_TRUE(Tools().RoomHasFocus());
+  EXPECT_FALSE(Tools().RoomModified());
+  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton, Qt::NoModifier, Top(2, 6));
+  EXPECT_EQ(Room().Grid[2][6].StackHeight, 1);
+  // The robot is not turned by the click that only focuses.
+  Form->Editor->setFocus();
+  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton, Qt::NoModifier, OnRobot());
+  EXPECT_EQ(Room().Vozad->Direction, DirJuh);
+  Tools().SetRoomModified(false);
 }
 
 TEST_F(RoomToolsTest, CtrlZAndCtrlYInTheRoomUndoTheRoomNotTheEditor) {
@@ -207,6 +289,62 @@ TEST_F(RoomToolsTest, ZoomStepsFitsAndIsKeptInTheSettings) {
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Form->Zubal3d, &wheel);
   EXPECT_EQ(Tools().Zoom(), 1.5);
+}
+
+// Celá miestnosť fits the largest room the dialog makes into the window's view at its
+// first size; at the pictures' own size the view then follows Zubal steered by keys and in
+// a run, scrolling only once he has left the visible part.
+TEST_F(RoomToolsTest, TheWholeLargestRoomFitsAndTheViewFollowsZubal) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  Dialogs->Answer = [](QDialog& dialog) {
+    auto& newRoom = static_cast<TNewRoomDlg&>(dialog);
+    newRoom.SpinEdit2->setValue(100);
+    newRoom.SpinEdit3->setValue(100);
+    newRoom.SpinEdit1->setValue(25);
+    newRoom.OKBtn->click();
+    return newRoom.result();
+  };
+  Form->SpeedButton17Click();
+  ASSERT_EQ(Room().SizeX, 100);
+  Tools().ZoomFitAction->trigger();
+  const QSize panel = Form->ImgPanel->size();
+  EXPECT_LE(Form->Zubal3d->width(), panel.width());
+  EXPECT_LE(Form->Zubal3d->height(), panel.height());
+  EXPECT_TRUE(Form->Zubal3d->width() > panel.width() * 0.9 ||
+              Form->Zubal3d->height() > panel.height() * 0.9);
+
+  Tools().SetZoom(1);
+  const auto robotRect = [&] {
+    TSceneItem item;
+    EXPECT_TRUE(Form->Renderer->Scene.VozadItem(Room(), item));
+    const TPictureSize size = Form->Renderer->Scene.Pictures[static_cast<int>(item.Picture)];
+    return QRect(item.X, item.Y, size.Width, size.Height);
+  };
+  const auto visible = [&] { return QRect(-Form->Zubal3d->pos(), Form->ImgPanel->size()); };
+  RoomHasTheKeys();
+  int scrolls = 0;
+  for (int step = 0; step < 30; ++step) {
+    const QPoint before = Form->Zubal3d->pos();
+    const bool inViewBefore = visible().contains(robotRect());
+    QTest::keyClick(Form->DummyEdit, Qt::Key_Up);  // a step towards the viewer
+    EXPECT_TRUE(visible().contains(robotRect())) << "step " << step;
+    if (Form->Zubal3d->pos() != before) ++scrolls;
+    // In sight after the step and before it: the view stays.
+    if (inViewBefore && QRect(-before, Form->ImgPanel->size()).contains(robotRect())) {
+      EXPECT_EQ(Form->Zubal3d->pos(), before) << "step " << step;
+    }
+  }
+  ASSERT_EQ(Room().Vozad->Y, 30);
+  EXPECT_GT(scrolls, 1);
+  EXPECT_LT(scrolls, 15);
+
+  Form->Editor->setText("OPAKUJ 60 KRAT KROK *\nVLAVO\nOPAKUJ 60 KRAT KROK *\n");
+  Form->RunParser->SetDelay(0);
+  Form->SpeedButton4Click();  // returns when the run has ended
+  ASSERT_EQ(Room().Vozad->X, 60);
+  EXPECT_TRUE(visible().contains(robotRect()));
+  Tools().SetRoomModified(false);
 }
 
 // In the window: Ctrl + wheel keeps the square under the mouse under it, in a room

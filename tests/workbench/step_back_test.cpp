@@ -273,6 +273,34 @@ TEST_F(StepBackTest, TheTimelineShowsTheChosenStatementAndTheRunGoesOnFromThere)
   EXPECT_TRUE(Form->Timeline->isHidden());
 }
 
+// A run paused at "Krok 6 z 6" and stopped leaves nothing on the timeline of the next run.
+TEST_F(StepBackTest, TheTimelineBelongsToItsRunOnly) {
+  Form->Editor->setText("KROK\nKROK\nKROK\nKROK\nKROK\nVLAVO\n");
+  Stepping([&] {
+    if (Form->Interpreter->Statements() < 6) {
+      Form->SpeedButton6Click();
+      return true;
+    }
+    EXPECT_EQ(Form->Timeline->Label->text(), "Krok 6 z 6");
+    return false;
+  });
+  EXPECT_TRUE(Form->Timeline->isHidden());
+  // Another program, run (not stepped), seen while it runs.
+  Form->Editor->setText("VLAVO\nVLAVO\nVLAVO\nVLAVO\n");
+  Form->RunParser->SetDelay(20);
+  QStringList seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (Form->Interpreter->IsActive() && !Form->Timeline->isHidden())
+      seen << Form->Timeline->Label->text();
+  });
+  poll.start();
+  Form->SpeedButton4Click();  // returns when the run has ended
+  ASSERT_FALSE(seen.isEmpty());
+  for (const QString& text : seen) EXPECT_FALSE(text.contains("6")) << text.toStdString();
+}
+
 TEST_F(StepBackTest, TurningTheRobotByHandEndsGoingBack) {
   Form->Editor->setText("KROK\nKROK\nKROK\n");
   Stepping([&] {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "tasks/room_snapshot.h"
 #include "tasks/task_file.h"
 #include "tests/workbench/form_fixture.h"
 #include "view/square_outlines.h"
@@ -172,6 +173,39 @@ TEST_F(TaskMenuTest, WrongSolutionShowsTheFailingRoomOutlined) {
   EXPECT_GT(RedPixels(), 50);
 }
 
+// After a failed check, a pass shows the first room as it starts, without outlines; and a
+// run after a failed check starts from the failed room's start, not from where it failed.
+TEST_F(TaskMenuTest, AfterACheckTheRoomAndTheNextRunFitTheCheck) {
+  ASSERT_TRUE(Tasks->OpenTask(kExamples + "01_k_stene.zul"));
+  const TUloha& task = *Tasks->Task();
+  const QString right = "KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n";
+  const auto holds = [this](const TRoomSnapshot& wanted) {
+    TRoomSnapshot shown = TRoomSnapshot::Of(*Form->Room);
+    TRoomSnapshot expected = wanted;
+    for (TRoomSnapshot* s : {&shown, &expected})
+      for (TCell& cell : s->Grid.Cells()) cell.Changed = {};
+    return shown.SizeX == expected.SizeX && shown.SizeY == expected.SizeY &&
+           shown.X == expected.X && shown.Y == expected.Y &&
+           shown.Direction == expected.Direction && shown.Grid.Cells() == expected.Grid.Cells();
+  };
+
+  Check("KROK(4)\nOZNAC\n");
+  ASSERT_GT(RedPixels(), 50);
+  Check(right);
+  EXPECT_EQ(Messages().value(0), "Výborne! Úloha je splnená.");
+  EXPECT_TRUE(holds(task.Rooms[0].Start));
+  EXPECT_EQ(RedPixels(), 0);
+  EXPECT_EQ(Form->StaticTextYPos->text(), QString::number(task.Rooms[0].Start.Y + 1));
+
+  Check("KROK(4)\nOZNAC\n");
+  ASSERT_EQ(Form->Room->SizeX, 4);  // the second room, failed
+  Form->Editor->setText(right);
+  Form->RunParser->SetDelay(0);
+  Form->SpeedButton4Click();  // F9, returns when the run has ended
+  EXPECT_TRUE(holds(task.Rooms[1].Goal));
+  EXPECT_EQ(RedPixels(), 0);
+}
+
 TEST_F(TaskMenuTest, CompileErrorsAndEndlessPrograms) {
   ASSERT_TRUE(Tasks->OpenTask(kExamples + "01_k_stene.zul"));
   Check("OPAKUJ KRAT\n");
@@ -191,7 +225,7 @@ TEST_F(TaskMenuTest, StopEndsACheckAtOnce) {
   QFile task(dir.filePath("dlha.zul"));
   ASSERT_TRUE(task.open(QIODevice::WriteOnly));
   task.write(
-      "[Uloha]\nNazov=Dlha\nMaxKrokov=100000000000\n[Miestnost1]\nStart=01_k_stene1.zmm\n"
+      "[Uloha]\nNazov=Dlha\nMaxKrokov=100000000\n[Miestnost1]\nStart=01_k_stene1.zmm\n"
       "Ciel=01_k_stene1.ciel.zmm\n");
   task.close();
   ASSERT_TRUE(Tasks->OpenTask(task.fileName()));

@@ -196,6 +196,10 @@ TEST_F(RoomFileTest, InvalidFileLeavesRoomRobotAndViewUntouched) {
       {"line break after every token", "2\n2\n1\n0\n0\nnic\nfalse\nnic\nfalse\nnic\nfalse\n",
        "končia priskoro"},
       {"huge room, short file", "100000 100000 5 0 0 nic nic ", "končia priskoro"},
+      // A valid room but for its size: nothing is read of a file that large.
+      {"larger than any room file",
+       "2 2 1 0 0 " + records + std::string(kMaxRoomFileBytes - 10 - records.size() + 1, ' '),
+       "je príliš veľký (najviac 4 MB)"},
   };
   for (const InvalidFile& f : files) {
     SCOPED_TRACE(f.name);
@@ -228,6 +232,20 @@ TEST_F(RoomFileTest, InvalidFileLeavesRoomRobotAndViewUntouched) {
     // The view was asked for nothing more.
     EXPECT_EQ(log.Calls, (std::vector<std::string>{"Create 3x2x4 robot", "Draw 30"}));
   }
+}
+
+// The largest room the new-room dialog makes, every level a block, is well within the
+// bound on a room file's size.
+TEST_F(RoomFileTest, LargestRoomOfTheDialogFullOfBlocksLoads) {
+  TMiestnost room(100, 100, 25);
+  for (TCell& cell : room.Grid.Cells()) SetStack(cell, std::string(25, 'K'));
+  const fs::path path = dir / "velka.zmm";
+  room.SaveToFile(path);
+  EXPECT_LT(fs::file_size(path), kMaxRoomFileBytes / 2);
+  TMiestnost loaded(1, 1, 1);
+  loaded.LoadFromFile(path);
+  EXPECT_EQ(loaded.Grid.Cells().size(), 10000u);
+  EXPECT_EQ(loaded.Grid[99][99].StackHeight, 25);
 }
 
 TEST_F(RoomFileTest, RoomTheViewCannotShowIsPutBack) {

@@ -8,19 +8,36 @@ const Types = {
   task: { description: 'Úlohy Zubal++ (úloha s miestnosťami a knižnicami, alebo balík)', accept: { 'application/octet-stream': ['.zul', '.zulp', '.zmm', '.zpp'] } },
 };
 
-// [{name, path, bytes}] of every file of a folder the pupil picks (path: relative to the
-// folder's parent, so the folder's name comes first); [] when the pupil cancels.
+// The largest files the core takes (language/parser.h, world/engine.h): a program or a
+// library, and a room. Larger ones are refused before they are read.
+export const MaxProgramBytes = 1 << 20;
+export const MaxRoomBytes = 4 << 20;
+// A task package holds a task, its rooms and its libraries, each within its own bound.
+export const MaxPackageBytes = 32 << 20;
+
+async function readChosen(file, handle) {
+  const limit = /\.zmm$/i.test(file.name) ? MaxRoomBytes
+    : /\.zulp$/i.test(file.name) ? MaxPackageBytes : MaxProgramBytes;
+  if (file.size > limit) {
+    throw new Error(`Súbor ${file.name} je príliš veľký (najviac ${limit >> 20} MB)`);
+  }
+  return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle };
+}
+
+// [{name, path, bytes}] of the task's files in a folder the pupil picks (path: relative to
+// the folder's parent, so the folder's name comes first); [] when the pupil cancels. Other
+// files are left unread; a task's file above its size bound rejects the whole choice.
 export function openFolder(input) {
   return new Promise((resolve) => {
     input.webkitdirectory = true;
     input.multiple = true;
     input.accept = '';
     input.value = '';
-    input.onchange = async () => {
-      const files = [...input.files];
+    input.onchange = () => {
+      const files = [...input.files].filter((file) => /\.(zul|zulp|zmm|zpp)$/i.test(file.name));
       input.webkitdirectory = false;
-      resolve(await Promise.all(files.map(async (file) => ({
-        name: file.name, path: file.webkitRelativePath || file.name, bytes: new Uint8Array(await file.arrayBuffer()),
+      resolve(Promise.all(files.map(async (file) => ({
+        ...(await readChosen(file, null)), path: file.webkitRelativePath || file.name,
       }))));
     };
     input.oncancel = () => {
@@ -31,17 +48,15 @@ export function openFolder(input) {
   });
 }
 
-// [{name, bytes, handle}] of the chosen files; [] when the pupil cancels.
+// [{name, bytes, handle}] of the chosen files; [] when the pupil cancels. A file above its
+// size bound rejects the whole choice with an Error naming it.
 export async function openFiles(kind, { multiple = false, input }) {
   const extensions = kind === 'both' ? ['.zpp', '.zmm'] : Types[kind].accept[Object.keys(Types[kind].accept)[0]];
   if (hasPicker) {
     try {
       const types = kind === 'both' ? [Types.program, Types.room] : [Types[kind]];
       const handles = await window.showOpenFilePicker({ types, multiple, id: 'zubalpp' });
-      return Promise.all(handles.map(async (handle) => {
-        const file = await handle.getFile();
-        return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle };
-      }));
+      return Promise.all(handles.map(async (handle) => readChosen(await handle.getFile(), handle)));
     } catch (e) {
       if (e.name === 'AbortError') return [];
       throw e;
@@ -51,11 +66,8 @@ export async function openFiles(kind, { multiple = false, input }) {
     input.accept = extensions.join(',');
     input.multiple = multiple;
     input.value = '';
-    input.onchange = async () => {
-      const files = [...input.files];
-      resolve(await Promise.all(files.map(async (file) => ({
-        name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle: null,
-      }))));
+    input.onchange = () => {
+      resolve(Promise.all([...input.files].map((file) => readChosen(file, null))));
     };
     input.oncancel = () => resolve([]);
     input.click();

@@ -5,6 +5,7 @@ const paths = {
   save: '<path d="M3 3h15l3 3v15H3z" fill="#3d6fb6" stroke="#1f3f6e" stroke-width="1.2"/><rect x="7" y="3" width="9" height="6" fill="#fff"/><rect x="6" y="13" width="12" height="8" fill="#e8eef7"/>',
   run: '<path d="M6 3l14 9-14 9z" fill="#2e9d4a"/>',
   fast: '<path d="M2 4l10 8-10 8zM12 4l10 8-10 8z" fill="#2e9d4a"/>',
+  back: '<path d="M20 5h-9a5 5 0 0 0 0 10h4" fill="none" stroke="#2e6db4" stroke-width="2.4"/><path d="M14 11l5 4-5 4z" fill="#2e6db4" transform="rotate(180 16.5 15)"/><rect x="3" y="20" width="18" height="2" fill="#2e6db4"/>',
   step: '<path d="M4 5h9a5 5 0 0 1 0 10H9" fill="none" stroke="#2e6db4" stroke-width="2.4"/><path d="M10 11l-5 4 5 4z" fill="#2e6db4"/><rect x="3" y="20" width="18" height="2" fill="#2e6db4"/>',
   pause: '<rect x="5" y="4" width="5" height="16" fill="#d89b12"/><rect x="14" y="4" width="5" height="16" fill="#d89b12"/>',
   stop: '<rect x="5" y="5" width="14" height="14" rx="1.5" fill="#c9302c"/>',

@@ -15,6 +15,9 @@ import { addLibrary, listLibraries, removeLibrary, libraryTexts } from './librar
 import { readSettings, writeSettings, readWork, writeWork } from './storage.js';
 import { ask, YesNoCancel, askNewRoom, showAbout, parseTips, showTips } from './dialogs.js';
 import { drawIcons } from './icons.js';
+import { Timeline } from './timeline.js';
+import { HelpPanel } from './help.js';
+import { shareWork, takeSharedWork, keepPreviousWork } from './share.js';
 import { undo, redo } from '@codemirror/commands';
 import { findNext } from '@codemirror/search';
 import { startCompletion } from '@codemirror/autocomplete';
@@ -120,6 +123,7 @@ function robotKey(name) {
   if (!app.session.key(name)) return false;
   paintChanged();
   showPosition();
+  app.timeline?.show();  // a change by hand ends going back in the run
   saveWorkSoon();
   return true;
 }
@@ -176,10 +180,12 @@ function createRunner() {
       app.running = true;
     },
     messages: addMessages,
+    error: reportFileError,
     afterSlice: (r) => {
       if (r.pips) playPip(r.pips);
       if (r.line !== undefined) app.shownLine = r.line;
       showRunSoon();
+      if (r.state === 'paused') app.timeline.show();
     },
     ended: () => {
       app.running = false;
@@ -188,10 +194,23 @@ function createRunner() {
       paintChanged();
       showPosition();
       showRunMode();
+      app.timeline.show();
       saveWorkSoon();
       app.editor.focus();
     },
   });
+  app.timeline = new Timeline({ session: () => app.session, went: wentTo });
+}
+
+// The paused run now stands at another statement: everything as it was shown there.
+function wentTo({ line, messages }) {
+  app.canvas.reset(roomState());
+  app.session.takeChanged();
+  showPosition();
+  clearMessages();
+  addMessages(messages);
+  app.shownLine = line;
+  app.editor.setExecutionLine(line);
 }
 
 let pipAudio = null;
@@ -368,6 +387,45 @@ async function openTaskFolder() {
   app.task.openPicked(await openFolder($('fileInput')));
 }
 
+// ---- Sharing --------------------------------------------------------------------------
+
+async function share() {
+  const work = { text: app.editor.getText(), room: app.session.saveRoom('zdielana.zmm'), direction: app.session.robot().direction };
+  await shareWork(work, {
+    saveFiles: async () => {
+      if (await saveProgram(true)) await saveRoom(true);
+    },
+  });
+}
+
+// Opened from a share link: its program and room become a new program; the work that was
+// here is autosaved first and kept aside.
+async function openShared() {
+  if (!app.session || app.runner?.active) return;
+  let shared;
+  try {
+    shared = await takeSharedWork();
+  } catch (e) {
+    reportFileError(e);
+    return;
+  }
+  if (!shared) return;
+  saveWork();
+  keepPreviousWork();
+  try {
+    app.session.loadRoom(shared.room, 'zdieľaná miestnosť');
+    for (let i = 0; i < 3 && app.session.robot().direction !== shared.direction; ++i) app.session.key('ArrowLeft');
+  } catch (e) {
+    reportFileError(e);
+  }
+  app.editor.setText(shared.text);
+  app.program = { name: '', handle: null, savedText: '' };
+  app.roomFile = { name: '', handle: null };
+  paintAll();
+  showFileName();
+  saveWork();
+}
+
 // ---- Library shelf --------------------------------------------------------------------
 
 async function fillShelf() {
@@ -432,10 +490,8 @@ function saveWork() {
 // ---- Help, tips, about ------------------------------------------------------------------
 
 function toggleHelp() {
-  const panel = $('helpPanel');
-  if (panel.hidden && !$('helpFrame').src) $('helpFrame').src = 'help/index.html';
-  panel.hidden = !panel.hidden;
-  if (panel.hidden) app.editor.focus();
+  app.help ??= new HelpPanel();
+  if (!app.help.toggle()) app.editor.focus();
 }
 
 async function tips() {
@@ -466,6 +522,7 @@ const commands = {
   saveProgram: () => saveProgram(false),
   saveProgramAs: () => saveProgram(true),
   libraryShelf,
+  share,
   undo: () => undo(app.editor.view),
   redo: () => redo(app.editor.view),
   find: () => app.editor.openSearch(),
@@ -490,6 +547,7 @@ const commands = {
   run: () => app.runner.command('run'),
   fastRun: () => app.runner.command('fastRun'),
   step: () => app.runner.command('step'),
+  stepBack: () => app.timeline.stepBack(),
   pause: () => app.runner.command('pause'),
   stop: () => app.task?.stop() || app.runner.command('stop'),
   openTask, openTaskFolder,
@@ -503,16 +561,19 @@ const commands = {
 function runCommand(name) {
   closeMenus();
   const cmd = commands[name];
-  const needsCore = ['run', 'fastRun', 'step', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
+  const needsCore = ['share', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
   if (!cmd || (!app.session && needsCore.includes(name))) return;
   // A check in progress holds the room and the editor as a run does: only Stop reaches it.
   if (app.task?.checking && needsCore.includes(name) && name !== 'stop') return;
-  Promise.resolve(cmd()).catch(reportFileError).finally(showRunMode);
+  Promise.resolve(cmd()).catch(reportFileError).finally(() => {
+    showRunMode();
+    app.timeline?.show();
+  });
 }
 
 // The workbench's keys win over the editor's own.
 const keyCommands = {
-  F9: 'run', 'Shift+F9': 'fastRun', F7: 'step', F2: 'pause', 'Ctrl+F2': 'stop', F1: 'help',
+  F9: 'run', 'Shift+F9': 'fastRun', F7: 'step', 'Shift+F7': 'stepBack', F2: 'pause', 'Ctrl+F2': 'stop', F1: 'help',
   'Ctrl+O': 'openProgram', 'Ctrl+S': 'saveProgram', 'Ctrl+Shift+S': 'saveProgramAs', F12: 'saveProgramAs',
   'Alt+N': 'newProgram',
 };
@@ -739,6 +800,8 @@ async function start() {
     createTaskPanel();
     paintAll();
     showRunMode();
+    await openShared();
+    window.addEventListener('hashchange', openShared);
   } else {
     // The editor and the files still work; running needs the core.
     setRunState('Jadro sa nenačítalo', 'paused');

@@ -5,7 +5,8 @@ const SliceBudget = 200000;
 const SliceMs = 12;
 
 export class RunControl {
-  // ui: {programText(), libraries(), beforeStart(), afterSlice(result), ended(), messages(list)}
+  // ui: {programText(), libraries(), beforeStart(), afterSlice(result), ended(), messages(list),
+  //      error(e) (a run that failed in the core)}
   constructor(session, ui) {
     this.s = session;
     this.ui = ui;
@@ -43,7 +44,15 @@ export class RunControl {
     }
     await this.ui.beforeStart();
     s.setLibraries(await this.ui.libraries());
-    const { started, messages } = s.start(this.ui.programText(), startMode);
+    let result;
+    try {
+      result = s.start(this.ui.programText(), startMode);
+    } catch (e) {
+      // The core is idle again (out of memory while compiling): the page must be too.
+      this.ui.ended(false);
+      throw e;
+    }
+    const { started, messages } = result;
     this.ui.messages(messages);
     s.takeMessages();
     if (!started) {
@@ -62,7 +71,15 @@ export class RunControl {
 
   pump() {
     ++this.generation;
-    const result = this.s.slice(SliceBudget, SliceMs);
+    let result;
+    try {
+      result = this.s.slice(SliceBudget, SliceMs);
+    } catch (e) {
+      // The run has ended in the core (out of memory): end it on the page and say why.
+      this.ui.ended(false);
+      this.ui.error?.(e);
+      return;
+    }
     const messages = this.s.takeMessages();
     if (messages.length) this.ui.messages(messages);
     this.ui.afterSlice(result);

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
+#include "tasks/run_history.h"
 #include "web/core/js_values.h"
 #include "world/direction_names.h"
 #include "world/engine.h"
@@ -43,6 +46,22 @@ const char* const kProgramFile = "/program/PROGRAM.ZPP";
 // Program text from the page: any line ends, made CR LF as the editor hands text over.
 std::string EditorText(const std::string& utf8) {
   return ZubalCrLfText(Utf8ToCp1250(utf8));
+}
+
+// Running out of the module's memory reaches the page as an Error it can show: a bare C++
+// exception arrives there as an object whose message is "undefined".
+const char* const kOutOfMemory =
+    "Prehliadaču nestačí pamäť: program alebo miestnosť je príliš veľká.";
+
+template <class F>
+decltype(auto) Guarded(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    ZubalThrowJs(kOutOfMemory);
+  } catch (const std::length_error&) {
+    ZubalThrowJs(kOutOfMemory);  // a size beyond what the 32-bit module can address
+  }
 }
 
 // The host of a page: nothing blocks (the sliced run returns instead of waiting), PIP is
@@ -178,6 +197,10 @@ class Session {
   // --- Program and messages ------------------------------------------------------------
 
   void SetLibraries(const val& libraries) {
+    Guarded([&] { WriteLibraries(libraries); });
+  }
+
+  void WriteLibraries(const val& libraries) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(kProgramFolder, ec)) fs::remove(entry, ec);
     const val names = val::global("Object").call<val>("keys", libraries);
@@ -193,17 +216,26 @@ class Session {
     }
   }
 
+  // The library names the text's POUZI blocks give, in order; no file is read.
+  val LibraryNames(const std::string& text) {
+    std::vector<std::string> names = ZubalLibraryNames(EditorText(text));
+    for (std::string& name : names) name = Cp1250ToUtf8(name);
+    return ZubalStrings(names);
+  }
+
   val Compile(const std::string& text) {
-    std::vector<std::string> messages;
-    TZubal_Parser checker(nullptr, nullptr, [&](int code, int line, const std::string& t) {
-      if (code != -1 || line != -1)
-        messages.push_back(Cp1250ToUtf8(ZubalFormatMessage(code, line, t)));
+    return Guarded([&] {
+      WebSink sink;  // bounded as the run's list is
+      std::vector<std::string> log;
+      sink.Log = &log;
+      TZubal_Parser_Error collector(&sink);
+      TZubal_Parser checker(nullptr, nullptr, collector.Handler());
+      checker.CompileAndRun(EditorText(text), kProgramFile, TZubal_RunMode::Running);
+      val out = val::object();
+      out.set("ok", checker.LastMessage.empty());
+      out.set("messages", ZubalStrings(sink.All));
+      return out;
     });
-    checker.CompileAndRun(EditorText(text), kProgramFile, TZubal_RunMode::Running);
-    val out = val::object();
-    out.set("ok", messages.empty());
-    out.set("messages", ZubalStrings(messages));
-    return out;
   }
 
   val Start(const std::string& text, const std::string& mode) {
@@ -222,7 +254,14 @@ class Session {
       return out;
     }
     host_.Line = -1;
-    const bool started = interp_->StartSliced(EditorText(text), kProgramFile, m);
+    const bool started = Guarded([&] {
+      const std::string program = EditorText(text);
+      // Going back replays the run from here, or from a checkpoint taken on the way.
+      history_ = std::make_unique<TRunHistory>(program, kProgramFile, *room_);
+      history_->Follow(*interp_);
+      return interp_->StartSliced(program, kProgramFile, m);
+    });
+    if (!started) history_.reset();
     out.set("started", started);
     out.set("messages", ZubalStrings(sink_.All));
     return out;
@@ -244,9 +283,13 @@ class Session {
     try {
       slice = interp_->RunSlice(budget < 1 ? 1 : static_cast<std::uint64_t>(budget),
                                 maxMs > 0 ? static_cast<std::uint64_t>(maxMs) : 0);
+    } catch (const std::bad_alloc&) {
+      ZubalThrowJs(kOutOfMemory);
     } catch (const std::exception& e) {
       ZubalThrowJs(std::string("Beh programu zlyhal: ") + e.what());
     }
+    if (slice.End == TZubal_Slice_End::Paused && history_) history_->Paused(*interp_);
+    if (slice.End == TZubal_Slice_End::Ended) history_.reset();
     val out = val::object();
     out.set("state", SliceName(slice.End));
     double waitMs = 0;
@@ -277,6 +320,47 @@ class Session {
     out.set("nestingLimitReached", interp_->NestingLimitReached);
     out.set("executed", interp_->Executed);
     return out;
+  }
+
+  // --- Going back ------------------------------------------------------------------------
+
+  // Where the run stands for the timeline: the statement about to run (from 1), the
+  // furthest one reached, whether the pupil may go to another now, and the checkpoints.
+  val Timeline() const {
+    val out = val::object();
+    const bool can = history_ && interp_->IsActive() && history_->CanGo(*interp_);
+    out.set("active", history_ != nullptr && interp_->IsActive());
+    out.set("current", static_cast<double>(interp_->Statements()));
+    out.set("reached", static_cast<double>(history_ ? history_->Reached() : 0));
+    out.set("enabled", can);
+    out.set("canStepBack", can && interp_->Statements() > 1);
+    out.set("checkpoints", static_cast<double>(history_ ? history_->Checkpoints().Count() : 0));
+    out.set("checkpointBytes", static_cast<double>(history_ ? history_->Checkpoints().Bytes() : 0));
+    return out;
+  }
+
+  // The run, held in its pause, goes to statement `statement` (one already reached): the
+  // room, the mark and the messages become those shown there the first time. Null when it
+  // cannot; else {line, messages}.
+  val GoTo(double statement) {
+    if (!history_ || statement < 1) return val::null();
+    const std::optional<TReplayPoint> point =
+        history_->GoTo(*interp_, static_cast<std::uint64_t>(statement));
+    if (!point) return val::null();
+    point->Room.ApplyTo(*room_);
+    room_->Fast = point->Fast;
+    sink_.ClearMessages();
+    for (const std::string& line : point->Messages) sink_.All.push_back(Cp1250ToUtf8(line));
+    sink_.Take();
+    host_.Line = point->Line;
+    val out = val::object();
+    out.set("line", point->Line);
+    out.set("messages", ZubalStrings(sink_.All));
+    return out;
+  }
+  val StepBack() {
+    const std::uint64_t target = ZubalStepBackTarget(interp_->Statements());
+    return target == 0 ? val::null() : GoTo(static_cast<double>(target));
   }
 
   void SetDelay(int ms) { interp_->SetDelay(ms < 0 ? 0 : ms); }
@@ -343,22 +427,27 @@ class Session {
 
   void NewRoom(int width, int length, int height) {
     if (interp_->IsActive()) ZubalThrowJs("Počas behu programu nemožno vytvoriť novú miestnosť.");
-    MakeRoom(width, length, height);
+    Guarded([&] { MakeRoom(width, length, height); });
     parser_->Room = room_.get();
   }
-  void ClearRoom() { room_->ClearRoom(); }
+  void ClearRoom() {
+    EndGoingBack();
+    room_->ClearRoom();
+  }
 
   // `direction` 0 to 3 turns the robot (room files do not keep it); -1 leaves it facing JUH.
   void LoadRoom(const val& bytes, const std::string& name, int direction) {
     // File names are UTF-8 here as in the core's file messages.
     const std::string& file = name;
     try {
-      if (bytes.isNull() || bytes.isUndefined()) {
-        room_->LoadFromFile(file);  // not there: the core's own "cannot open" error
-      } else {
-        TransientFile transient(file, ZubalReadBytes(bytes));
-        room_->LoadFromFile(file);
-      }
+      Guarded([&] {
+        if (bytes.isNull() || bytes.isUndefined()) {
+          room_->LoadFromFile(file);  // not there: the core's own "cannot open" error
+        } else {
+          TransientFile transient(file, ZubalReadBytes(bytes));
+          room_->LoadFromFile(file);
+        }
+      });
     } catch (const TFileError& e) {
       ZubalThrowJs(e.what());
     }
@@ -373,7 +462,7 @@ class Session {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     try {
-      room_->SaveToFile(file);
+      Guarded([&] { room_->SaveToFile(file); });
     } catch (const TFileError& e) {
       ZubalThrowJs(e.what());
     }
@@ -384,12 +473,14 @@ class Session {
     TMiestnost goal(1, 1, 1);
     const std::string& file = name;
     try {
-      if (bytes.isNull() || bytes.isUndefined()) {
-        goal.LoadFromFile(file);
-      } else {
-        TransientFile transient(file, ZubalReadBytes(bytes));
-        goal.LoadFromFile(file);
-      }
+      Guarded([&] {
+        if (bytes.isNull() || bytes.isUndefined()) {
+          goal.LoadFromFile(file);
+        } else {
+          TransientFile transient(file, ZubalReadBytes(bytes));
+          goal.LoadFromFile(file);
+        }
+      });
     } catch (const TFileError& e) {
       ZubalThrowJs(e.what());
     }
@@ -403,6 +494,7 @@ class Session {
     if (!key) return false;
     ZubalDoRobotKey(*room_, *key);
     room_->Redraw();
+    EndGoingBack();
     return true;
   }
 
@@ -414,6 +506,10 @@ class Session {
     room->Redraw();
     view_ = raw;
     room_ = std::move(room);
+  }
+  // The room was changed by hand during the run: a replay would no longer show it.
+  void EndGoingBack() {
+    if (history_ && interp_->IsActive()) history_->Invalidate();
   }
   template <class F>
   void ForEachCell(F f) const {
@@ -429,6 +525,7 @@ class Session {
   ChangeView* view_ = nullptr;  // owned by room_
   std::unique_ptr<TZubal_Parser> parser_;
   std::unique_ptr<TZubal_Interpreter> interp_;
+  std::unique_ptr<TRunHistory> history_;  // while a run lasts; follows interp_
 };
 
 // The limits and names the page shows as the desktop does.
@@ -458,6 +555,7 @@ EMSCRIPTEN_BINDINGS(zubal_core) {
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("setLibraries", &Session::SetLibraries)
+      .function("libraryNames", &Session::LibraryNames)
       .function("compile", &Session::Compile)
       .function("start", &Session::Start)
       .function("messages", &Session::Messages)
@@ -487,5 +585,8 @@ EMSCRIPTEN_BINDINGS(zubal_core) {
       .function("loadRoom", &Session::LoadRoom)
       .function("saveRoom", &Session::SaveRoom)
       .function("compareRoomRaw", &Session::CompareRoom)
-      .function("key", &Session::Key);
+      .function("key", &Session::Key)
+      .function("timeline", &Session::Timeline)
+      .function("goTo", &Session::GoTo)
+      .function("stepBack", &Session::StepBack);
 }

@@ -38,6 +38,9 @@ export async function loadZubalCore(options = {}) {
     setLibraries(libraries) {
       this.raw.setLibraries(libraries || {});
     }
+    libraryNames(text) {
+      return this.raw.libraryNames(String(text));
+    }
     compile(text) {
       return this.raw.compile(String(text));
     }
@@ -130,6 +133,16 @@ export async function loadZubalCore(options = {}) {
     }
     key(name) {
       return this.raw.key(String(name));
+    }
+
+    timeline() {
+      return this.raw.timeline();
+    }
+    goTo(statement) {
+      return this.raw.goTo(Number(statement));
+    }
+    stepBack() {
+      return this.raw.stepBack();
     }
   }
 

@@ -1,6 +1,8 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
 import { renderCase } from './render_case.mjs';
 import { taskCase, packageCase } from './task_case.mjs';
+import { stepBackCases } from './e2e_stepback.mjs';
+import { shareHelpCases } from './e2e_share_help.mjs';
 import { serve } from '../tools/serve.mjs';
 import { dist } from './browser.mjs';
 import fs from 'node:fs';
@@ -396,4 +398,7 @@ export const cases = {
     assert.deepEqual(fs.readFileSync(saved), Buffer.from('KROK\r\n// \x9dava\r\n', 'latin1'));
     fs.rmSync(dir, { recursive: true, force: true });
   },
+
+  ...stepBackCases,
+  ...shareHelpCases,
 };

@@ -1,7 +1,8 @@
 // The native zubal-run and web/zubal-run.mjs on the same command lines must print the same
 // bytes and exit with the same status: every program of tests/runner/data (with its command
 // line, start room and goal, as the runner's own test builds them), the usage and file
-// errors, and the options the data leave out.
+// errors, the options the data leave out, and the files both meet on the disk (rooms saved
+// over read-only files and links, libraries read only when used).
 //   node web/tests/runner_parity.mjs NATIVE_ZUBAL_RUN
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -93,6 +94,88 @@ await zubalRunMain(core, ['--save-room', savedNode, path.join(data, 'tower.zpp')
 if (!fs.readFileSync(savedNative).equals(fs.readFileSync(savedNode))) {
   ++failures;
   console.log('DIFFERS: the saved room');
+}
+// Files both runners meet on the disk: each case is set up afresh for each runner in the
+// same folder, and what the run left there must be alike too.
+const room = path.join(tmp, 'room.zmm');
+const lines = (...l) => l.map((x) => x + '\r\n').join('');
+const fileCases = [
+  {
+    name: 'a room file without any write bit is refused and kept',
+    prepare() {
+      fs.writeFileSync(room, 'old');
+      fs.chmodSync(room, 0o444);
+    },
+    args: ['--save-room', room, program],
+    inspect: () => fs.readFileSync(room, 'latin1') + ' ' + (fs.statSync(room).mode & 0o777),
+  },
+  {
+    name: 'a link to a room stays a link and its target is replaced',
+    prepare() {
+      fs.mkdirSync(path.join(tmp, 'links'));
+      fs.writeFileSync(room, 'old');
+      fs.chmodSync(room, 0o640);
+      fs.symlinkSync('../room.zmm', path.join(tmp, 'links', 'r.zmm'));
+    },
+    args: ['--save-room', path.join(tmp, 'links', 'r.zmm'), program],
+    inspect: () =>
+      String(fs.lstatSync(path.join(tmp, 'links', 'r.zmm')).isSymbolicLink()) +
+      ' ' + (fs.statSync(room).mode & 0o777) + ' ' + fs.readFileSync(room, 'latin1'),
+  },
+  {
+    // Large, and never read: the program uses no library.
+    name: 'an unrelated large .zpp beside a program without POUZI',
+    prepare() {
+      fs.writeFileSync(path.join(tmp, 'p.zpp'), lines('KROK', 'VLAVO'));
+      fs.closeSync(fs.openSync(path.join(tmp, 'big.zpp'), 'w'));
+      fs.truncateSync(path.join(tmp, 'big.zpp'), 600 * 1024 * 1024);
+    },
+    args: ['--pose', path.join(tmp, 'p.zpp')],
+  },
+  {
+    name: 'a library used is found through a link',
+    prepare() {
+      fs.writeFileSync(path.join(tmp, 'p.zpp'), lines('POUZI DVA *', 'DVA'));
+      fs.writeFileSync(path.join(tmp, 'kroky.txt'), lines('PRIKAZ DVA', 'KROK KROK', '*PRIKAZ'));
+      fs.symlinkSync('kroky.txt', path.join(tmp, 'DVA.ZPP'));
+    },
+    args: ['--pose', path.join(tmp, 'p.zpp')],
+  },
+  {
+    name: 'a library used that is too large is refused, not read whole',
+    prepare() {
+      fs.writeFileSync(path.join(tmp, 'p.zpp'), lines('POUZI VELKA *', 'KROK'));
+      fs.closeSync(fs.openSync(path.join(tmp, 'velka.zpp'), 'w'));
+      fs.truncateSync(path.join(tmp, 'velka.zpp'), 20 * 1024 * 1024);
+    },
+    args: [path.join(tmp, 'p.zpp')],
+  },
+];
+for (const c of fileCases) {
+  ++cases;
+  const results = [];
+  for (const runner of ['native', 'node']) {
+    fs.rmSync(tmp, { recursive: true, force: true });
+    fs.mkdirSync(tmp);
+    c.prepare();
+    let r;
+    if (runner === 'native') {
+      const n = spawnSync(native, c.args, { encoding: 'buffer' });
+      r = { status: n.status, out: n.stdout.toString('utf8'), err: n.stderr.toString('utf8') };
+    } else {
+      r = { out: '', err: '' };
+      r.status = await zubalRunMain(core, c.args, (t) => (r.out += t), (t) => (r.err += t));
+    }
+    r.files = c.inspect ? c.inspect() : '';
+    results.push(r);
+  }
+  const [n, w] = results;
+  if (n.status !== w.status || n.out !== w.out || n.err !== w.err || n.files !== w.files) {
+    ++failures;
+    console.log(`DIFFERS: ${c.name}`);
+    for (const key of ['status', 'out', 'err', 'files'])
+      if (n[key] !== w[key]) console.log(`  ${key}: native ${JSON.stringify(n[key])}, node ${JSON.stringify(w[key])}`);
+  }
 }
 fs.rmSync(tmp, { recursive: true, force: true });
 

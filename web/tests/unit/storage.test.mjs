@@ -26,6 +26,7 @@ let largestRoom;
 before(async () => {
   const core = await loadCore();
   const s = new core.Session();
+  // The largest room the new-room dialog allows.
   const { width, length, height } = core.limits.room;
   s.newRoom(width.max, length.max, height.max);
   largestRoom = s.saveRoom('velka.zmm');
