@@ -7,6 +7,7 @@ import { loadViewModule } from './view_module.js';
 import { parseTemplates, wordList } from './templates.js';
 import { loadPictures } from './pictures.js';
 import { RoomCanvas } from './room_canvas.js';
+import { wireRoomInput } from './room_input.js';
 import { RunControl } from './run_control.js';
 import { decode1250, decodeProgramFile, encodeProgramFile } from './cp1250.js';
 import { openFiles, openFolder, saveFile } from './files.js';
@@ -53,29 +54,24 @@ async function loadCore() {
 
 // ---- Room -------------------------------------------------------------------------
 
-function roomState() {
-  const s = app.session;
-  const room = s.room();
-  return { ...room, robot: s.robot(), levels: s.levels(), heights: s.heights(), marks: s.marks() };
-}
-
 app.paintAll = paintAll;
 app.addLibrary = addLibrary;
 
 function paintAll() {
   app.session.takeChanged();
-  app.canvas.reset(roomState());
   if (!app.settings.zoom) zoomFit();
-  else setZoom(app.settings.zoom);
+  else if (!app.canvas.setZoom(app.settings.zoom, $('roomView'))) zoomFit();
+  app.canvas.paint(true);
+  showZoom();
   showPosition();
 }
 
-// Only the box around what changed; nothing while RYCHLO holds drawing back.
+// Only the box around what changed (the core knows it); nothing while RYCHLO holds
+// drawing back.
 function paintChanged() {
   const s = app.session;
   if (s.room().fast) return;
-  const changed = s.takeChanged();
-  if (changed.some((c) => c)) app.canvas.renderChanged(roomState(), changed);
+  app.canvas.paint();
 }
 
 // Slices follow one another faster than the screen refreshes: the room, the arrow and the
@@ -101,22 +97,61 @@ function showPosition() {
   $('posDir').textContent = `smer ${app.core.directions[r.direction] ?? ''}`;
 }
 
-function setZoom(z) {
-  const zoom = app.canvas.setZoom(z);
-  $('zoomText').textContent = `${Math.round(zoom * 100)} %`;
-  return zoom;
+function showZoom() {
+  $('zoomText').textContent = `${Math.round(app.canvas.zoom * 100)} %`;
 }
 
+// Zooms keeping the room point under the client point (the view's centre when none) in
+// place; a zoom too large to draw leaves the view as it was.
+function setZoom(z, clientX, clientY) {
+  if (!app.canvas.setZoom(z, $('roomView'), clientX, clientY)) {
+    setRunState('Miestnosť sa už viac zväčšiť nedá.', 'paused');
+    return;
+  }
+  app.settings.zoom = app.canvas.zoom;
+  writeSettings(app.settings);
+  showZoom();
+}
+
+// Celá miestnosť: the largest zoom at which the whole room fits the view.
 function zoomFit() {
-  const zoom = app.canvas.fit($('roomView'));
-  $('zoomText').textContent = `${Math.round(zoom * 100)} %`;
+  const view = $('roomView');
+  const style = getComputedStyle(view);
+  const pad = (a, b) => parseFloat(style[a]) + parseFloat(style[b]);
+  const zoom = app.canvas.fitZoom(view.clientWidth - pad('paddingLeft', 'paddingRight'), view.clientHeight - pad('paddingTop', 'paddingBottom'));
+  app.canvas.setZoom(zoom, view);
   app.settings.zoom = 0;
   writeSettings(app.settings);
+  showZoom();
 }
 
-function changeZoom(factor) {
-  app.settings.zoom = setZoom(app.canvas.zoom * factor);
-  writeSettings(app.settings);
+// Zväčšiť and Zmenšiť go by the desktop's steps.
+function stepZoom(dir, clientX, clientY) {
+  const step = app.canvas.stepZoom(dir);
+  if (step !== undefined) setZoom(step, clientX, clientY);
+}
+
+// Two fingers or a trackpad ask for many zooms a second: the last one is drawn, once a frame.
+let zoomQueued = null;
+function zoomSoon(z, clientX, clientY) {
+  const queued = zoomQueued;
+  zoomQueued = { z, clientX, clientY };
+  if (queued) return;
+  requestAnimationFrame(() => {
+    const { z: zoom, clientX: x, clientY: y } = zoomQueued;
+    zoomQueued = null;
+    setZoom(zoom, x, y);
+  });
+}
+
+// The room's undo steps (its edits by hand), while the room has or last had the keys.
+function roomUndo(redoing) {
+  if (!app.session || app.runner?.active || app.task?.checking) return;
+  if (redoing ? app.session.redo() : app.session.undo()) {
+    paintChanged();
+    showPosition();
+    saveWorkSoon();
+  }
 }
 
 function robotKey(name) {
@@ -204,7 +239,7 @@ function createRunner() {
 
 // The paused run now stands at another statement: everything as it was shown there.
 function wentTo({ line, messages }) {
-  app.canvas.reset(roomState());
+  app.canvas.paint(true);
   app.session.takeChanged();
   showPosition();
   clearMessages();
@@ -523,8 +558,8 @@ const commands = {
   saveProgramAs: () => saveProgram(true),
   libraryShelf,
   share,
-  undo: () => undo(app.editor.view),
-  redo: () => redo(app.editor.view),
+  undo: () => (app.roomHasKeys ? roomUndo(false) : undo(app.editor.view)),
+  redo: () => (app.roomHasKeys ? roomUndo(true) : redo(app.editor.view)),
   find: () => app.editor.openSearch(),
   replace: () => app.editor.openReplace(),
   findNext: () => findNext(app.editor.view),
@@ -541,8 +576,9 @@ const commands = {
   saveRoom: () => saveRoom(false),
   saveRoomAs: () => saveRoom(true),
   clearRoom: () => robotKey('C'),
-  zoomIn: () => changeZoom(1.25),
-  zoomOut: () => changeZoom(0.8),
+  zoomIn: () => stepZoom(1),
+  zoomOut: () => stepZoom(-1),
+  zoomReset: () => setZoom(1),
   zoomFit,
   run: () => app.runner.command('run'),
   fastRun: () => app.runner.command('fastRun'),
@@ -561,7 +597,7 @@ const commands = {
 function runCommand(name) {
   closeMenus();
   const cmd = commands[name];
-  const needsCore = ['share', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
+  const needsCore = ['share', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomReset', 'zoomFit', 'undo', 'redo', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
   if (!cmd || (!app.session && needsCore.includes(name))) return;
   // A check in progress holds the room and the editor as a run does: only Stop reaches it.
   if (app.task?.checking && needsCore.includes(name) && name !== 'stop') return;
@@ -615,6 +651,7 @@ function onKeyDown(e) {
 // Direct control: the keys steer the robot while the room has the focus, with or
 // without Shift, Ctrl or Alt; letters by the key, whatever character it types.
 function onRoomKey(e) {
+  if (app.roomKey?.(e)) return;
   const key = e.code?.startsWith('Key') ? e.code.slice(3) : e.key;
   if (app.session && app.core.robotKeys.includes(key)) {
     e.preventDefault();
@@ -669,11 +706,11 @@ function wireUi() {
   const roomView = $('roomView');
   roomView.addEventListener('keydown', onRoomKey);
   roomView.addEventListener('pointerdown', () => roomView.focus());
-  roomView.addEventListener('wheel', (e) => {
-    if (!e.ctrlKey || !app.canvas) return;
-    e.preventDefault();
-    changeZoom(e.deltaY < 0 ? 1.1 : 1 / 1.1);
-  }, { passive: false });
+  // Undo and redo in the menu are the room's while it has, or last had, the keys.
+  document.addEventListener('focusin', (e) => {
+    if (e.target.closest('#roomView')) app.roomHasKeys = true;
+    else if (e.target.closest('#editor')) app.roomHasKeys = false;
+  });
 
   $('messages').addEventListener('click', (e) => {
     const li = e.target.closest('li');
@@ -780,17 +817,33 @@ async function start() {
   document.body.dataset.editorReady = 'true';
 
   const [pictures, session] = await Promise.all([picturesLoaded, coreLoaded]);
-  app.canvas = new RoomCanvas($('room'), pictures, viewModule);
+  app.canvas = new RoomCanvas($('room'), pictures, app.core?.zoom ?? { min: 1, max: 1, steps: [1] });
   // The dialogs show the robot without its background, as the room does.
   for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
   app.session = session;
   if (session) {
+    app.canvas.attach(session);
+    app.roomKey = wireRoomInput({
+      panel: $('roomView'),
+      roomCanvas: app.canvas,
+      session: () => app.session,
+      editable: () => !app.runner?.active && !app.task?.checking,
+      changed: () => {
+        paintChanged();
+        showPosition();
+        saveWorkSoon();
+      },
+      hover: (text) => { $('roomHover').textContent = text; },
+      zoomTo: zoomSoon,
+      zoomStep: stepZoom,
+      undo: () => roomUndo(false),
+      redo: () => roomUndo(true),
+    });
     session.setDelay(app.settings.delay);
     if (work?.room) {
       try {
-        session.loadRoom(work.room, 'autosave.zmm');
-        // A room file does not hold the robot's facing; turn it back as it was.
-        for (let i = 0; i < 3 && session.robot().direction !== (work.direction ?? 0); ++i) session.key('ArrowLeft');
+        // A room file does not hold the robot's facing; it is turned back as it was.
+        session.loadRoom(work.room, 'autosave.zmm', work.direction ?? 0);
       } catch {
         // A stored room the core no longer reads: start from the default room.
       }
