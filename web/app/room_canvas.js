@@ -114,11 +114,12 @@ export class RoomCanvas {
     return list.find((step) => (dir > 0 ? step > now + 1e-9 : step < now - 1e-9));
   }
 
-  // The largest zoom at which the whole room fits the panel (its size from the core,
-  // without drawing, a few tries to settle the margin, as the desktop fits it).
+  // The largest zoom at which the whole room fits width x height (its size from the core,
+  // without drawing; a few tries settle the margin, as the desktop fits it).
   fitZoom(width, height) {
     const s = this.session;
-    let zoom = s.view().zoom;
+    // From the pictures' own size, so the same room in the same view always fits alike.
+    let zoom = 1;
     for (let attempt = 0; attempt < 8; ++attempt) {
       const size = s.sizeAt(zoom);
       const ratio = Math.min(width / size.width, height / size.height);

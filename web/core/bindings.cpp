@@ -553,8 +553,9 @@ class Session {
     return Guarded([&]() -> val {
       bool relayout = relayout_;
       if (relayout_) {
-        // Resize checked that the room fits at this zoom.
-        picture_.Layout(*room_, zoom_);
+        // The room was checked to fit at this zoom; new pictures may make it a little larger.
+        while (!picture_.Layout(*room_, zoom_) && zoom_ > MinZoom)
+          zoom_ = std::max(MinZoom, zoom_ * 0.8);
         relayout_ = false;
         all = true;
       }
@@ -656,7 +657,8 @@ class Session {
   // the left button (without Ctrl) it begins dragging or turning it; elsewhere it edits the
   // square under the press as the desktop does. True when the room changed.
   bool Press(int px, int py, int button, bool shift, bool control) {
-    if (!Editable()) return false;
+    // Not before the image the pointer is on is laid out.
+    if (!Editable() || relayout_) return false;
     const TSceneHit hit = picture_.HitAt(*room_, px, py);
     if (hit.Kind == TSceneHitKind::Nothing) return false;
     TZubal& robot = *room_->Vozad;
@@ -684,7 +686,7 @@ class Session {
   }
   // The pointer moved to (px, py): a dragged robot follows it. True when the room changed.
   bool Move(int px, int py) {
-    if (!dragging_ || !Editable()) return false;
+    if (!dragging_ || !Editable() || relayout_) return false;
     // A hand's tremble during a click is no drag (the desktop's drag distance).
     if (!dragMoved_ && std::abs(px - dragPressX_) + std::abs(py - dragPressY_) < kDragDistance)
       return false;
