@@ -97,5 +97,7 @@ export function wireRoomPane() {
     e.preventDefault();
     changeZoom(e.deltaY < 0 ? 1.1 : 1 / 1.1);
   }, { passive: false });
-  window.addEventListener('resize', () => app.session && !app.settings.zoom && zoomFit());
+  // Fitted to the window, the room follows its view's size: the window, the splitters,
+  // the task panel or the timeline opening above or below it.
+  new ResizeObserver(() => app.session && app.canvas && !app.settings.zoom && zoomFit()).observe(roomView);
 }

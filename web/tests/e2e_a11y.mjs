@@ -45,6 +45,7 @@ async function violations(page) {
 // The controls a pupil sees: their boxes, and whether they carry words.
 function visibleControls(page) {
   return page.evaluate(() => {
+    const touch = matchMedia('(pointer: coarse)').matches;
     const selector = 'button, input:not([type=hidden]), select, textarea, [tabindex]:not([tabindex="-1"]), [role=tab], [contenteditable=true]';
     const out = [];
     for (const el of document.querySelectorAll(selector)) {
@@ -58,9 +59,10 @@ function visibleControls(page) {
         name,
         box: { left: r.left + scrollX, top: r.top + scrollY, right: r.right + scrollX, bottom: r.bottom + scrollY, width: r.width, height: r.height },
         inZoom: !!el.closest('.zoom'),
-        // a button of the program's tool bar or a room file button: its word beside its
-        // icon, seen (the robot's arrows and keys speak for themselves)
-        iconWithoutWord: !!el.closest('.toolbar') && !el.dataset.robot && !!el.querySelector('i[data-icon]') &&
+        // a button of the program's tool bar, or on touch a room file button: its word
+        // beside its icon, seen (a mouse has the room buttons' names on hover; the robot's
+        // arrows and keys speak for themselves)
+        iconWithoutWord: !!el.closest(touch ? '.toolbar' : '.toolbar:not(.room-bar)') && !el.dataset.robot && !!el.querySelector('i[data-icon]') &&
           !(el.querySelector('span')?.getBoundingClientRect().width > 0),
         path: [...document.querySelectorAll(selector)].indexOf(el),
         contains: [],
