@@ -194,22 +194,25 @@ export const a11yCases = {
     assert.equal(await roomText(page), 'Zubal stojí na X 1, Y 1, smer JUH. Na políčku: značka. Pred ním: 2 tehly.');
     // A run at full speed is told at most every few seconds, then once at its end; a fast
     // run not at all until it ends.
+    // When the words changed, in ms since the page opened.
     const count = () => page.evaluate(() => {
-      window.roomTold = 0;
-      new MutationObserver(() => ++window.roomTold).observe(document.querySelector('#roomText'), { childList: true, characterData: true, subtree: true });
+      window.roomTold = [];
+      new MutationObserver(() => window.roomTold.push(performance.now())).observe(document.querySelector('#roomText'), { childList: true, characterData: true, subtree: true });
     });
     await count();
-    // 72 turns 50 ms apart: told every frame it would be over 60 times.
-    await setProgram(page, 'OPAKUJ 72 KRAT\n  VLAVO\n*OPAKUJ\nVLAVO\n');
+    // 100 turns 50 ms apart, then a step off the square (so the last words differ from
+    // any said while turning): told every frame it would be over 90 times.
+    await setProgram(page, 'OPAKUJ 100 KRAT\n  VLAVO\n*OPAKUJ\nVLAVO\nKROK\n');
     await page.$eval('#delay', (el) => { el.value = 50; el.dispatchEvent(new Event('input')); });
     await page.click('.cm-content');
     const t0 = Date.now();
     await page.keyboard.press('F9');
-    const last = 'Zubal stojí na X 1, Y 1, smer VYCHOD. Na políčku: značka. Pred ním: nič.';
+    const last = 'Zubal stojí na X 2, Y 1, smer VYCHOD. Na políčku: nič. Pred ním: nič.';
     await page.waitForFunction((w) => !window.zubal.session.state().active && document.querySelector('#roomText').textContent === w, { timeout: 20000 }, last);
     const seconds = (Date.now() - t0) / 1000;
     const told = await page.evaluate(() => window.roomTold);
-    assert.ok(seconds > 3 && told >= 2 && told <= Math.ceil(seconds / 3) + 2, `${told} times in ${seconds} s`);
+    const gaps = told.slice(1, -1).map((t, i) => t - told[i]);
+    assert.ok(seconds > 4 && told.length >= 2 && gaps.every((g) => g > 2900), `told at ${told.map(Math.round)} in ${seconds} s`);
     await page.$eval('#delay', (el) => { el.value = 0; el.dispatchEvent(new Event('input')); });
     await count();
     await setProgram(page, 'KYM JE VOLNO ROB\n  VLAVO\n  VPRAVO\n*KYM\n');
@@ -218,7 +221,7 @@ export const a11yCases = {
     await page.keyboard.press('F9');
     await page.keyboard.up('Shift');
     await sleep(1500);
-    assert.equal(await page.evaluate(() => window.roomTold), 0, 'nothing while running fast');
+    assert.deepEqual(await page.evaluate(() => window.roomTold), [], 'nothing while running fast');
     await page.keyboard.down('Control');
     await page.keyboard.press('F2');
     await page.keyboard.up('Control');
