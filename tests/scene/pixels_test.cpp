@@ -19,9 +19,12 @@ TPixelMap Raster(TSceneLine line, int32_t width) {
 
 TEST(LineRasterTest, ThinLinesStopBeforeTheirEndAndStepOnePixelAtATime) {
   // Horizontal, vertical, and the room's two diagonals, both ways round.
-  for (const auto& [from, to] : std::vector<std::pair<TScreenPoint, TScreenPoint>>{
-           {{0, 0}, {10, 0}}, {{3, 9}, {3, 1}}, {{20, 0}, {6, 19}}, {{6, 19}, {20, 0}},
-           {{0, 0}, {29, 3}}}) {
+  for (const auto& [from, to] :
+       std::vector<std::pair<TScreenPoint, TScreenPoint>>{{{0, 0}, {10, 0}},
+                                                          {{3, 9}, {3, 1}},
+                                                          {{20, 0}, {6, 19}},
+                                                          {{6, 19}, {20, 0}},
+                                                          {{0, 0}, {29, 3}}}) {
     const TPixelMap p = Raster({from, to, false}, 1);
     const int32_t steps = std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y));
     EXPECT_EQ(static_cast<int32_t>(p.size()), steps);
@@ -67,8 +70,7 @@ TEST(PicturePixelsTest, TopLeftColourClearsAndScalingKeepsWholeMultiplesSharp) {
 
   const TPixels twice = ZubalScaledPixels(p, 4, 4);
   for (int32_t y = 0; y < 4; ++y)
-    for (int32_t x = 0; x < 4; ++x)
-      EXPECT_EQ(twice.Data[y * 4 + x], p.Data[(y / 2) * 2 + x / 2]);
+    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(twice.Data[y * 4 + x], p.Data[(y / 2) * 2 + x / 2]);
   EXPECT_EQ(ZubalScaledPixels(p, 2, 2), p);
 
   // Three quarters of a 4 x 4 picture, left half covering, right half clear: the middle

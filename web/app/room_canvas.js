@@ -18,6 +18,7 @@ export class RoomCanvas {
     this.maxZoom = limits.max;
     this.steps = limits.steps;
     this.session = null;
+    this.outlined = [];
   }
 
   // The session whose room is shown; it gets the pictures.
@@ -39,6 +40,8 @@ export class RoomCanvas {
     const s = this.session;
     const r = s.paint(all);
     if (!r) return null;
+    // The room changed: the outlines of a checked task no longer say anything.
+    if (!all && !r.relayout) this.outlined = [];
     if (r.relayout) {
       this.canvas.width = r.imageWidth;
       this.canvas.height = r.imageHeight;
@@ -53,16 +56,28 @@ export class RoomCanvas {
         this.ctx.putImageData(data, r.x, top);
       }
     }
+    // The same room drawn afresh (another zoom, another size of the view): outlined again.
+    if (this.outlined.length) this.drawOutlines();
     return r;
   }
 
+  // Forgets the outlines (a room replaced).
+  clearOutlines() {
+    this.outlined = [];
+  }
+
   // Outlines squares [{x, y}] in red on a white rim, as the desktop marks where a room
-  // differs from a task's goal; the next repaint of those places paints over them.
+  // differs from a task's goal, until the room changes or is replaced.
   outline(squares) {
+    this.outlined = [...squares];
+    this.drawOutlines();
+  }
+
+  drawOutlines() {
     const { ctx } = this;
     ctx.save();
     ctx.lineJoin = 'round';
-    for (const { x, y } of squares) {
+    for (const { x, y } of this.outlined) {
       const corners = this.session.squareOutline(x, y);
       if (!corners) continue;
       for (const [colour, width] of [['#fff', 6], ['rgb(220, 0, 0)', 3]]) {

@@ -20,6 +20,7 @@ export function announceRoom({ running = false } = {}) {
 
 export function paintAll() {
   app.session.takeChanged();
+  app.canvas.clearOutlines();
   if (!app.settings.zoom || !app.canvas.setZoom(app.settings.zoom, $('roomView'))) zoomFit();
   app.canvas.paint(true);
   showZoom();
