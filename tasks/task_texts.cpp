@@ -1,6 +1,7 @@
 #include "tasks/task_texts.h"
 
 #include "language/cp1250.h"
+#include "language/parser_error.h"
 #include "tasks/task_file.h"
 
 std::string ZubalSolvedText() {
@@ -64,7 +65,8 @@ std::string ZubalCheckSummary(const TCheckResult& result, const TUloha& task) {
 std::vector<std::string> ZubalCheckMessages(const TCheckResult& result, const TUloha& task,
                                             std::size_t shownDifferences) {
   std::vector<std::string> lines = result.CompileMessages;
-  if (result.CompileMessagesCut > 0) lines.push_back(ZubalMoreMessagesText(result.CompileMessagesCut));
+  if (result.CompileMessagesCut > 0)
+    lines.push_back(ZubalMoreMessagesText(result.CompileMessagesCut));
   switch (result.Status) {
     case TCheckStatus::CompileErrors:
     case TCheckStatus::NoLibrary:

@@ -1,0 +1,172 @@
+// A whole lesson, end to end: the real zubal-server on a temporary folder, the teacher's
+// pages and pupils' pages in headless chromium, the rest of the class through the API.
+//   node --test tests/lesson.mjs       (ZUBAL_SCREENSHOTS=DIR also saves the pictures)
+// The teacher logs in, makes a class of 30, uploads a task and opens it; the pupils join and
+// hand in right, wrong and endless programs; every cell of the live grid must show the
+// pupil's state within a second of the verdict; a pupil offline for a while hands in when
+// back and the grid catches up; the CSV says what the grid shows.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startBrowser, dist } from './browser.mjs';
+import { startServer, serverExe, ApiClient, Teacher } from './lesson_server.mjs';
+import { programs } from './task_case.mjs';
+import { pupilPageSteps } from './lesson_pupil.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const examples = path.join(root, 'examples', 'ulohy');
+const taskFiles = ['01_k_stene.zul', '01_k_stene1.zmm', '01_k_stene1.ciel.zmm', '01_k_stene2.zmm', '01_k_stene2.ciel.zmm'].map((f) => path.join(examples, f));
+const shots = process.env.ZUBAL_SCREENSHOTS;
+const Names = ['Adam Baláž', 'Ema Čierna', 'Šimon Ďurica', 'Žofia Horváthová', 'Čestmír Ábel', 'Lucia Šťastná', 'Matej Chovanec',
+  'Hana Cibulková', 'Ondrej Ľupták', 'Sofia Nagyová', 'Tomáš Žilinský', 'Viktória Oravcová', 'Jakub Kováč', 'Nina Šimková',
+  'Samuel Dlhý', 'Laura Ťapajová', 'Filip Mráz', 'Zuzana Íro', 'Michal Veselý', 'Karin Červená', 'Dávid Polák', 'Alžbeta Kráľová',
+  'Patrik Zelený', 'Natália Hudecová', 'Róbert Uhrin', 'Terézia Benková', 'Marek Gál', 'Petra Ondrušová', 'Oliver Fekete', 'Iveta Rybárová'];
+
+const available = fs.existsSync(serverExe) && fs.existsSync(path.join(dist, 'ucitel', 'index.html')) && fs.existsSync(path.join(dist, 'core', 'zubal-core.mjs'));
+let server, env;
+before(async () => {
+  if (!available) return;
+  server = await startServer();
+  env = await startBrowser();
+});
+after(async () => {
+  await env?.close();
+  await server?.stop();
+});
+
+// The state each pupil's cell must reach, from what he handed in: [verdict statuses].
+function expectedCell(statuses) {
+  if (!statuses.length) return { state: 'working', tries: 0 };
+  return { state: statuses.includes('solved') ? 'solved' : 'failed', tries: statuses.length };
+}
+
+async function waitVerdict(client, taskId, submissionId) {
+  for (let i = 0; i < 400; ++i) {
+    const s = await client.call('GET', `submissions/${submissionId}`);
+    if (s.verdict) return s;
+    await new Promise((r) => setTimeout(r, 25));
+  }
+  throw new Error(`no verdict for submission ${submissionId}`);
+}
+
+test('a lesson: the class joins, hands in, and the teacher sees it live', { skip: !available && `needs ${serverExe}, the built page with the core`, timeout: 120000 }, async () => {
+  const started = Date.now();
+  const teacher = await env.browser.createBrowserContext();
+  const page = await teacher.newPage();
+  await page.setViewport({ width: 1366, height: 768 });
+  page.on('pageerror', (e) => console.error('teacher page error:', e.message));
+  page.on('dialog', (d) => d.accept());
+
+  // Log in, make the class, paste the names.
+  const bare = await fetch(`${server.url}ucitel`, { redirect: 'manual' });
+  assert.equal(`${bare.status} ${bare.headers.get('location')}`, '301 /ucitel/');
+  await page.goto(`${server.url}ucitel/`);
+  await page.waitForSelector('form.login input[name=name]');
+  await page.type('input[name=name]', Teacher.name);
+  await page.type('input[name=password]', Teacher.password);
+  await page.click('form.login button[type=submit]');
+  await page.waitForSelector('input[name=className]');
+  await page.type('input[name=className]', '5.A');
+  await page.click('form.inline button[type=submit]');
+  await page.waitForSelector('#pupilNames');
+  await page.$eval('#pupilNames', (el, names) => { el.value = names; }, Names.join('\n'));
+  await page.click('form.add-pupils button[type=submit]');
+  await page.waitForFunction((n) => document.querySelectorAll('tr[data-pupil]').length === n, {}, Names.length);
+  const words = Object.fromEntries(await page.$$eval('tr[data-pupil]', (rows) => rows.map((r) => [r.children[1].textContent, r.querySelector('.word').textContent])));
+  const code = await page.$eval('#joinCode', (el) => el.textContent);
+  const classId = Number(/trieda\/(\d+)/.exec(page.url())[1]);
+  assert.equal(Object.keys(words).length, 30);
+  assert.ok(Object.values(words).every((w) => w.length >= 4 && !w.includes('•')), 'every new pupil shows his word once');
+
+  // Upload the task and open it for the class.
+  await page.goto(`${server.url}ucitel/#/ulohy`);
+  await page.waitForSelector('#uploadTask');
+  const input = await page.$('input[type=file]');
+  await input.uploadFile(...taskFiles);
+  await page.waitForFunction(() => [...document.querySelectorAll('table.tasks strong')].some((s) => s.textContent === 'K stene'));
+  await page.goto(`${server.url}ucitel/#/trieda/${classId}/ulohy`);
+  await page.waitForSelector('input[type=checkbox][data-task]');
+  const taskId = Number(await page.$eval('input[type=checkbox][data-task]', (el) => el.dataset.task));
+  await page.click('input[type=checkbox][data-task]');
+  await page.waitForFunction(() => document.querySelector('.notice.done')?.textContent.includes('otvorená'));
+
+  // The grid, watched: when each cell first shows each state.
+  await page.goto(`${server.url}ucitel/#/trieda/${classId}`);
+  await page.waitForSelector('#liveState.on');
+  await page.evaluate(() => {
+    window.seen = {};
+    const note = () => {
+      for (const td of document.querySelectorAll('td.cell')) {
+        const key = `${td.dataset.pupil}/${td.dataset.task}/${td.dataset.state}/${td.dataset.tries}`;
+        window.seen[key] ??= Date.now();
+      }
+    };
+    new MutationObserver(note).observe(document.querySelector('#grid'), { childList: true, subtree: true });
+    note();
+  });
+
+  // The pupils: most through the API, a few in their own pages (one of them offline for a while).
+  const pupilsByName = {};
+  const handedIn = {};  // name → [{id, status, checked}]
+  const clients = Names.slice(3).map((name) => ({ name, client: new ApiClient(server.url) }));
+  await Promise.all(clients.map(async ({ name, client }) => {
+    const me = await client.call('POST', 'join', { code: code.toLowerCase(), name, word: words[name] });
+    pupilsByName[name] = me;
+    await client.call('GET', `my/tasks/${taskId}`);
+  }));
+  const mix = [['right'], ['memorised'], ['endless', 'right'], ['compileError'], ['memorised', 'endless'], []];
+  await Promise.all(clients.map(async ({ name, client }, i) => {
+    handedIn[name] = [];
+    for (const program of mix[i % mix.length]) {
+      const s = await client.call('POST', `my/tasks/${taskId}/submissions`, Buffer.from(programs[program], 'latin1'), { headers: { 'Content-Type': 'application/octet-stream' } });
+      const done = await waitVerdict(client, taskId, s.id);
+      handedIn[name].push({ id: s.id, status: done.verdict.status, checked: done.verdict.checked });
+    }
+  }));
+  const pagePupils = await pupilPageSteps({ env, server, code, words, names: Names.slice(0, 3), taskId, shots });
+  Object.assign(handedIn, pagePupils.handedIn);
+
+  // Every cell as expected, and shown within a second of its last verdict.
+  const grid = await page.evaluate(() => window.zubalTeacher.grid.grid);
+  const pupilIds = Object.fromEntries(grid.pupils.map((p) => [p.name, p.id]));
+  let slowest = 0;
+  for (const name of Names) {
+    const list = handedIn[name] ?? [];
+    const want = handedIn[name] ? expectedCell(list.map((s) => s.status)) : { state: 'not_opened', tries: 0 };
+    const key = `${pupilIds[name]}/${taskId}/${want.state}/${want.tries}`;
+    await page.waitForFunction((k) => window.seen[k], { timeout: 3000 }, key).catch(() => {});
+    const shown = await page.evaluate((k) => window.seen[k], key);
+    assert.ok(shown, `${name}: the grid never showed ${want.state} ${want.tries}`);
+    if (list.length) {
+      const delay = shown - list[list.length - 1].checked;
+      slowest = Math.max(slowest, delay);
+      assert.ok(delay < 1000, `${name}: the grid showed the verdict ${delay} ms after it`);
+    }
+  }
+
+  // The CSV says what the grid shows.
+  const csv = await page.evaluate(async (id) => (await fetch(`../api/classes/${id}/progress.csv`)).text(), classId);
+  const cells = Object.fromEntries(await page.$$eval('#grid tbody tr', (rows) => rows.map((r) => [r.querySelector('th').textContent, r.querySelector('td.cell').dataset.state + '/' + r.querySelector('td.cell').dataset.tries])));
+  const StateWords = { not_opened: 'neotvorená', working: 'rozpracovaná', checking: 'kontroluje sa', failed: 'nesplnená', solved: 'splnená' };
+  const lines = csv.replace(/^\uFEFF/, '').trim().split('\r\n');
+  assert.equal(lines.length, Names.length + 1);
+  for (const line of lines.slice(1)) {
+    const [name, state, tries] = line.split(';');
+    const [gridState, gridTries] = cells[name].split('/');
+    assert.equal(`${state}/${tries}`, `${StateWords[gridState]}/${gridTries}`, name);
+  }
+
+  // A failed submission opened from the grid: the program, the verdict, the failing room.
+  const failing = Names.find((n) => (handedIn[n] ?? []).length && handedIn[n].at(-1).status === 'not_solved' && !handedIn[n].some((s) => s.status === 'solved'));
+  await page.click(`td.cell[data-pupil="${pupilIds[failing]}"]`);
+  await page.waitForSelector('#submissionDlg[data-shown]', { timeout: 20000 });
+  assert.match(await page.$eval('#submissionVerdict', (el) => el.textContent), /nesplnená/);
+  assert.ok(await page.$eval('#finalRoom', (c) => c.width > 0 && !c.closest('[hidden]')));
+  if (shots) await page.screenshot({ path: path.join(shots, 'ucitel-odovzdanie.png') });
+  await page.click('#submissionClose');
+  if (shots) await page.screenshot({ path: path.join(shots, 'ucitel-mriezka.png') });
+  console.log(`lesson: ${Names.length} pupils, slowest grid update ${slowest} ms after the verdict, ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  await teacher.close();
+});
