@@ -98,3 +98,8 @@ export async function showTips(tips, settings) {
   nextButton.removeEventListener('click', onNext);
   return { lastTip, showTips: answer === 'ok' ? check.checked : settings.showTips };
 }
+
+// A failure the pupil should know of (a file not read or not written, a room refused).
+export function reportError(e) {
+  ask(e.message || String(e), [{ label: 'OK', value: 'ok', default: true }]);
+}
