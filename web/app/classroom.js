@@ -232,10 +232,14 @@ export async function openClassTask(taskId) {
 }
 
 // The open class task's program, kept in this browser (called by the autosave).
+// For a class task this is its saving: the program counts as saved (no question on leaving).
 export async function saveClassWork() {
   const t = activeTask();
   if (!t || !app.editor || !classroom.me) return;
-  await writeTaskWork(t.key, app.editor.getText()).catch(() => {});
+  const text = app.editor.getText();
+  app.program.savedText = text;
+  showFileName();
+  await writeTaskWork(t.key, text).catch(() => {});
 }
 
 // ---- Handing in ----------------------------------------------------------------------------

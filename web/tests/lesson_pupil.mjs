@@ -74,7 +74,7 @@ export async function pupilPageSteps({ env, server, code, words, names, taskId, 
   await a.page.waitForSelector('#classTasksDlg[open] li[data-task]');
   assert.match(await a.page.$eval('.task-state', (el) => el.textContent), /nesplnená \(pokusov: 1\)/);
   await openTask(a.page, taskId);
-  assert.equal(await a.page.evaluate(() => window.zubal.editor.getText()), `// ešte skúšam\n${programs.right}`);
+  assert.equal(await a.page.evaluate(() => window.zubal.editor.getText()), `// ešte skúšam\n${programs.right}`.replace(/\r\n/g, '\n'));
   await handIn(a.page, programs.right);
   const right = await serverVerdict(a.page);
   assert.equal(right.status, 'solved');
