@@ -5,6 +5,7 @@
 #include <QKeyCombination>
 #include <span>
 
+#include "workbench/command_id.h"
 #include "workbench/tool_icons.h"
 
 class TForm1;
@@ -15,6 +16,7 @@ using TCommandHandler = void (TForm1::*)();
 enum class TToolBarKind { None, Program, Room, Browser };
 
 struct TCommandRow {
+  TCommandId Id;                // the command, for greying and finding its widgets
   const char* Menu;             // top-level menu title, or nullptr for a button alone
   const char* Caption;          // menu item caption
   const char* ItemName;         // object name of the menu item
@@ -31,3 +33,5 @@ struct TCommandRow {
 };
 
 std::span<const TCommandRow> CommandTable();
+// The row of command `id`; every id has exactly one.
+const TCommandRow& CommandRow(TCommandId id);

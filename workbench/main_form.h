@@ -5,13 +5,17 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "view/scroll_view.h"
+#include "workbench/command_id.h"
+#include "workbench/command_state.h"
 #include "workbench/dialogs.h"
 #include "workbench/editor_print.h"
 
@@ -251,6 +255,15 @@ class TForm1 : public QMainWindow {
   // run commands by their table, New room and the browser's refresh during a run).
   // Cheap when the state has not changed; called wherever it may change.
   void ShowRunState();
+  // The run's state as the commands see it.
+  TRunState RunState() const;
+  // The menu item and the tool button of a command; null where its row has none.
+  QAction* CommandAction(TCommandId id) const {
+    return CommandActions[static_cast<std::size_t>(id)];
+  }
+  QToolButton* CommandButton(TCommandId id) const {
+    return CommandButtons[static_cast<std::size_t>(id)];
+  }
   // While a program runs or is checked the editor takes no input (held), yet it keeps the
   // keyboard focus, so keys typed afterwards, and F7 while stepping, still reach it.
   void HoldEditor(bool held);
@@ -406,7 +419,10 @@ class TForm1 : public QMainWindow {
   TEditorBookmarks* BookmarksImpl = nullptr;
   int ExecutionLineValue = -1;
   // The run state the commands were last enabled for; see ShowRunState.
-  int ShownRunState = -2;
+  std::optional<TRunState> ShownRunState;
+  // Each command's widgets, made from its row of the command table.
+  std::array<QAction*, kCommandCount> CommandActions{};
+  std::array<QToolButton*, kCommandCount> CommandButtons{};
   // While StartRun has not yet reached CompileAndRun, the state it is about to start.
   TZubal_RunMode StartingRunMode = TZubal_RunMode::Idle;
   int WantedEditorWidth = 450;

@@ -58,6 +58,7 @@ void TForm1::BuildCommands() {
         menuKeys << action->shortcut();
       }
       connect(action, &QAction::triggered, this, row.MenuHandler);
+      CommandActions[static_cast<std::size_t>(row.Id)] = action;
       if (row.SeparatorAfter) menu->addSeparator();
     }
     if (row.Bar != TToolBarKind::None) {
@@ -78,6 +79,7 @@ void TForm1::BuildCommands() {
         button->setIcon(MakeToolIcon(row.Icon, style()));
       }
       connect(button, &QToolButton::clicked, this, row.ButtonHandler);
+      CommandButtons[static_cast<std::size_t>(row.Id)] = button;
       // Buttons go left of the bar's stretch and caption, in table order.
       QFrame* bar = bars.at(row.Bar);
       auto* layout = static_cast<QHBoxLayout*>(bar->layout());

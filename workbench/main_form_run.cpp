@@ -18,6 +18,7 @@
 #include "execution/interpreter.h"
 #include "language/parser.h"
 #include "tasks/run_history.h"
+#include "workbench/command_table.h"
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
@@ -83,40 +84,21 @@ void TForm1::RunAfterRun() {
   action();
 }
 
-void TForm1::ShowRunState() {
-  using enum TZubal_RunMode;
+TRunState TForm1::RunState() const {
   const bool active = Interpreter && Interpreter->IsActive();
   const TZubal_RunMode mode = active ? Interpreter->Mode() : StartingRunMode;
-  // Stopped, but CompileAndRun has not returned yet: nothing can start or change.
-  const bool stopping = active && mode == Idle;
-  const bool back = CanStepBack();
+  return {mode, active && mode == TZubal_RunMode::Idle, CanStepBack()};
+}
+
+void TForm1::ShowRunState() {
+  const TRunState state = RunState();
   ShowTimeline();
-  const int shown = (stopping ? -1 : static_cast<int>(mode)) * 2 + (back ? 1 : 0);
-  if (shown == ShownRunState) return;
-  ShownRunState = shown;
-  const bool idle = !stopping && mode == Idle;
-  // What each run command does in each state; where it would do nothing it is grey.
-  const struct {
-    const char* Item;
-    const char* Button;
-    bool Enabled;
-  } commands[] = {
-      {"Spusti1", "SpeedButton4", idle || mode == Fast || mode == Paused},
-      {"Spustirchlo1", "SpeedButton20", idle || mode == Running || mode == Paused},
-      {"Krokova1", "SpeedButton6", idle || mode == Paused},
-      // Only where the run waits before a statement that has one before it.
-      {"Kroksp2", "SpeedButton28", back},
-      {"Pauza1", "SpeedButton5", mode == Running || mode == Fast},
-      {"Zastavi1", "SpeedButton11", mode != Idle},
-      // The room cannot be replaced under a running program.
-      {"Novmiestnos1", "SpeedButton17", idle},
-      // The browser does not refresh during a run.
-      {nullptr, "SpeedButton8", idle},
-  };
-  for (const auto& command : commands) {
-    if (command.Item)
-      if (auto* action = findChild<QAction*>(command.Item)) action->setEnabled(command.Enabled);
-    if (auto* button = findChild<QToolButton*>(command.Button)) button->setEnabled(command.Enabled);
+  if (state == ShownRunState) return;
+  ShownRunState = state;
+  for (const TCommandRow& row : CommandTable()) {
+    const bool enabled = CommandEnabled(state, row.Id);
+    if (QAction* action = CommandAction(row.Id)) action->setEnabled(enabled);
+    if (QToolButton* button = CommandButton(row.Id)) button->setEnabled(enabled);
   }
 }
 

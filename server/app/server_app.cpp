@@ -1,5 +1,6 @@
 #include "server/app/server_app.h"
 
+#include <iostream>
 #include <thread>
 
 #include "server/events/in_process_event_bus.h"
@@ -89,6 +90,12 @@ TServerApp::TServerApp(const TServerOptions& options) {
   // One instance per database file: whatever a worker held when the last one ended is
   // nobody's now. On PostgreSQL other instances' workers may hold leases: they run out.
   if (options.Database.empty()) parts_->Storage.ReleaseAllJobs();
+  // A database from before the words were hashed keeps them as typed: hash them now, so
+  // the pupils' cards still work and no word stays readable.
+  if (const std::size_t hashed = parts_->Classes.HashClearWords()) {
+    std::cerr << "{\"level\":\"info\",\"event\":\"words_hashed\",\"pupils\":" << hashed << "}"
+              << std::endl;
+  }
 }
 
 TServerApp::~TServerApp() {

@@ -96,7 +96,7 @@ TEST_F(Api, PupilsFromAPastedListAllOrNone) {
   EXPECT_EQ(JsonItems(JsonField(w.Teacher->Get("/api/classes/" + id).Body, "pupils"), "id").size(),
             2u);
   // The login cards escape what the teacher typed.
-  const TReply cards = w.Teacher->Get("/api/classes/" + id + "/cards");
+  const TReply cards = w.Teacher->Post("/api/classes/" + id + "/cards", "{}");
   EXPECT_EQ(cards.Headers.at("content-type"), "text/html; charset=utf-8");
   EXPECT_NE(cards.Body.find("Áron &lt;b&gt;Veľký&lt;/b&gt;"), std::string::npos);
   EXPECT_EQ(cards.Body.find("<b>Veľký"), std::string::npos);
