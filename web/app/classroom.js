@@ -193,6 +193,7 @@ export async function classTasks() {
   $('classTaskList').replaceChildren(...rows);
   $('classTasksTitle').textContent = `Úlohy triedy – ${classroom.me.name}`;
   $('classTasksDlg').showModal();
+  $('classTaskList').querySelector('button')?.focus();
 }
 
 async function relogin() {

@@ -50,11 +50,31 @@ export function sortRows(grid, by) {
   });
 }
 
-// The state of every cell, keyed "pupilId/taskId", as the grid shows it.
-export function cellMap(grid) {
-  const map = new Map();
-  grid.pupils.forEach((p, i) => grid.tasks.forEach((t, j) => map.set(`${p.id}/${t.id}`, grid.cells[i][j])));
-  return map;
+// What an event of the server's stream does to its cell, before the grid is read again:
+// a submission is one more try, waiting for its verdict; a verdict solves the task or fails
+// it (a task once solved stays solved). False when the cell is not in this grid.
+export function applyEvent(grid, event) {
+  const i = grid.pupils.findIndex((p) => p.id === event.pupilId);
+  const j = grid.tasks.findIndex((t) => t.id === event.taskId);
+  if (i < 0 || j < 0) return false;
+  const cell = grid.cells[i][j];
+  if (event.kind === 'submission') {
+    // Already in the grid as last read (the read came after the submission).
+    if (cell.lastSubmitted && cell.lastSubmitted >= event.time) return false;
+    cell.tries = (cell.tries || 0) + 1;
+    cell.lastSubmitted = event.time;
+    if (cell.state !== 'solved') cell.state = 'checking';
+  } else if (event.kind === 'verdict') {
+    if (event.status === 'solved') {
+      cell.state = 'solved';
+      cell.solved ??= event.time;
+    } else if (cell.state !== 'solved') {
+      cell.state = 'failed';
+    }
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // As the server's CSV: a text that starts like a formula is made text, so the spreadsheet

@@ -1,7 +1,7 @@
 // The live grid of a lesson: pupils × tasks, each cell the pupil's state in the task. The
 // server's event stream (a WebSocket) says when something changed; the grid is then read
 // again (one request, the server keeps it up to date), so it never drifts from the truth.
-import { cellText, cellTitle, sortRows, submissionsCsv } from './grid_model.js';
+import { cellText, cellTitle, sortRows, submissionsCsv, applyEvent } from './grid_model.js';
 import { similarPairs } from './similarity.js';
 import { h, notice, download } from './dom.js';
 import { openSubmissions } from './submission_view.js';
@@ -66,6 +66,17 @@ export async function showGrid(page, klass, body) {
     table.dataset.refreshes = String(view.refreshes);
   }
 
+  // An event shows at once in its cell; the read that follows brings the server's grid.
+  let drawQueued = false;
+  function drawSoon() {
+    if (drawQueued) return;
+    drawQueued = true;
+    setTimeout(() => {
+      drawQueued = false;
+      draw();
+    }, 0);
+  }
+
   // One read at a time; events during a read bring one more read after it.
   let reading = null, again = false;
   async function refresh() {
@@ -101,7 +112,14 @@ export async function showGrid(page, klass, body) {
       if (retry) refresh();
       retry = 0;
     };
-    socket.onmessage = () => refresh();
+    socket.onmessage = ({ data }) => {
+      try {
+        if (applyEvent(view.grid, JSON.parse(data))) drawSoon();
+      } catch {
+        // Not an event of ours: the read below brings the truth anyway.
+      }
+      refresh();
+    };
     socket.onclose = () => {
       if (closed) return;
       live.textContent = 'odpojené – pripája sa znova…';

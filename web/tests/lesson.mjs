@@ -1,6 +1,6 @@
 // A whole lesson, end to end: the real zubal-server on a temporary folder, the teacher's
 // pages and pupils' pages in headless chromium, the rest of the class through the API.
-//   node --test tests/lesson.mjs       (ZUBAL_SCREENSHOTS=DIR also saves the pictures)
+//   node --test tests/lesson.mjs       (pictures of a lesson: tests/screenshot_lesson.mjs)
 // The teacher logs in, makes a class of 30, uploads a task and opens it; the pupils join and
 // hand in right, wrong and endless programs; every cell of the live grid must show the
 // pupil's state within a second of the verdict; a pupil offline for a while hands in when
@@ -18,7 +18,6 @@ import { pupilPageSteps } from './lesson_pupil.mjs';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = path.join(root, 'examples', 'ulohy');
 const taskFiles = ['01_k_stene.zul', '01_k_stene1.zmm', '01_k_stene1.ciel.zmm', '01_k_stene2.zmm', '01_k_stene2.ciel.zmm'].map((f) => path.join(examples, f));
-const shots = process.env.ZUBAL_SCREENSHOTS;
 const Names = ['Adam Baláž', 'Ema Čierna', 'Šimon Ďurica', 'Žofia Horváthová', 'Čestmír Ábel', 'Lucia Šťastná', 'Matej Chovanec',
   'Hana Cibulková', 'Ondrej Ľupták', 'Sofia Nagyová', 'Tomáš Žilinský', 'Viktória Oravcová', 'Jakub Kováč', 'Nina Šimková',
   'Samuel Dlhý', 'Laura Ťapajová', 'Filip Mráz', 'Zuzana Íro', 'Michal Veselý', 'Karin Červená', 'Dávid Polák', 'Alžbeta Kráľová',
@@ -125,7 +124,7 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
       handedIn[name].push({ id: s.id, status: done.verdict.status, checked: done.verdict.checked });
     }
   }));
-  const pagePupils = await pupilPageSteps({ env, server, code, words, names: Names.slice(0, 3), taskId, shots });
+  const pagePupils = await pupilPageSteps({ env, server, code, words, names: Names.slice(0, 3), taskId });
   Object.assign(handedIn, pagePupils.handedIn);
 
   // Every cell as expected, and shown within a second of its last verdict.
@@ -164,9 +163,7 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
   await page.waitForSelector('#submissionDlg[data-shown]', { timeout: 20000 });
   assert.match(await page.$eval('#submissionVerdict', (el) => el.textContent), /nesplnená/);
   assert.ok(await page.$eval('#finalRoom', (c) => c.width > 0 && !c.closest('[hidden]')));
-  if (shots) await page.screenshot({ path: path.join(shots, 'ucitel-odovzdanie.png') });
   await page.click('#submissionClose');
-  if (shots) await page.screenshot({ path: path.join(shots, 'ucitel-mriezka.png') });
   console.log(`lesson: ${Names.length} pupils, slowest grid update ${slowest} ms after the verdict, ${((Date.now() - started) / 1000).toFixed(1)} s`);
   await teacher.close();
 });

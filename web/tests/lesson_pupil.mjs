@@ -3,7 +3,6 @@
 // One stays logged in across a reload and finds his program as he left it; one works
 // offline for a while: his submission waits in the browser, marked, and goes when back.
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import { programs } from './task_case.mjs';
 
 async function openPage(env, server) {
@@ -49,14 +48,13 @@ async function serverVerdict(page) {
   return { id: s.id, status: s.verdict.status, checked: s.verdict.checked, line: await page.$eval('#classLine', (el) => el.textContent) };
 }
 
-export async function pupilPageSteps({ env, server, code, words, names, taskId, shots }) {
+export async function pupilPageSteps({ env, server, code, words, names, taskId }) {
   const handedIn = {};
   const [first, second, offline] = names;
 
   // The first: joins, sees the task list, hands in a wrong program, then the right one.
   const a = await openPage(env, server);
   await join(a.page, code, first, words[first]);
-  if (shots) await a.page.screenshot({ path: path.join(shots, 'ziak-ulohy.png') });
   await openTask(a.page, taskId);
   await handIn(a.page, programs.memorised);
   const wrong = await serverVerdict(a.page);
@@ -78,7 +76,6 @@ export async function pupilPageSteps({ env, server, code, words, names, taskId, 
   await handIn(a.page, programs.right);
   const right = await serverVerdict(a.page);
   assert.equal(right.status, 'solved');
-  if (shots) await a.page.screenshot({ path: path.join(shots, 'ziak-odovzdane.png') });
   handedIn[first] = [wrong, right];
 
   // The second: a program that never stops.

@@ -2,7 +2,7 @@
 // progress, and the CSV of the submissions (formula-looking text defused).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sortRows, cellText, submissionsCsv } from '../../teacher/grid_model.js';
+import { sortRows, cellText, submissionsCsv, applyEvent } from '../../teacher/grid_model.js';
 
 const cell = (state, tries = 0) => ({ state, tries });
 const grid = {
@@ -40,4 +40,21 @@ test('the submissions CSV: a BOM, every submission in time order by pupil, a for
   assert.equal(lines[1], 'Zuzana;A;2026-01-05 09:00:00;not_solved;1;2;10;"Miestnosť 2; ""zlá""";30');
   assert.equal(lines[2], "Zuzana;'=B;2026-01-05 09:01:00;čaká;;;;;40");
   assert.equal(lines.length, 4);
+});
+
+test('an event shows in its cell at once: one more try, then its verdict; solved stays solved', () => {
+  const one = (state, tries, lastSubmitted = 0) => ({ pupils: [{ id: 1 }], tasks: [{ id: 10 }], cells: [[{ state, tries, lastSubmitted }]] });
+  const ev = (kind, status, time = 100) => ({ kind, status, pupilId: 1, taskId: 10, time });
+  const cases = [
+    [one('working', 0), [ev('submission')], 'checking/1'],
+    [one('working', 0), [ev('submission'), ev('verdict', 'not_solved')], 'failed/1'],
+    [one('failed', 2), [ev('submission'), ev('verdict', 'solved')], 'solved/3'],
+    [one('solved', 1), [ev('submission'), ev('verdict', 'compile_errors')], 'solved/2'],
+    [one('checking', 1, 100), [ev('submission', undefined, 100)], 'checking/1'],  // read after it was stored
+  ];
+  for (const [grid, events, want] of cases) {
+    for (const e of events) applyEvent(grid, e);
+    assert.equal(`${grid.cells[0][0].state}/${grid.cells[0][0].tries}`, want, JSON.stringify(events));
+  }
+  assert.equal(applyEvent(one('working', 0), { kind: 'verdict', status: 'solved', pupilId: 2, taskId: 10 }), false);
 });
