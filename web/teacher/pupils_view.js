@@ -1,4 +1,5 @@
-// A class's pupils: paste a list of names, a new secret word, remove, and the login cards.
+// A class's pupils: paste a list of names, rename, a new secret word, remove, and the login
+// cards.
 // The server keeps only a hash of each word: a word is seen once, when it is made (a new
 // pupil, a new word, or the cards, which give every pupil printed a new one).
 import { collator } from './grid_model.js';
@@ -22,10 +23,23 @@ export function showPupils(page, klass, body) {
       h('td', {}, p.name),
       h('td', { class: 'code word' }, page.words.get(p.id) ?? '••••'),
       h('td', { class: 'actions' },
+        h('button', { class: 'small', onclick: () => rename(p) }, 'Premenovať'),
         h('button', { class: 'small', onclick: () => newWord(p) }, 'Nové slovo'),
         h('button', { class: 'small', onclick: () => exportPupil(p) }, 'Údaje'),
         h('button', { class: 'small danger', onclick: () => remove(p) }, 'Odstrániť')))));
     if (!pupils.length) table.append(h('tr', {}, h('td', { colspan: 4, class: 'muted' }, 'V triede zatiaľ nie sú žiaci.')));
+  };
+
+  const rename = async (p) => {
+    const name = prompt(`Nové meno žiaka ${p.name}:`, p.name);
+    if (name === null || name.trim() === p.name) return;
+    try {
+      const { pupil } = await api.put(`pupils/${p.id}`, { name });
+      pupils = pupils.map((q) => (q.id === p.id ? { ...q, name: pupil.name } : q)).sort((a, b) => collator.compare(a.name, b.name));
+      draw();
+    } catch (e) {
+      notice(e.message);
+    }
   };
 
   const newWord = async (p) => {

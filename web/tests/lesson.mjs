@@ -56,7 +56,8 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
   const page = await teacher.newPage();
   await page.setViewport({ width: 1366, height: 768 });
   page.on('pageerror', (e) => console.error('teacher page error:', e.message));
-  page.on('dialog', (d) => d.accept());
+  let promptAnswer = '';
+  page.on('dialog', (d) => d.accept(d.type() === 'prompt' ? promptAnswer : undefined));
 
   // Log in, make the class, paste the names.
   const bare = await fetch(`${server.url}ucitel`, { redirect: 'manual' });
@@ -78,6 +79,13 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
   const classId = Number(/trieda\/(\d+)/.exec(page.url())[1]);
   assert.equal(Object.keys(words).length, 30);
   assert.ok(Object.values(words).every((w) => w.length >= 4 && !w.includes('•')), 'every new pupil shows his word once');
+  // A name typed wrong, mended: the pupil joins with the new one.
+  const typo = Names.indexOf('Zuzana Íro');
+  promptAnswer = 'Zuzana Írová';
+  await page.evaluate(() => [...document.querySelectorAll('tr[data-pupil]')].find((r) => r.children[1].textContent === 'Zuzana Íro').querySelector('button').click());
+  await page.waitForFunction(() => [...document.querySelectorAll('tr[data-pupil] td:nth-child(2)')].some((td) => td.textContent === 'Zuzana Írová'));
+  words[promptAnswer] = words[Names[typo]];
+  Names[typo] = promptAnswer;
 
   // Upload the task and open it for the class.
   await page.goto(`${server.url}ucitel/#/ulohy`);
