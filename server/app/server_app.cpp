@@ -24,9 +24,13 @@ std::filesystem::path ZubalDatabaseFile(const std::filesystem::path& data) {
 
 namespace {
 
+unsigned WorkerThreads(const TServerOptions& o) {
+  return o.Workers ? *o.Workers : std::max(1u, std::thread::hardware_concurrency());
+}
+
 TCheckOptions CheckOptions(const TServerOptions& o) {
   TCheckOptions c;
-  c.Workers = o.Workers ? o.Workers : std::max(1u, std::thread::hardware_concurrency());
+  c.Workers = WorkerThreads(o);
   c.WallMs = o.CheckWallMs;
   c.CacheDir = o.Data / "tasks";
   c.WorkerName = "w" + ZubalRandomToken().substr(0, 8);
@@ -65,7 +69,8 @@ struct TServerApp::TParts {
         Progress(Storage, Classes, Tasks),
         Services{Storage, Auth, Classes, Tasks, Submissions, Progress, o.Web, o.SecureCookies},
         Router(Auth),
-        Checking(Storage, Queue, Events, CheckOptions(o)) {
+        Checking(Storage, Queue, Events, CheckOptions(o)),
+        WorkerCount(WorkerThreads(o)) {
     ZubalAddAllRoutes(Router, Services);
   }
 
@@ -82,6 +87,7 @@ struct TServerApp::TParts {
   TServices Services;
   TRouter Router;
   TCheckingService Checking;
+  unsigned WorkerCount;
 };
 
 TServerApp::TServerApp(const TServerOptions& options) {
@@ -116,6 +122,10 @@ TAuthService& TServerApp::Auth() {
 }
 TClassService& TServerApp::Classes() {
   return parts_->Classes;
+}
+
+unsigned TServerApp::WorkerCount() const {
+  return parts_->WorkerCount;
 }
 
 void TServerApp::StartWorkers() {

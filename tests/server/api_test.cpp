@@ -314,14 +314,14 @@ TEST_F(Api, TeacherGetsSubmissionsAndVerdictsLive) {
   ASSERT_EQ(r.Status, 201);
   const std::string id = JsonField(r.Body, "id");
   // A worker may finish the check before the submission's own event leaves, so the two
-  // events are taken in either order.
+  // events are taken in either order. On PostgreSQL an event of the suite's set-up may still
+  // be on its way through the database's notifications: others are passed over.
   std::map<std::string, std::string> byKind;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 4 && byKind.size() < 2; ++i) {
     const std::string event = events.Next(5000);
-    byKind[JsonField(event, "kind")] = event;
+    if (JsonField(event, "submissionId") == id) byKind[JsonField(event, "kind")] = event;
   }
   ASSERT_EQ(byKind.count("submission"), 1u);
-  EXPECT_EQ(JsonField(byKind["submission"], "submissionId"), id);
   ASSERT_EQ(byKind.count("verdict"), 1u);
   EXPECT_EQ(JsonField(byKind["verdict"], "status"), "solved");
 }
@@ -360,4 +360,15 @@ TEST_F(Api, BackupWhileRunningRestoresIntoANewDataFolder) {
   std::ofstream(restored.Data() / "junk.sqlite") << "not a database";
   EXPECT_NE(restored.RunCommand({"restore", (restored.Data() / "junk.sqlite").string()}), 0);
   EXPECT_EQ(teacher.Get("/api/submissions/" + w.AnnSubmission).Status, 200);
+}
+
+TEST(CommandLine, WorkersOffAndWorkerOnlyNeedARegionsDatabase) {
+  if (ZubalTestOnPostgres()) GTEST_SKIP() << "the refusals are the embedded database's";
+  // On the embedded database nothing else would ever check what this instance takes in.
+  TServerProcess server;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--worker-only"}, std::vector<std::string>{"--workers", "0"}}) {
+    std::string output;
+    EXPECT_EQ(server.RunCommand(args, &output), 2) << args[0];
+  }
 }

@@ -11,6 +11,7 @@ import { robotKey, changeZoom, zoomFit } from './room_pane.js';
 import { showRunMode } from './running.js';
 import { openTask, openTaskFolder } from './tasks.js';
 import { share } from './share_commands.js';
+import { restorePrevious } from './previous_work.js';
 import { libraryShelf } from './shelf_dialog.js';
 import { toggleHelp, tips, about } from './help_menu.js';
 import { closeMenus } from './menus.js';
@@ -22,6 +23,7 @@ const commands = {
   saveProgramAs: () => saveProgram(true),
   libraryShelf,
   share,
+  restorePrevious,
   undo: () => undo(app.editor.view),
   redo: () => redo(app.editor.view),
   find: () => app.editor.openSearch(),
@@ -63,7 +65,7 @@ const commands = {
 };
 
 // The commands that need the core; without it they do nothing.
-const NeedsCore = ['share', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask', 'classTasks'];
+const NeedsCore = ['share', 'restorePrevious', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask', 'classTasks'];
 
 export function runCommand(name) {
   closeMenus();

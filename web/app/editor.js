@@ -101,7 +101,7 @@ export function createEditor(parent, { scanner, templates, words, text, onChange
         EditorView.updateListener.of((u) => {
           if (u.docChanged && onChange) onChange(u.state.doc.toString());
         }),
-        EditorView.contentAttributes.of({ 'aria-label': 'Program', spellcheck: 'false' }),
+        EditorView.contentAttributes.of({ 'aria-label': 'Program', 'aria-describedby': 'editorHint', spellcheck: 'false' }),
       ],
     }),
   });

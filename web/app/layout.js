@@ -6,6 +6,15 @@ function applySizes() {
   const root = document.documentElement.style;
   root.setProperty('--editor-width', `${app.settings.editorWidth}%`);
   root.setProperty('--bottom-height', `${app.settings.bottomHeight}px`);
+  // What a screen reader says of the splitters: the editor's share of the width in per
+  // cent, the messages' height in pixels.
+  const width = $('splitter');
+  width.setAttribute('aria-valuenow', String(Math.round(app.settings.editorWidth)));
+  width.setAttribute('aria-valuetext', `${Math.round(app.settings.editorWidth)} %`);
+  const height = $('hsplitter');
+  height.setAttribute('aria-valuemax', String(Math.round(window.innerHeight * 0.6)));
+  height.setAttribute('aria-valuenow', String(Math.round(app.settings.bottomHeight)));
+  height.setAttribute('aria-valuetext', `${Math.round(app.settings.bottomHeight)} px`);
 }
 
 function wireSplitter(el, axis) {

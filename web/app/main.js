@@ -13,7 +13,7 @@ import { addLibrary } from './library_shelf.js';
 import { readWork } from './storage.js';
 import { drawIcons } from './icons.js';
 import { fetchBytes, loadCore } from './loading.js';
-import { paintAll, wireRoomPane } from './room_pane.js';
+import { paintAll, turnRobot, wireRoomPane } from './room_pane.js';
 import { wireMessages } from './messages.js';
 import { createRunner, setRunState, showRunMode, wireSpeed } from './running.js';
 import { isModified, showFileName } from './program_files.js';
@@ -93,8 +93,7 @@ async function start() {
     if (work?.room) {
       try {
         session.loadRoom(work.room, 'autosave.zmm');
-        // A room file does not hold the robot's facing; turn it back as it was.
-        for (let i = 0; i < 3 && session.robot().direction !== (work.direction ?? 0); ++i) session.key('ArrowLeft');
+        turnRobot(work.direction ?? 0);
       } catch {
         // A stored room the core no longer reads: start from the default room.
       }

@@ -5,14 +5,18 @@ import { runCommand } from './commands.js';
 import { robotKey } from './room_pane.js';
 
 export function closeMenus() {
-  for (const m of document.querySelectorAll('.menu.open')) m.classList.remove('open');
+  for (const m of document.querySelectorAll('.menu.open')) {
+    m.classList.remove('open');
+    m.querySelector('.menu-title').setAttribute('aria-expanded', 'false');
+  }
 }
 
 // Opens a menu with the focus on its first item.
 export function openMenu(menu) {
   closeMenus();
   menu.classList.add('open');
-  menu.querySelector('.menu-items button')?.focus();
+  menu.querySelector('.menu-title').setAttribute('aria-expanded', 'true');
+  menu.querySelector('.menu-items button:not(:disabled)')?.focus();
 }
 
 export function wireMenus() {
@@ -33,8 +37,19 @@ export function wireMenus() {
   // Buttons take no focus, so the keys stay with the editor or the room.
   for (const b of document.querySelectorAll('.toolbar button, .zoom button')) b.addEventListener('mousedown', (e) => e.preventDefault());
   for (const m of document.querySelectorAll('.menu')) {
+    // Tab out of an open menu closes it: the keyboard goes on, the menu does not linger.
+    m.addEventListener('focusout', (e) => {
+      if (m.classList.contains('open') && e.relatedTarget && !m.contains(e.relatedTarget)) closeMenus();
+    });
     m.addEventListener('keydown', (e) => {
-      const items = [...m.querySelectorAll('.menu-items button')];
+      // Down on a closed menu's title opens it, as a click does.
+      if (e.key === 'ArrowDown' && e.target.classList.contains('menu-title') && !m.classList.contains('open')) {
+        e.preventDefault();
+        openMenu(m);
+        return;
+      }
+      // Disabled items take no focus: the arrows pass over them.
+      const items = [...m.querySelectorAll('.menu-items button:not(:disabled)')];
       const i = items.indexOf(document.activeElement);
       if (e.key === 'ArrowDown') { e.preventDefault(); items[(i + 1) % items.length].focus(); }
       if (e.key === 'ArrowUp') { e.preventDefault(); items[(i - 1 + items.length) % items.length].focus(); }

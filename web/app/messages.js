@@ -19,7 +19,10 @@ export function clearMessages() {
 }
 
 function selectMessage(li) {
-  for (const el of $('messages').children) el.classList.toggle('selected', el === li);
+  for (const el of $('messages').children) {
+    el.classList.toggle('selected', el === li);
+    el.setAttribute('aria-selected', String(el === li));
+  }
   if (li.dataset.line) app.editor.selectLine(Number(li.dataset.line));
 }
 

@@ -2,6 +2,19 @@
 // steering the robot by hand (the room's keys and buttons).
 import { app, $, changeSettings } from './state.js';
 import { saveWorkSoon } from './autosave.js';
+import { describeRoom, RoomAnnouncer } from './room_text.js';
+
+let announcer = null;
+
+// The room in words into the live region (see room_text.js); running: throttled.
+export function announceRoom({ running = false } = {}) {
+  const s = app.session;
+  if (!s) return;
+  const room = s.room();
+  if (running && room.fast) return;
+  announcer ??= new RoomAnnouncer($('roomText'));
+  announcer.say(describeRoom({ ...room, robot: s.robot(), heights: s.heights(), marks: s.marks() }, app.core.directions), { running });
+}
 
 export function roomState() {
   const s = app.session;
@@ -15,6 +28,7 @@ export function paintAll() {
   if (!app.settings.zoom) zoomFit();
   else setZoom(app.settings.zoom);
   showPosition();
+  announceRoom();
 }
 
 // Only the box around what changed; nothing while RYCHLO holds drawing back.
@@ -48,11 +62,18 @@ export function changeZoom(factor) {
   changeSettings({ zoom: setZoom(app.canvas.zoom * factor) });
 }
 
+// A room file does not hold the robot's facing: turn it as it was.
+export function turnRobot(direction = 0) {
+  const s = app.session;
+  for (let i = 0; i < 3 && s.robot().direction !== direction; ++i) s.key('ArrowLeft');
+}
+
 export function robotKey(name) {
   if (!app.session.key(name)) return false;
   paintChanged();
   showPosition();
   app.timeline?.show(); // a change by hand ends going back in the run
+  announceRoom();
   saveWorkSoon();
   return true;
 }
@@ -76,5 +97,7 @@ export function wireRoomPane() {
     e.preventDefault();
     changeZoom(e.deltaY < 0 ? 1.1 : 1 / 1.1);
   }, { passive: false });
-  window.addEventListener('resize', () => app.session && !app.settings.zoom && zoomFit());
+  // Fitted to the window, the room follows its view's size: the window, the splitters,
+  // the task panel or the timeline opening above or below it.
+  new ResizeObserver(() => app.session && app.canvas && !app.settings.zoom && zoomFit()).observe(roomView);
 }

@@ -6,7 +6,7 @@ import { Timeline } from './timeline.js';
 import { libraryTexts } from './library_shelf.js';
 import { reportError } from './dialogs.js';
 import { addMessages, clearMessages } from './messages.js';
-import { roomState, paintChanged, showPosition } from './room_pane.js';
+import { roomState, paintChanged, showPosition, announceRoom } from './room_pane.js';
 import { saveWorkSoon } from './autosave.js';
 
 export function setRunState(text, cls) {
@@ -38,6 +38,7 @@ function showRunSoon() {
     showPosition();
     if (app.shownLine !== undefined && !app.session.room().fast) app.editor.setExecutionLine(app.shownLine);
     showRunMode();
+    announceRoom({ running: app.session.state().mode !== 'paused' });
   });
 }
 
@@ -66,6 +67,7 @@ export function createRunner() {
       paintChanged();
       showPosition();
       showRunMode();
+      announceRoom();
       app.timeline.show();
       saveWorkSoon();
       app.editor.focus();
@@ -79,6 +81,7 @@ function wentTo({ line, messages }) {
   app.canvas.reset(roomState());
   app.session.takeChanged();
   showPosition();
+  announceRoom();
   clearMessages();
   addMessages(messages);
   app.shownLine = line;

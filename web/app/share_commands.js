@@ -1,11 +1,12 @@
 // Súbor → Zdieľať, and opening a share link: the link's program and room become a new
 // program.
 import { app, setProgram, setRoomFile } from './state.js';
-import { shareWork, takeSharedWork, keepPreviousWork } from './share.js';
+import { shareWork, takeSharedWork } from './share.js';
+import { keepPreviousWork } from './storage.js';
 import { reportError } from './dialogs.js';
 import { saveProgram, showFileName } from './program_files.js';
 import { saveRoom } from './room_files.js';
-import { paintAll } from './room_pane.js';
+import { paintAll, turnRobot } from './room_pane.js';
 import { saveWork } from './autosave.js';
 
 export async function share() {
@@ -33,7 +34,7 @@ export async function openShared() {
   keepPreviousWork();
   try {
     app.session.loadRoom(shared.room, 'zdieľaná miestnosť');
-    for (let i = 0; i < 3 && app.session.robot().direction !== shared.direction; ++i) app.session.key('ArrowLeft');
+    turnRobot(shared.direction);
   } catch (e) {
     reportError(e);
   }

@@ -33,6 +33,7 @@ export function createTaskPanel() {
   exampleTasks().then((examples) => {
     $('exampleTasks').replaceChildren(...examples.map((example) => {
       const item = document.createElement('button');
+      item.setAttribute('role', 'menuitem');
       item.textContent = example.name;
       item.onclick = () => {
         closeMenus();

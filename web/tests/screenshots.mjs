@@ -1,5 +1,6 @@
 // Pictures of the web workbench for the README: docs/web.png (a desktop browser)
-// and docs/web-tablet.png (a tablet held upright), stepping through an example, and
+// and docs/web-tablet.png (a touch tablet held upright, 768 × 1024), stepping through an
+// example, and
 // docs/web-task.png, an example task checked and failed.
 //   node tests/screenshots.mjs [web|tablet|task]  (default: all)
 import fs from 'node:fs';
@@ -15,10 +16,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const only = process.argv[2];
 const env = await startBrowser();
-for (const [file, width, height, steps] of [['web.png', 1366, 800, 14], ['web-tablet.png', 820, 1180, 9]]) {
+for (const [file, width, height, steps, hasTouch] of [['web.png', 1366, 800, 14, false], ['web-tablet.png', 768, 1024, 9, true]]) {
   if (only && !file.includes(only === 'web' ? 'web.' : only)) continue;
   const context = await env.browser.createBrowserContext();
   const page = await openWorkbench(env, { page: await context.newPage(), width, height });
+  if (hasTouch) {
+    await page.setViewport({ width, height, hasTouch });
+    await page.waitForSelector('body[data-ready]');
+  }
   await page.evaluate((text, room) => {
     const z = window.zubal;
     z.program.name = '03_kym_stena.zpp';
