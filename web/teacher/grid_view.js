@@ -34,6 +34,27 @@ export async function showGrid(page, klass, body) {
     },
   }, by === 'name' ? 'podľa mena' : 'podľa pokroku'));
 
+  function paintCell(td, pupil, task, cell) {
+    const similar = view.similar.get(`${pupil.id}/${task.id}`);
+    td.className = `cell ${cell.state}${similar ? ' similar' : ''}`;
+    td.title = cellTitle(pupil, task, cell) + (similar ? `\n${similar.map((s) => `${s.kind === 'same' ? 'rovnaký program ako' : 'podobný program ako'} ${s.name}`).join('\n')}` : '');
+    td.tabIndex = cell.tries ? 0 : -1;
+    Object.assign(td.dataset, { pupil: pupil.id, task: task.id, state: cell.state, tries: cell.tries });
+    td.textContent = cellText(cell);
+    return td;
+  }
+
+  // An event's cell (and its row's sum) painted in place, at once.
+  function paintEvent({ pupilId, taskId }) {
+    const { grid } = view;
+    const i = grid.pupils.findIndex((p) => p.id === pupilId);
+    const j = grid.tasks.findIndex((t) => t.id === taskId);
+    const td = table.querySelector(`td.cell[data-pupil="${pupilId}"][data-task="${taskId}"]`);
+    if (i < 0 || j < 0 || !td) return;
+    paintCell(td, grid.pupils[i], grid.tasks[j], grid.cells[i][j]);
+    td.parentElement.querySelector('td.sum').textContent = String(grid.cells[i].filter((c) => c.state === 'solved').length);
+  }
+
   function draw() {
     const { grid } = view;
     const order = sortRows(grid, view.sortBy);
@@ -51,32 +72,14 @@ export async function showGrid(page, klass, body) {
       const cells = grid.cells[i];
       return h('tr', {},
         h('th', { class: 'name', scope: 'row' }, pupil.name),
-        cells.map((cell, j) => {
-          const task = grid.tasks[j];
-          const similar = view.similar.get(`${pupil.id}/${task.id}`);
-          const title = cellTitle(pupil, task, cell) + (similar ? `\n${similar.map((s) => `${s.kind === 'same' ? 'rovnaký program ako' : 'podobný program ako'} ${s.name}`).join('\n')}` : '');
-          return h('td', {
-            class: `cell ${cell.state}${similar ? ' similar' : ''}`, title, tabindex: cell.tries ? 0 : -1,
-            dataset: { pupil: pupil.id, task: task.id, state: cell.state, tries: cell.tries },
-          }, cellText(cell));
-        }),
+        cells.map((cell, j) => paintCell(h('td'), pupil, grid.tasks[j], cell)),
         h('td', { class: 'sum' }, String(cells.filter((c) => c.state === 'solved').length)));
     });
     table.replaceChildren(h('thead', {}, head), h('tbody', {}, rows));
     table.dataset.refreshes = String(view.refreshes);
   }
 
-  // An event shows at once in its cell; the read that follows brings the server's grid.
-  let drawQueued = false;
-  function drawSoon() {
-    if (drawQueued) return;
-    drawQueued = true;
-    setTimeout(() => {
-      drawQueued = false;
-      draw();
-    }, 0);
-  }
-
+  // An event shows at once in its cell (above); the read that follows brings the server's grid.
   // One read at a time; events during a read bring one more read after it.
   let reading = null, again = false;
   async function refresh() {
@@ -114,7 +117,8 @@ export async function showGrid(page, klass, body) {
     };
     socket.onmessage = ({ data }) => {
       try {
-        if (applyEvent(view.grid, JSON.parse(data))) drawSoon();
+        const event = JSON.parse(data);
+        if (applyEvent(view.grid, event)) paintEvent(event);
       } catch {
         // Not an event of ours: the read below brings the truth anyway.
       }

@@ -77,6 +77,7 @@ export async function pupilPageSteps({ env, server, code, words, names, taskId }
   const right = await serverVerdict(a.page);
   assert.equal(right.status, 'solved');
   handedIn[first] = [wrong, right];
+  await a.context.close();
 
   // The second: a program that never stops.
   const b = await openPage(env, server);
@@ -84,6 +85,7 @@ export async function pupilPageSteps({ env, server, code, words, names, taskId }
   await openTask(b.page, taskId);
   await handIn(b.page, programs.endless);
   handedIn[second] = [await serverVerdict(b.page)];
+  await b.context.close();
 
   // The third works offline: F10 keeps the submission in the browser, marked, until the
   // network is back.
@@ -100,6 +102,6 @@ export async function pupilPageSteps({ env, server, code, words, names, taskId }
   assert.equal(handedIn[offline][0].status, 'solved');
   assert.ok(!(await c.page.$eval('#classMark', (el) => el.textContent)).includes('⇡'), 'the mark goes when it is sent');
 
-  for (const p of [a, b, c]) await p.context.close();
+  await c.context.close();
   return { handedIn };
 }
