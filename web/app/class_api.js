@@ -2,6 +2,8 @@
 // session in its HttpOnly cookie, the CSRF token sent back on every changing request.
 // Errors carry the server's code and its Slovak message; a network that does not answer
 // is an ApiError with status 0, so callers can tell "offline" from "refused".
+import { collectTask } from './task_files.js';
+
 export class ApiError extends Error {
   constructor(status, code, message) {
     super(message);
@@ -107,8 +109,13 @@ export function fromBase64(text) {
   return bytes;
 }
 
-// A task's files from GET …/tasks/{id}: {files: {name: bytes}, taskName} as the core opens it.
+// A task's files from GET …/tasks/{id}: {files: {name: bytes}, taskName} as the core opens
+// it; a task kept as its package (mainFile NAME.zulp) is unpacked here.
 export function taskFiles(task) {
+  if (/\.zulp$/i.test(task.mainFile)) {
+    const pack = task.files.find((f) => f.name === task.mainFile);
+    return collectTask([{ name: pack.name, bytes: fromBase64(pack.data) }]);
+  }
   const files = {};
   for (const f of task.files) files[f.name] = fromBase64(f.data);
   return { files, taskName: task.mainFile };

@@ -4,10 +4,12 @@ import { toBase64 } from '../app/class_api.js';
 import { collectTask } from '../app/task_files.js';
 import { h, notice, timeText } from './dom.js';
 
-// The files of a task as the server takes them: plain names, bytes in base64.
+// The files of a task as the server takes them: plain names, bytes in base64; a package
+// goes alone and whole (the server bounds it before unpacking and keeps it as it came).
 export async function uploadBody(fileList) {
   const picked = await Promise.all([...fileList].map(async (f) => ({ name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) })));
-  const { files } = collectTask(picked);
+  const pack = picked.find((f) => /\.zulp$/i.test(f.name));
+  const files = pack ? { [pack.name]: pack.bytes } : collectTask(picked).files;
   return { files: Object.entries(files).map(([name, bytes]) => ({ name, data: toBase64(bytes) })) };
 }
 

@@ -7,11 +7,13 @@
 // back and the grid catches up; the CSV says what the grid shows.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, dist } from './browser.mjs';
-import { startServer, serverExe, ApiClient, Teacher } from './lesson_server.mjs';
+import { startServer, serverExe, zubalRun, ApiClient, Teacher } from './lesson_server.mjs';
 import { programs } from './task_case.mjs';
 import { pupilPageSteps } from './lesson_pupil.mjs';
 
@@ -23,7 +25,7 @@ const Names = ['Adam Baláž', 'Ema Čierna', 'Šimon Ďurica', 'Žofia Horváth
   'Samuel Dlhý', 'Laura Ťapajová', 'Filip Mráz', 'Zuzana Íro', 'Michal Veselý', 'Karin Červená', 'Dávid Polák', 'Alžbeta Kráľová',
   'Patrik Zelený', 'Natália Hudecová', 'Róbert Uhrin', 'Terézia Benková', 'Marek Gál', 'Petra Ondrušová', 'Oliver Fekete', 'Iveta Rybárová'];
 
-const available = fs.existsSync(serverExe) && fs.existsSync(path.join(dist, 'ucitel', 'index.html')) && fs.existsSync(path.join(dist, 'core', 'zubal-core.mjs'));
+const available = fs.existsSync(serverExe) && fs.existsSync(zubalRun) && fs.existsSync(path.join(dist, 'ucitel', 'index.html')) && fs.existsSync(path.join(dist, 'core', 'zubal-core.mjs'));
 let server, env;
 before(async () => {
   if (!available) return;
@@ -50,7 +52,7 @@ async function waitVerdict(client, taskId, submissionId) {
   throw new Error(`no verdict for submission ${submissionId}`);
 }
 
-test('a lesson: the class joins, hands in, and the teacher sees it live', { skip: !available && `needs ${serverExe}, the built page with the core`, timeout: 120000 }, async () => {
+test('a lesson: the class joins, hands in, and the teacher sees it live', { skip: !available && `needs ${serverExe}, ${zubalRun}, the built page with the core`, timeout: 120000 }, async () => {
   const started = Date.now();
   const teacher = await env.browser.createBrowserContext();
   const page = await teacher.newPage();
@@ -87,17 +89,25 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
   words[promptAnswer] = words[Names[typo]];
   Names[typo] = promptAnswer;
 
-  // Upload the task and open it for the class.
-  await page.goto(`${server.url}ucitel/#/ulohy`);
-  await page.waitForSelector('#uploadTask');
-  const input = await page.$('input[type=file]');
-  await input.uploadFile(...taskFiles);
-  await page.waitForFunction(() => [...document.querySelectorAll('table.tasks strong')].some((s) => s.textContent === 'K stene'));
+  // Upload the tasks (one as its files, one as a package) and open them for the class.
+  const packDir = fs.mkdtempSync(path.join(os.tmpdir(), 'zubal-lesson-pack-'));
+  const pack = path.join(packDir, 'schody.zulp');
+  execFileSync(zubalRun, ['--pack', path.join(examples, '03_schody.zul'), '-o', pack]);
+  for (const [files, name] of [[taskFiles, 'K stene'], [[pack], 'Schody']]) {
+    await page.goto(`${server.url}ucitel/#/ulohy`);
+    await page.waitForSelector('#uploadTask');
+    const input = await page.$('input[type=file]');
+    await input.uploadFile(...files);
+    await page.waitForFunction((n) => [...document.querySelectorAll('table.tasks strong')].some((s) => s.textContent === n), {}, name);
+  }
+  fs.rmSync(packDir, { recursive: true, force: true });
   await page.goto(`${server.url}ucitel/#/trieda/${classId}/ulohy`);
   await page.waitForSelector('input[type=checkbox][data-task]');
-  const taskId = Number(await page.$eval('input[type=checkbox][data-task]', (el) => el.dataset.task));
-  await page.click('input[type=checkbox][data-task]');
-  await page.waitForFunction(() => document.querySelector('.notice.done')?.textContent.includes('otvorená'));
+  const [taskId, packageTaskId] = await page.$$eval('input[type=checkbox][data-task]', (list) => list.map((el) => Number(el.dataset.task)));
+  for (const id of [taskId, packageTaskId]) {
+    await page.click(`input[type=checkbox][data-task="${id}"]`);
+    await page.waitForFunction((n) => document.querySelectorAll('.notice.done').length && document.querySelector('.notice.done').textContent.includes('otvorená') && document.querySelector(`input[data-task="${n}"]`).checked, {}, id);
+  }
 
   // The grid, watched: when each cell first shows each state.
   await page.goto(`${server.url}ucitel/#/trieda/${classId}`);
@@ -132,7 +142,7 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
       handedIn[name].push({ id: s.id, status: done.verdict.status, checked: done.verdict.checked });
     }
   }));
-  const pagePupils = await pupilPageSteps({ env, server, code, words, names: Names.slice(0, 3), taskId });
+  const pagePupils = await pupilPageSteps({ env, server, code, words, names: Names.slice(0, 3), taskId, packageTaskId });
   Object.assign(handedIn, pagePupils.handedIn);
 
   // Every cell as expected, and shown within a second of its last verdict.
@@ -143,6 +153,8 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
     const list = handedIn[name] ?? [];
     const want = handedIn[name] ? expectedCell(list.map((s) => s.status)) : { state: 'not_opened', tries: 0 };
     const key = `${pupilIds[name]}/${taskId}/${want.state}/${want.tries}`;
+    assert.equal(await page.$eval(`td.cell[data-pupil="${pupilIds[name]}"][data-task="${packageTaskId}"]`, (td) => td.dataset.state),
+      name === Names[0] ? 'working' : 'not_opened', `${name}: the package task`);
     await page.waitForFunction((k) => window.seen[k], { timeout: 3000 }, key).catch(() => {});
     const shown = await page.evaluate((k) => window.seen[k], key);
     assert.ok(shown, `${name}: the grid never showed ${want.state} ${want.tries}`);
@@ -155,14 +167,16 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
 
   // The CSV says what the grid shows.
   const csv = await page.evaluate(async (id) => (await fetch(`../api/classes/${id}/progress.csv`)).text(), classId);
-  const cells = Object.fromEntries(await page.$$eval('#grid tbody tr', (rows) => rows.map((r) => [r.querySelector('th').textContent, r.querySelector('td.cell').dataset.state + '/' + r.querySelector('td.cell').dataset.tries])));
   const StateWords = { not_opened: 'neotvorená', working: 'rozpracovaná', checking: 'kontroluje sa', failed: 'nesplnená', solved: 'splnená' };
+  const rows = Object.fromEntries(await page.$$eval('#grid tbody tr', (list) => list.map((r) => [r.querySelector('th').textContent,
+    [...r.querySelectorAll('td.cell')].map((td) => [td.dataset.state, td.dataset.tries])])));
+  const headers = await page.$$eval('#grid th.task', (list) => list.map((th) => th.textContent));
   const lines = csv.replace(/^\uFEFF/, '').trim().split('\r\n');
   assert.equal(lines.length, Names.length + 1);
+  assert.deepEqual(lines[0].split(';').filter((_, i) => i % 2 === 1), headers);
   for (const line of lines.slice(1)) {
-    const [name, state, tries] = line.split(';');
-    const [gridState, gridTries] = cells[name].split('/');
-    assert.equal(`${state}/${tries}`, `${StateWords[gridState]}/${gridTries}`, name);
+    const [name, ...fields] = line.split(';');
+    assert.deepEqual(fields, rows[name].flatMap(([state, tries]) => [StateWords[state], tries]), name);
   }
 
   // A failed submission opened from the grid: the program, the verdict, the failing room.

@@ -48,14 +48,21 @@ async function serverVerdict(page) {
   return { id: s.id, status: s.verdict.status, checked: s.verdict.checked, line: await page.$eval('#classLine', (el) => el.textContent) };
 }
 
-export async function pupilPageSteps({ env, server, code, words, names, taskId }) {
+export async function pupilPageSteps({ env, server, code, words, names, taskId, packageTaskId }) {
   const handedIn = {};
   const [first, second, offline] = names;
 
   // The first: joins, sees the task list, hands in a wrong program, then the right one.
   const a = await openPage(env, server);
   await join(a.page, code, first, words[first]);
+  // A task the teacher uploaded as its package opens with its rooms as well.
+  await openTask(a.page, packageTaskId);
+  assert.equal(await a.page.$eval('#taskName', (el) => el.textContent), 'Schody');
+  assert.equal(await a.page.$$eval('#taskRooms [role=tab]', (l) => l.length), 2);
+  await clickMenu(a.page, 'classTasks');
+  await a.page.waitForSelector('#classTasksDlg[open] li[data-task]');
   await openTask(a.page, taskId);
+  assert.equal(await a.page.$eval('#taskName', (el) => el.textContent), 'K stene');
   await handIn(a.page, programs.memorised);
   const wrong = await serverVerdict(a.page);
   assert.equal(wrong.status, 'not_solved');

@@ -10,6 +10,7 @@ import { dist } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const serverExe = process.env.ZUBAL_SERVER || path.join(root, 'build', 'bin', 'zubal-server');
+export const zubalRun = process.env.ZUBAL_RUN || path.join(root, 'build', 'bin', 'zubal-run');
 
 export const Teacher = { name: 'ucitelka', password: 'tajne-heslo-123' };
 
