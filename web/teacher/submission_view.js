@@ -41,8 +41,11 @@ async function loadTools() {
         loadZubalCore({ locateFile: (name) => new URL(`core/${name}`, base).href })),
     ]);
     tools.core = core;
-    tools.session = new core.Session();
-    tools.work = new RoomCanvas(document.createElement('canvas'), pictures, viewModule);
+    // One session a picture: the core composes each room's image in its own session.
+    for (const [key, id] of [['final', 'finalRoom'], ['goal', 'goalRoom']]) {
+      tools[key] = new RoomCanvas($(id), pictures, core.zoom);
+      tools[key].attach(new core.Session());
+    }
     tools.editor = createEditor($('submissionProgram'), {
       scanner: makeScanner(viewModule), templates: parseTemplates(''), words: wordList(viewModule), text: '',
     });
@@ -76,18 +79,13 @@ function check(task, text) {
   }).finally(() => worker.terminate());
 }
 
-// Paints a room file on `target`, through the one work canvas (the scene walk has one room
-// at a time); `outline`: squares to mark.
-function paint(target, room, name, outline = []) {
-  const s = tools.session;
-  s.loadRoom(room.bytes ?? room, name, room.direction ?? -1);
-  s.takeChanged();
-  tools.work.reset({ ...s.room(), robot: s.robot(), levels: s.levels(), heights: s.heights(), marks: s.marks() });
-  tools.work.outline(outline);
-  const from = tools.work.canvas;
-  target.width = from.width;
-  target.height = from.height;
-  target.getContext('2d').drawImage(from, 0, 0);
+// Paints a room file on one of the two pictures; `outline`: squares to mark.
+function paint(view, room, name, outline = []) {
+  view.session.loadRoom(room.bytes ?? room, name, room.direction ?? -1);
+  view.session.takeChanged();
+  view.clearOutlines();
+  view.paint(true);
+  if (outline.length) view.outline(outline);
 }
 
 // The line of the first message that names one ("[Chyba N] (LINE) …"), or 0.
@@ -125,8 +123,8 @@ async function showSubmission(page, task, submission, item) {
   tools.editor.setExecutionLine(failingLine(r.messages));
   if (r.failedRoom >= 0 && r.final) {
     const room = task.info.rooms[r.failedRoom];
-    paint($('finalRoom'), r.final, room.startName, r.differences.filter((d) => d.x >= 0));
-    paint($('goalRoom'), room.goal, room.goalName);
+    paint(tools.final, r.final, room.startName, r.differences.filter((d) => d.x >= 0));
+    paint(tools.goal, room.goal, room.goalName);
     $('finalCaption').textContent = `Miestnosť ${r.failedRoom + 1}, ako ju program nechal`;
     $('goalCaption').textContent = `Cieľ miestnosti ${r.failedRoom + 1}`;
     document.querySelector('.submission-rooms').hidden = false;
