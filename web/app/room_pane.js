@@ -99,5 +99,6 @@ export function wireRoomPane() {
   }, { passive: false });
   // Fitted to the window, the room follows its view's size: the window, the splitters,
   // the task panel or the timeline opening above or below it.
-  new ResizeObserver(() => app.session && app.canvas && !app.settings.zoom && zoomFit()).observe(roomView);
+  // (its border box: scroll bars coming with a zoom do not count)
+  new ResizeObserver(() => app.session && app.canvas && !app.settings.zoom && zoomFit()).observe(roomView, { box: 'border-box' });
 }
