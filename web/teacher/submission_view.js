@@ -43,7 +43,7 @@ async function loadTools() {
     tools.core = core;
     // One session a picture: the core composes each room's image in its own session.
     for (const [key, id] of [['final', 'finalRoom'], ['goal', 'goalRoom']]) {
-      tools[key] = new RoomCanvas($(id), pictures, core.zoom);
+      tools[key] = new RoomCanvas($(id), pictures, core.limits.zoom);
       tools[key].attach(new core.Session());
     }
     tools.editor = createEditor($('submissionProgram'), {
