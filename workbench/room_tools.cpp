@@ -4,10 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -21,7 +18,7 @@
 #include "view/room_renderer.h"
 #include "view/scroll_view.h"
 #include "workbench/image_view.h"
-#include "workbench/main_form.h"
+#include "workbench/room_pane.h"
 #include "world/engine.h"
 
 namespace {
@@ -53,8 +50,8 @@ bool SameContents(const TCell& a, const TCell& b) {
 }
 
 // Puts the robot and the changed squares into the state before or after and shows it.
-void Apply(TForm1& form, const std::vector<TSquareChange>& changes, bool after, TPose pose) {
-  TMiestnost& room = *form.Room;
+void Apply(TRoomPane& pane, const std::vector<TSquareChange>& changes, bool after, TPose pose) {
+  TMiestnost& room = *pane.Room();
   TZubal& robot = *room.Vozad;
   FlagSquare(room, robot.X, robot.Y);
   for (const TSquareChange& change : changes) {
@@ -69,7 +66,7 @@ void Apply(TForm1& form, const std::vector<TSquareChange>& changes, bool after, 
   robot.Direction = pose.Direction;
   FlagSquare(room, robot.X, robot.Y);
   room.Redraw();
-  form.ShowPosition(robot.X, robot.Y);
+  pane.ShowPosition(robot.X, robot.Y);
 }
 
 // One edit by hand (the mouse, the robot keys and buttons): the squares it changed and
@@ -77,9 +74,9 @@ void Apply(TForm1& form, const std::vector<TSquareChange>& changes, bool after, 
 // make the room count as changed; steering the robot by keys never asked to save.
 class TRoomEdit : public QUndoCommand {
  public:
-  TRoomEdit(TForm1& form, TRoomTools& tools, std::vector<TSquareChange> changes, TPose poseBefore,
-            TPose poseAfter, bool building = true)
-      : Form(form),
+  TRoomEdit(TRoomPane& pane, TRoomTools& tools, std::vector<TSquareChange> changes,
+            TPose poseBefore, TPose poseAfter, bool building = true)
+      : Pane(pane),
         Tools(tools),
         Changes(std::move(changes)),
         PoseBefore(poseBefore),
@@ -90,11 +87,11 @@ class TRoomEdit : public QUndoCommand {
 
  private:
   void Put(bool after, TPose pose) {
-    if (!Form.Room) return;
-    Apply(Form, Changes, after, pose);
+    if (!Pane.Room()) return;
+    Apply(Pane, Changes, after, pose);
     if (Building) Tools.SetRoomModified(true);
   }
-  TForm1& Form;
+  TRoomPane& Pane;
   TRoomTools& Tools;
   std::vector<TSquareChange> Changes;
   TPose PoseBefore, PoseAfter;
@@ -114,60 +111,53 @@ QString Count(int n, const char* one, const char* few, const char* many) {
 
 }  // namespace
 
-TRoomTools::TRoomTools(TForm1& form) : QObject(&form), Form(form) {
-  Undo = new QUndoStack(this);
-  Form.Zubal3d->setMouseTracking(true);
-  Form.Zubal3d->installEventFilter(this);
-  Form.ImgPanel->installEventFilter(this);
+TRoomTools::TRoomTools(TRoomPane& pane) : QObject(&pane), Pane(pane) {
+  UndoImpl = new QUndoStack(this);
+  Pane.Zubal3d()->setMouseTracking(true);
+  Pane.Zubal3d()->installEventFilter(this);
+  Pane.ImgPanel()->installEventFilter(this);
 
-  QMenu* view = nullptr;
-  for (QAction* action : Form.MainMenu1->actions()) {
-    if (action->menu() && action->menu()->title() == "&Pohľad") view = action->menu();
-  }
   const auto add = [&](const char* name, const QString& caption, QList<QKeySequence> keys,
                        std::function<void()> command) {
-    auto* action = new QAction(caption, &Form);
+    auto* action = new QAction(caption, &Pane);
     action->setObjectName(name);
     action->setShortcuts(keys);
     // Only while the room has the focus: Ctrl+0 is also the editor's first bookmark.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Form.PanelZubal3d->addAction(action);
-    if (view) view->addAction(action);
+    Pane.addAction(action);
     connect(action, &QAction::triggered, this, std::move(command));
     return action;
   };
-  if (view) view->addSeparator();
-  ZoomInAction =
-      add("Zvacsit1", "Zväčšiť",
-          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-          [this] { ZoomIn(); });
-  ZoomOutAction =
+  ZoomIn_ = add("Zvacsit1", "Zväčšiť",
+                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                [this] { ZoomIn(); });
+  ZoomOut_ =
       add("Zmensit1", "Zmenšiť", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
-  ZoomResetAction = add("Povodnavelkost1", "Pôvodná veľkosť", {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                        [this] { SetZoom(1); });
-  ZoomFitAction = add("Celamiestnost1", "Celá miestnosť", {}, [this] { ZoomFit(); });
+  ZoomReset_ = add("Povodnavelkost1", "Pôvodná veľkosť", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                   [this] { SetZoom(1); });
+  ZoomFit_ = add("Celamiestnost1", "Celá miestnosť", {}, [this] { ZoomFit(); });
 }
 
 void TRoomTools::RoomReplaced() {
-  Undo->clear();
+  UndoImpl->clear();
   Modified = false;
   Dragging = false;
 }
 
 void TRoomTools::ChangedElsewhere() {
-  Undo->clear();
+  UndoImpl->clear();
   Dragging = false;
 }
 
 void TRoomTools::ByHand(const std::function<void()>& change) {
   // A replay of a run in progress would not make this change: going back in it ends here.
-  Form.EndRunHistory();
-  if (!Form.Room || Form.ProgramRunning()) {
+  emit Pane.ChangedByHand();
+  if (!Pane.Room() || Pane.ProgramRunning()) {
     // The run changes the room too; its start forgot the undo steps already.
     change();
     return;
   }
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   const std::vector<TCell> before = room.Grid.Cells();
   const int32_t length = room.Grid.Length();
   const TPose poseBefore = PoseOf(*room.Vozad);
@@ -182,43 +172,43 @@ void TRoomTools::ByHand(const std::function<void()>& change) {
   const TPose poseAfter = PoseOf(*room.Vozad);
   if (changes.empty() && poseAfter == poseBefore) return;
   // Already done: pushing redoes it, which puts the same state again.
-  Undo->push(new TRoomEdit(Form, *this, std::move(changes), poseBefore, poseAfter, false));
+  UndoImpl->push(new TRoomEdit(Pane, *this, std::move(changes), poseBefore, poseAfter, false));
 }
 
 bool TRoomTools::RoomHasFocus() const {
   const QWidget* focus = QApplication::focusWidget();
-  return focus && (focus == Form.DummyEdit || Form.PanelZubal3d->isAncestorOf(focus));
+  return focus && (focus == Pane.DummyEdit() || Pane.isAncestorOf(focus));
 }
 
 bool TRoomTools::Editable() const {
-  return Form.Room && Form.Renderer && !Form.ProgramRunning();
+  return Pane.Room() && Pane.Renderer() && !Pane.ProgramRunning();
 }
 
 // --- Zoom ------------------------------------------------------------------------------
 
 double TRoomTools::Zoom() const {
-  return Form.Renderer ? Form.Renderer->Zoom() : WantedZoom;
+  return Pane.Renderer() ? Pane.Renderer()->Zoom() : WantedZoom;
 }
 
 void TRoomTools::SetZoom(double zoom, const QPoint* panelPoint) {
-  if (!Form.Renderer) {
+  if (!Pane.Renderer()) {
     WantedZoom = std::clamp(zoom, MinZoom, MaxZoom);
     return;
   }
-  const QSize panel = Form.ImgPanel->size();
+  const QSize panel = Pane.ImgPanel()->size();
   const QPoint mouse = panelPoint ? *panelPoint : QPoint(panel.width() / 2, panel.height() / 2);
-  const QPointF imagePoint = QPointF(mouse - Form.Zubal3d->pos()) + QPointF(0.5, 0.5);
+  const QPointF imagePoint = QPointF(mouse - Pane.Zubal3d()->pos()) + QPointF(0.5, 0.5);
   QPointF after;
   try {
-    after = Form.Renderer->SetZoomAround(zoom, imagePoint);
+    after = Pane.Renderer()->SetZoomAround(zoom, imagePoint);
   } catch (const std::exception&) {
     // Too large to draw at that zoom: the view stays as it was.
-    Form.statusBar()->showMessage("Miestnosť sa už viac zväčšiť nedá.", 3000);
+    emit Pane.StatusMessage("Miestnosť sa už viac zväčšiť nedá.", 3000);
     return;
   }
-  WantedZoom = Form.Renderer->Zoom();
-  ZoomScroll(Form.Scroll, panel, Form.Zubal3d->size(), mouse, after);
-  Form.ApplyScroll();
+  WantedZoom = Pane.Renderer()->Zoom();
+  ZoomScroll(Pane.Scroll(), panel, Pane.Zubal3d()->size(), mouse, after);
+  Pane.ApplyScroll();
 }
 
 void TRoomTools::ZoomIn(const QPoint* panelPoint) {
@@ -236,12 +226,12 @@ void TRoomTools::ZoomOut(const QPoint* panelPoint) {
 }
 
 void TRoomTools::ZoomFit() {
-  if (!Form.Renderer) return;
-  const QSize panel = Form.ImgPanel->size();
+  if (!Pane.Renderer()) return;
+  const QSize panel = Pane.ImgPanel()->size();
   // The image grows almost in proportion to the zoom; a few tries settle the margin.
   double zoom = Zoom();
   for (int attempt = 0; attempt < 6; ++attempt) {
-    const QSize image = Form.Renderer->Image().size();
+    const QSize image = Pane.Renderer()->Image().size();
     if (image.isEmpty() || panel.isEmpty()) return;
     const double ratio =
         std::min(double(panel.width()) / image.width(), double(panel.height()) / image.height());
@@ -251,23 +241,23 @@ void TRoomTools::ZoomFit() {
     if (std::abs(zoom - Zoom()) < 1e-6) break;
     SetZoom(zoom);
   }
-  Form.SetupScrollBars();
-  Form.CenterImage();
+  Pane.SetupScrollBars();
+  Pane.CenterImage();
 }
 
 // --- Editing with the mouse ----------------------------------------------------------
 
 bool TRoomTools::SquareAt(QPoint pixel, TSquare& square) const {
-  return Form.Room && Form.Renderer &&
-         Form.Renderer->Scene.SquareAt(*Form.Room, pixel.x(), pixel.y(), square);
+  return Pane.Room() && Pane.Renderer() &&
+         Pane.Renderer()->Scene.SquareAt(*Pane.Room(), pixel.x(), pixel.y(), square);
 }
 
 void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   if (!Editable()) return;
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   TZubal& robot = *room.Vozad;
   // The robot's own pixels first: its head and body are drawn over squares behind it.
-  const TSceneHit hit = Form.Renderer->HitAt(pixel.x(), pixel.y());
+  const TSceneHit hit = Pane.Renderer()->HitAt(pixel.x(), pixel.y());
   if (hit.Kind == TSceneHitKind::Nothing) return;
   if (hit.Kind == TSceneHitKind::Vozad && button == Qt::LeftButton &&
       !(modifiers & Qt::ControlModifier)) {
@@ -302,7 +292,8 @@ void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifie
   }
   after.StackHeight = TopOf(after);
   if (after == before) return;
-  Undo->push(new TRoomEdit(Form, *this, {{square, before, after}}, PoseOf(robot), PoseOf(robot)));
+  UndoImpl->push(
+      new TRoomEdit(Pane, *this, {{square, before, after}}, PoseOf(robot), PoseOf(robot)));
 }
 
 void TRoomTools::Move(QPoint pixel) {
@@ -312,7 +303,7 @@ void TRoomTools::Move(QPoint pixel) {
   if (!DragMoved && (pixel - DragPress).manhattanLength() < QApplication::startDragDistance())
     return;
   TSquare square;
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   TZubal& robot = *room.Vozad;
   if (!SquareAt(pixel, square)) return;
   square.X = std::clamp(square.X - DragGripX, 0, room.SizeX - 1);
@@ -325,7 +316,7 @@ void TRoomTools::Move(QPoint pixel) {
   robot.Y = square.Y;
   FlagSquare(room, robot.X, robot.Y);
   room.Redraw();
-  Form.ShowPosition(robot.X, robot.Y);
+  Pane.ShowPosition(robot.X, robot.Y);
 }
 
 void TRoomTools::Release(QPoint pixel) {
@@ -333,29 +324,29 @@ void TRoomTools::Release(QPoint pixel) {
   Move(pixel);
   Dragging = false;
   if (!Editable()) return;
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   TZubal& robot = *room.Vozad;
   const TPose now = PoseOf(robot);
   const TSquare here{robot.X, robot.Y};
   const TCell cell = room.Grid[here.X][here.Y];
   if (DragMoved) {
-    Undo->push(new TRoomEdit(Form, *this, {{here, cell, cell}},
-                             {DragFromX, DragFromY, robot.Direction}, now));
+    UndoImpl->push(new TRoomEdit(Pane, *this, {{here, cell, cell}},
+                                 {DragFromX, DragFromY, robot.Direction}, now));
   } else {
     // A click: left turn, with Shift a right turn.
     TPose turned = now;
     turned.Direction =
         static_cast<int8_t>((now.Direction + ((DragModifiers & Qt::ShiftModifier) ? 1 : 3)) % 4);
-    Undo->push(new TRoomEdit(Form, *this, {{here, cell, cell}}, now, turned));
+    UndoImpl->push(new TRoomEdit(Pane, *this, {{here, cell, cell}}, now, turned));
   }
 }
 
 QString TRoomTools::HoverText(QPoint pixel) const {
-  if (!Form.Room || !Form.Renderer) return {};
-  const TSceneHit hit = Form.Renderer->HitAt(pixel.x(), pixel.y());
+  if (!Pane.Room() || !Pane.Renderer()) return {};
+  const TSceneHit hit = Pane.Renderer()->HitAt(pixel.x(), pixel.y());
   if (hit.Kind == TSceneHitKind::Nothing) return {};
   const TSquare square = hit.Square;
-  const TCell& cell = Form.Room->Grid[square.X][square.Y];
+  const TCell& cell = Pane.Room()->Grid[square.X][square.Y];
   int bricks = 0, blocks = 0;
   for (const uint8_t layer : cell.Layer) {
     bricks += layer == LayerTehla;
@@ -365,7 +356,7 @@ QString TRoomTools::HoverText(QPoint pixel) const {
   if (bricks) parts << Count(bricks, "tehla", "tehly", "tehál");
   if (blocks) parts << Count(blocks, "kváder", "kvádre", "kvádrov");
   if (cell.Marked) parts << "značka";
-  const TZubal& robot = *Form.Room->Vozad;
+  const TZubal& robot = *Pane.Room()->Vozad;
   if (robot.X == square.X && robot.Y == square.Y) parts << "Zubal";
   if (parts.isEmpty()) parts << "prázdne";
   return QString("X=%1 Y=%2: %3").arg(square.X + 1).arg(square.Y + 1).arg(parts.join(", "));
@@ -374,9 +365,9 @@ QString TRoomTools::HoverText(QPoint pixel) const {
 void TRoomTools::ShowHover(QPoint pixel) {
   const QString text = HoverText(pixel);
   if (text.isEmpty())
-    Form.statusBar()->clearMessage();
+    emit Pane.StatusMessage(QString(), 0);
   else
-    Form.statusBar()->showMessage(text);
+    emit Pane.StatusMessage(text, 0);
 }
 
 // --- Events ----------------------------------------------------------------------------
@@ -387,10 +378,10 @@ bool TRoomTools::KeyPress(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Z:
       if (!Editable()) return true;
-      shift ? Undo->redo() : Undo->undo();
+      shift ? UndoImpl->redo() : UndoImpl->undo();
       return true;
     case Qt::Key_Y:
-      if (Editable()) Undo->redo();
+      if (Editable()) UndoImpl->redo();
       return true;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -416,19 +407,19 @@ void TRoomTools::Wheel(QWheelEvent* event, QPoint panelPoint) {
 }
 
 bool TRoomTools::eventFilter(QObject* watched, QEvent* event) {
-  const bool image = watched == Form.Zubal3d;
+  const bool image = watched == Pane.Zubal3d();
   switch (event->type()) {
     case QEvent::Wheel: {
       auto* wheel = static_cast<QWheelEvent*>(event);
       if (!(wheel->modifiers() & Qt::ControlModifier)) break;
       const QPoint at = wheel->position().toPoint();
-      Wheel(wheel, image ? Form.Zubal3d->mapToParent(at) : at);
+      Wheel(wheel, image ? Pane.Zubal3d()->mapToParent(at) : at);
       return true;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // the second of two quick clicks: a brick more
       if (image) {
-        // Seen before the window hands the room the keyboard (TForm1::Zubal3dClick).
+        // Seen before the window hands the room the keyboard (TRoomPane::Zubal3dClick).
         if (event->type() == QEvent::MouseButtonPress) PressOnlyFocused = !RoomHasFocus();
         if (PressOnlyFocused) break;
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -442,7 +433,7 @@ bool TRoomTools::eventFilter(QObject* watched, QEvent* event) {
       if (image) Release(static_cast<QMouseEvent*>(event)->position().toPoint());
       break;
     case QEvent::Leave:
-      if (image && !Dragging) Form.statusBar()->clearMessage();
+      if (image && !Dragging) emit Pane.StatusMessage(QString(), 0);
       break;
     default:
       break;

@@ -25,6 +25,7 @@
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
+#include "workbench/room_pane.h"
 #include "workbench/room_tools.h"
 #include "world/engine.h"
 
@@ -62,7 +63,7 @@ bool Holds(const TMiestnost& room, const TRoomSnapshot& snapshot) {
 }  // namespace
 
 TTaskController::TTaskController(TForm1& form) : QObject(&form), form_(form) {
-  Menu = new QMenu(QStringLiteral("Úloha"), form.MainMenu1);
+  Menu = new QMenu(QStringLiteral("Úloha"), form.MainMenu1());
   Menu->setObjectName("MenuUloha");
   OpenAction = Menu->addAction(QStringLiteral("Otvoriť úlohu…"));
   OpenAction->setObjectName("OtvoritUlohu1");
@@ -77,19 +78,19 @@ TTaskController::TTaskController(TForm1& form) : QObject(&form), form_(form) {
 
   // Before "Nastavenia", so the run menu and the task menu stand side by side.
   QAction* before = nullptr;
-  for (QAction* action : form.MainMenu1->actions()) {
+  for (QAction* action : form.MainMenu1()->actions()) {
     if (action->menu() && action->menu()->title() == QStringLiteral("Nastavenia")) before = action;
   }
-  form.MainMenu1->insertMenu(before, Menu);
+  form.MainMenu1()->insertMenu(before, Menu);
 
-  Header = new QLabel(form.PanelZubal3d);
+  Header = new QLabel(form.RoomPane());
   Header->setObjectName("TaskHeader");
   Header->setWordWrap(true);
   Header->setTextFormat(Qt::RichText);
   Header->setMargin(4);
   Header->setStyleSheet("QLabel { background: #fffbe6; border: 1px solid #d8c890; }");
   Header->hide();
-  if (auto* layout = qobject_cast<QVBoxLayout*>(form.PanelZubal3d->layout())) {
+  if (auto* layout = qobject_cast<QVBoxLayout*>(form.RoomPane()->layout())) {
     layout->insertWidget(0, Header);
   }
   UpdateActions();
@@ -107,7 +108,7 @@ void TTaskController::UpdateActions() {
 }
 
 bool TTaskController::OpenTask(const QString& path) {
-  if (Checking() || (form_.RunParser && form_.RunParser->RunActive)) return false;
+  if (Checking() || (form_.RunParser() && form_.RunParser()->RunActive)) return false;
   std::unique_ptr<TUloha> task;
   try {
     task = std::make_unique<TUloha>(ZubalLoadTask(QFile::encodeName(path).toStdString()));
@@ -121,11 +122,11 @@ bool TTaskController::OpenTask(const QString& path) {
   Header->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
                   FromCp1250(task_->Description).toHtmlEscaped());
   Header->show();
-  task_->Rooms.front().Start.ApplyTo(*form_.Room);
-  form_.RoomTools->RoomReplaced();
+  task_->Rooms.front().Start.ApplyTo(*form_.RoomPane()->Room());
+  form_.RoomPane()->Tools()->RoomReplaced();
   form_.SetupScrollBars();
   form_.CenterImage();
-  form_.ShowPosition(form_.Room->Vozad->X, form_.Room->Vozad->Y);
+  form_.ShowPosition(form_.RoomPane()->Room()->Vozad->X, form_.RoomPane()->Room()->Vozad->Y);
   UpdateActions();
   return true;
 }
@@ -151,18 +152,18 @@ void TTaskController::Stop() {
 }
 
 bool TTaskController::OutcomeShown() const {
-  return task_ && outcome_ && outcomeRoom_ < task_->Rooms.size() && form_.Room &&
-         Holds(*form_.Room, *outcome_);
+  return task_ && outcome_ && outcomeRoom_ < task_->Rooms.size() && form_.RoomPane()->Room() &&
+         Holds(*form_.RoomPane()->Room(), *outcome_);
 }
 
 void TTaskController::ShowStartRoom(std::size_t index) {
   outcome_.reset();
   // Redrawn whole, which also wipes the outlines of a failed room.
-  task_->Rooms[index].Start.ApplyTo(*form_.Room);
-  form_.RoomTools->ChangedElsewhere();
+  task_->Rooms[index].Start.ApplyTo(*form_.RoomPane()->Room());
+  form_.RoomPane()->Tools()->ChangedElsewhere();
   form_.SetupScrollBars();
   form_.CenterImage();
-  form_.ShowPosition(form_.Room->Vozad->X, form_.Room->Vozad->Y);
+  form_.ShowPosition(form_.RoomPane()->Room()->Vozad->X, form_.RoomPane()->Room()->Vozad->Y);
 }
 
 void TTaskController::BeforeRun() {
@@ -171,17 +172,17 @@ void TTaskController::BeforeRun() {
 }
 
 void TTaskController::CheckClick() {
-  if (!task_ || Checking() || (form_.RunParser && form_.RunParser->RunActive)) return;
+  if (!task_ || Checking() || (form_.RunParser() && form_.RunParser()->RunActive)) return;
   form_.ClearMessages();
   form_.HoldEditor(true);  // as a run does: no input, the focus kept
-  TCheckRunHost host(form_.AppDir);
+  TCheckRunHost host(form_.AppDir());
   TTaskChecker checker(*task_, host);
   checker.StopAtFirstFailure = true;
   checker_ = &checker;
   try {
     const TCheckResult result =
-        checker.Check(TextForCompiler(form_.Editor->text()),
-                      QFile::encodeName(form_.ProgramFileName).toStdString());
+        checker.Check(TextForCompiler(form_.Editor()->text()),
+                      QFile::encodeName(form_.ProgramFileName()).toStdString());
     checker_ = nullptr;
     ShowResult(result);
   } catch (const std::exception& e) {
@@ -223,20 +224,21 @@ void TTaskController::ShowResult(const TCheckResult& result) {
 
   // The room as the program left it, every differing square outlined in the shown picture
   // (the renderer's own image stays clean, so later drawing simply paints over them).
-  room.Final.ApplyTo(*form_.Room);
-  form_.RoomTools->ChangedElsewhere();
+  room.Final.ApplyTo(*form_.RoomPane()->Room());
+  form_.RoomPane()->Tools()->ChangedElsewhere();
   form_.SetupScrollBars();
   form_.CenterImage();
   form_.ShowPosition(room.Final.X, room.Final.Y);
   outcome_ = room.Final;
   outcomeRoom_ = failed;
-  if (form_.Renderer != nullptr) {
+  if (form_.RoomPane()->Renderer() != nullptr) {
     std::vector<TOutlinedSquare> squares;
     for (const TGoalDifference& d : room.Differences) {
       if (d.X >= 0) squares.push_back({d.X, d.Y});
     }
-    DrawSquareOutlines(form_.Zubal3d->Canvas(), *form_.Renderer, *form_.Room, squares);
-    form_.Zubal3d->update();
+    DrawSquareOutlines(form_.Zubal3d()->Canvas(), *form_.RoomPane()->Renderer(),
+                       *form_.RoomPane()->Room(), squares);
+    form_.Zubal3d()->update();
   }
 
   add(ZubalRoomFailedText(failed));
