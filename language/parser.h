@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -185,6 +186,10 @@ class TZubal_Parser {
   std::int32_t Delay = 0;
   // Written by CompileAndRun (its start and end) and by the interpreter's run commands only.
   TZubal_RunMode RunMode = TZubal_RunMode::Idle;
+
+  // Libraries found before any folder, by upper-cased name (code page 1250 texts): those a
+  // task package brings. Not owned; nil: none.
+  const std::map<std::string, std::string>* FirstLibraries = nullptr;
 
   // Ours. The layer that runs programs (runtime.h); not owned. Nil: CompileAndRun compiles
   // only and nothing runs.

@@ -22,13 +22,9 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-// Reads a file as its lines, each followed by CR LF (a CR LF pair, a lone CR or a lone LF end
-// a line; a last line without a terminator is a line too). False when it cannot be read.
-bool ReadLinesJoined(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+// A text as its lines, each followed by CR LF (a CR LF pair, a lone CR or a lone LF end a
+// line; a last line without a terminator is a line too).
+void JoinLines(const std::string& raw, std::string& text) {
   text.clear();
   text.reserve(raw.size() + raw.size() / 16 + 2);
   const std::size_t n = raw.size();
@@ -44,6 +40,15 @@ bool ReadLinesJoined(const std::string& path, std::string& text) {
     }
   }
   if (n > 0 && raw[n - 1] != '\r' && raw[n - 1] != '\n') text += "\r\n";
+}
+
+// A file as JoinLines gives it. False when it cannot be read.
+bool ReadLinesJoined(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  JoinLines(raw, text);
   return true;
 }
 
@@ -125,8 +130,19 @@ std::string TZubal_Library_Folders::FindIn(Folder& folder, const std::string& fi
 
 bool TZubal_Parser::IncludeLibrary(const std::string& name, TZubal_Library_Folders& folders,
                                    std::string& output, std::size_t& added) {
-  const std::string path = folders.Find(name);
   std::string text;
+  const auto given = FirstLibraries != nullptr
+                         ? FirstLibraries->find(UpperAscii(name))
+                         : std::map<std::string, std::string>::const_iterator{};
+  const bool fromTask = FirstLibraries != nullptr && given != FirstLibraries->end();
+  if (fromTask) {
+    if (given->second.size() > kZubalMaxLibraryText - added) {
+      ReportError(kZubalMsgLibrariesTooLarge, "0");
+      return false;
+    }
+    JoinLines(given->second, text);
+  }
+  const std::string path = fromTask ? std::string() : folders.Find(name);
   // A file larger than what may still be added is refused before it is read, so that a
   // huge file is never read whole; the text it adds is checked again after normalising.
   std::error_code sizeError;
@@ -135,7 +151,7 @@ bool TZubal_Parser::IncludeLibrary(const std::string& name, TZubal_Library_Folde
     ReportError(kZubalMsgLibrariesTooLarge, "0");
     return false;
   }
-  if (path.empty() || !ReadLinesJoined(path, text)) {
+  if (!fromTask && (path.empty() || !ReadLinesJoined(path, text))) {
     ReportError(kZubalMsgPouziMissing, "0");
     return true;
   }

@@ -26,6 +26,7 @@ const char* const kUsage =
     "Použitie: zubal-run [voľby] PROGRAM.zpp\n"
     "          zubal-run --task ULOHA.zul [--report F.html] [--csv F.csv] [--threads N] "
     "PROGRAM.zpp...\n"
+    "          zubal-run --pack ULOHA.zul -o BALIK.zulp\n"
     "  --room FILE.zmm       začať v tejto miestnosti (inak 5 x 10 x 6, Zubal na (1, 1) smerom "
     "JUH)\n"
     "  --save-room FILE.zmm  po behu uložiť miestnosť\n"
@@ -170,6 +171,7 @@ class RunnerHost : public TZubal_Headless_Host {
 
 int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::string& appDir) {
+  if (ZubalIsPackCommand(args)) return ZubalRunPackMain(args, out, err);
   if (ZubalIsTaskCommand(args)) return ZubalRunTaskMain(args, out, err, appDir);
   Options o;
   if (const std::string problem = Parse(args, o); !problem.empty()) {

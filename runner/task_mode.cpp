@@ -9,12 +9,13 @@
 #include "runner/task_report.h"
 #include "tasks/class_check.h"
 #include "tasks/task_file.h"
+#include "tasks/task_package.h"
 #include "world/atomic_file.h"
 
 namespace {
 
 const char* const kTaskUsage =
-    "Použitie: zubal-run --task ULOHA.zul [voľby] PROGRAM.zpp...\n"
+    "Použitie: zubal-run --task ULOHA.zul|BALIK.zulp [voľby] PROGRAM.zpp...\n"
     "  --report FILE.html    zapísať stránku s tabuľkou triedy a obrázkami chýb\n"
     "  --csv FILE.csv        zapísať tabuľku pre tabuľkový procesor (UTF-8)\n"
     "  --threads N           počet vlákien (inak jedno na každé jadro)\n"
@@ -86,6 +87,30 @@ std::string Parse(const std::vector<std::string>& args, TaskOptions& o) {
 
 }  // namespace
 
+bool ZubalIsPackCommand(const std::vector<std::string>& args) {
+  return !args.empty() && args.front() == "--pack";
+}
+
+int ZubalRunPackMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  static const char* const kPackUsage = "Použitie: zubal-run --pack ULOHA.zul -o BALIK.zulp\n";
+  if (args.size() == 2 && args[1] == "--help") {
+    out << kPackUsage;
+    return 0;
+  }
+  if (args.size() != 4 || args[2] != "-o" || args[3].empty()) {
+    err << "zubal-run: --pack potrebuje súbor úlohy a -o BALIK.zulp\n" << kPackUsage;
+    return kTaskUsageOrFile;
+  }
+  try {
+    ZubalPackTask(args[1], args[3]);
+    out << args[3] << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    err << "zubal-run: " << e.what() << "\n";
+    return kTaskUsageOrFile;
+  }
+}
+
 bool ZubalIsTaskCommand(const std::vector<std::string>& args) {
   for (const auto& a : args) {
     if (a == "--task") return true;
@@ -105,7 +130,7 @@ int ZubalRunTaskMain(const std::vector<std::string>& args, std::ostream& out, st
     return kTaskAllSolved;
   }
   try {
-    const TUloha task = ZubalLoadTask(o.task);
+    const TUloha task = ZubalOpenTask(o.task);
     for (const std::string& warning : task.Warnings) {
       err << "zubal-run: upozornenie: " << warning << "\n";
     }

@@ -12,6 +12,11 @@ inline constexpr int kTaskAllSolved = 0;
 inline constexpr int kTaskSomeNotSolved = 6;
 inline constexpr int kTaskUsageOrFile = 2;  // a bad option, task file or report file
 
+// zubal-run --pack NAME.zul -o NAME.zulp: writes the task's package (the task, its rooms and
+// its library in one file). Exit status 0, or kTaskUsageOrFile.
+bool ZubalIsPackCommand(const std::vector<std::string>& args);
+int ZubalRunPackMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // True when the command line asks for the task mode.
 bool ZubalIsTaskCommand(const std::vector<std::string>& args);
 

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-liberation fonts-dejavu-core
-  chromium emscripten googletest
+  chromium emscripten googletest libzip-dev
   libboost1.81-dev libboost-json1.81-dev libsodium-dev libsqlite3-dev libpq-dev postgresql-15
   "$@"
 )

@@ -12,4 +12,4 @@ cd web
 node app/build.mjs
 # The page's plain modules, with node's own test runner.
 node --test tests/unit/ tests/share_link.test.mjs
-node tests/e2e.mjs
+node --test --test-reporter=spec tests/e2e.mjs

@@ -1,6 +1,9 @@
 // zubal-server: the class server. One command serves a school:
 //   zubal-server --data DIR --port 8080
-// and `zubal-server teacher add NAME` makes a teacher's login.
+// and `zubal-server teacher add NAME` makes a teacher's login. A region adds machines that
+// only check: zubal-server --database postgresql://… --worker-only
+#include <pthread.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,7 +35,10 @@ const char* const kUsage =
     "  --host ADRESA            adresa, na ktorej server počúva (0.0.0.0: všetky)\n"
     "  --port N                 port (8080; 0: ľubovoľný voľný)\n"
     "  --web DIR                priečinok webovej stránky (web/dist)\n"
-    "  --workers N              počet vlákien na kontrolu programov (jedno na jadro)\n"
+    "  --workers N              počet vlákien na kontrolu programov (jedno na jadro);\n"
+    "                           0 s --database: kontrolujú iné servery alebo --worker-only\n"
+    "  --worker-only            len kontroluje programy z databázy PostgreSQL (--database),\n"
+    "                           bez HTTP: ďalší počítač pre kontroly v regióne\n"
     "  --threads N              počet vlákien pre HTTP (4)\n"
     "  --check-time-limit S     najdlhšia kontrola jedného programu v sekundách (10)\n"
     "  --secure-cookies         cookies len cez https (za proxy s TLS)\n"
@@ -43,6 +49,7 @@ struct TOptions {
   TServerOptions server;
   TListenOptions listen;
   std::optional<std::string> passwordFile;
+  bool workerOnly = false;
 };
 
 bool ParseNumber(const std::string& text, unsigned long max, unsigned long& value) {
@@ -64,6 +71,8 @@ std::string Parse(int argc, char** argv, TOptions& o) {
       return "help";
     } else if (a == "--secure-cookies") {
       o.server.SecureCookies = true;
+    } else if (a == "--worker-only") {
+      o.workerOnly = true;
     } else if (a.rfind("--", 0) == 0) {
       const auto v = value();
       if (!v) return "chýba hodnota voľby " + a;
@@ -82,9 +91,12 @@ std::string Parse(int argc, char** argv, TOptions& o) {
       } else if (a == "--port") {
         if (!ParseNumber(*v, 65535, n)) return "--port potrebuje číslo 0 až 65535";
         o.listen.Port = static_cast<std::uint16_t>(n);
-      } else if (a == "--workers" || a == "--threads") {
+      } else if (a == "--workers") {
+        if (!ParseNumber(*v, 256, n)) return a + " potrebuje číslo 0 až 256";
+        o.server.Workers = static_cast<unsigned>(n);
+      } else if (a == "--threads") {
         if (!ParseNumber(*v, 256, n) || n == 0) return a + " potrebuje číslo 1 až 256";
-        (a == "--workers" ? o.server.Workers : o.listen.Threads) = static_cast<unsigned>(n);
+        o.listen.Threads = static_cast<unsigned>(n);
       } else if (a == "--check-time-limit") {
         if (!ParseNumber(*v, 3600, n) || n == 0) return a + " potrebuje počet sekúnd 1 až 3600";
         o.server.CheckWallMs = static_cast<TTimeMs>(n) * 1000;
@@ -95,6 +107,11 @@ std::string Parse(int argc, char** argv, TOptions& o) {
       o.words.push_back(a);
     }
   }
+  // The embedded database belongs to one process, which must check what it is handed.
+  if (o.server.Database.empty() && o.workerOnly) return "--worker-only potrebuje --database";
+  if (o.server.Database.empty() && o.server.Workers == 0u)
+    return "--workers 0 sa dá len s --database (inak by programy nikto nekontroloval)";
+  if (o.workerOnly && o.server.Workers == 0u) return "--worker-only potrebuje --workers aspoň 1";
   return {};
 }
 
@@ -181,6 +198,29 @@ int Serve(const TOptions& o, const char* argv0) {
   return 0;
 }
 
+// Checks programs from the region's database and serves nothing: its verdicts reach the
+// teachers through the database's notifications. Ends on SIGTERM or SIGINT, after the
+// checks in progress.
+int WorkerOnly(const TOptions& o) {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGINT);
+  // Blocked before any thread starts, so that every thread leaves the signals to sigwait.
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  TServerApp app(o.server);
+  app.StartWorkers();
+  std::cout << "zubal-server kontroluje programy z databázy (" << app.WorkerCount()
+            << " vlákien), HTTP nepočúva" << std::endl;
+  std::cerr << "{\"level\":\"info\",\"event\":\"worker_only\",\"workers\":" << app.WorkerCount()
+            << "}" << std::endl;
+  int signal = 0;
+  sigwait(&stop, &signal);
+  app.StopWorkers();
+  std::cerr << "{\"level\":\"info\",\"event\":\"stopped\"}" << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,7 +235,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    if (o.words.empty()) return Serve(o, argv[0]);
+    if (o.words.empty()) return o.workerOnly ? WorkerOnly(o) : Serve(o, argv[0]);
     if (o.words.size() == 3 && o.words[0] == "teacher" && o.words[1] == "add") return TeacherAdd(o);
     if (o.words.size() == 2 && (o.words[0] == "backup" || o.words[0] == "restore") &&
         !o.server.Database.empty()) {

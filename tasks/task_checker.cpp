@@ -167,7 +167,7 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
     return result;
   }
   const std::string taskFolder = TaskFolder(task_);
-  if (!task_.Library.empty() &&
+  if (!task_.Library.empty() && task_.Libraries.count(task_.Library) == 0 &&
       TZubal_Library_Folders(programFileName, taskFolder).Find(task_.Library).empty()) {
     // The compile goes on and says so too (message 9), but names neither file nor folder.
     result.CompileMessages.push_back(
@@ -194,6 +194,7 @@ TCheckResult TTaskChecker::Check(const std::string& text, const std::string& pro
     if (runtime.Messages->size() == 1 && line > 0) *runtime.Line = line;
   };
   parser.Runtime = &runtime;
+  parser.FirstLibraries = &task_.Libraries;
 
   struct Running {
     TZubal_Interpreter*& slot;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ struct TUloha {
   std::string Description;  // code page 1250
   std::uint64_t MaxSteps = kDefaultMaxSteps;
   std::string Library;  // empty: none required
+  // The libraries a package brings, by upper-cased name (code page 1250 texts); a check finds
+  // them before those in the task's folder and beside the program.
+  std::map<std::string, std::string> Libraries;
   std::vector<TUlohaMiestnost> Rooms;
   // What the teacher should know although the task can be used (UTF-8, each naming the file
   // and, where one is at fault, the line): a key or a section that is not read, a line

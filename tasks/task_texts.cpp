@@ -1,6 +1,7 @@
 #include "tasks/task_texts.h"
 
 #include "language/cp1250.h"
+#include "language/parser_error.h"
 #include "tasks/task_file.h"
 
 std::string ZubalSolvedText() {
@@ -59,4 +60,42 @@ std::string ZubalCheckSummary(const TCheckResult& result, const TUloha& task) {
     return where + limit;
   if (!room.Differences.empty()) return where + room.Differences.front().Text;
   return {};
+}
+
+std::vector<std::string> ZubalCheckMessages(const TCheckResult& result, const TUloha& task,
+                                            std::size_t shownDifferences) {
+  std::vector<std::string> lines = result.CompileMessages;
+  if (result.CompileMessagesCut > 0)
+    lines.push_back(ZubalMoreMessagesText(result.CompileMessagesCut));
+  switch (result.Status) {
+    case TCheckStatus::CompileErrors:
+    case TCheckStatus::NoLibrary:
+      return lines;
+    case TCheckStatus::Stopped:
+      lines.push_back(ZubalCheckStoppedText());
+      return lines;
+    case TCheckStatus::Solved:
+      lines.push_back(ZubalSolvedText());
+      lines.push_back(ZubalRoomsSolvedText(result.RoomsSolved, result.Rooms.size()));
+      lines.push_back(ZubalStepsText(result.Steps));
+      return lines;
+    case TCheckStatus::NotSolved:
+      break;
+  }
+  const std::size_t failed = result.FirstFailed();
+  if (failed >= result.Rooms.size()) return lines;
+  const TRoomOutcome& room = result.Rooms[failed];
+  lines.push_back(ZubalRoomFailedText(failed));
+  for (std::size_t i = 0; i < room.Differences.size() && i < shownDifferences; ++i) {
+    lines.push_back(room.Differences[i].Text);
+  }
+  if (room.Differences.size() > shownDifferences) {
+    lines.push_back(Utf8ToCp1250("… a ďalšie rozdiely: " +
+                                 std::to_string(room.Differences.size() - shownDifferences)));
+  }
+  lines.insert(lines.end(), room.Messages.begin(), room.Messages.end());
+  if (room.MessagesCut > 0) lines.push_back(ZubalMoreMessagesText(room.MessagesCut));
+  const std::string limit = ZubalRoomLimitText(room, result, task);
+  lines.push_back(limit.empty() ? ZubalStepsText(room.Steps) : limit);
+  return lines;
 }

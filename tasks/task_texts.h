@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tasks/task_checker.h"
 
@@ -31,6 +32,13 @@ std::string ZubalRoomFailedText(std::size_t index);
 std::string ZubalProgramsSolvedText(std::size_t solved, std::size_t programs);
 // "Kontrola bola zastavená."
 std::string ZubalCheckStoppedText();
+
+// The message list after a check in the workbench, line by line: the compile messages; or
+// that the check was stopped; or the praise, the rooms solved and the steps; or, for the
+// first failing room, which room, its first `shownDifferences` differences (and how many
+// more), the run's messages and its steps (or the step limit).
+std::vector<std::string> ZubalCheckMessages(const TCheckResult& result, const TUloha& task,
+                                            std::size_t shownDifferences = 12);
 
 // One line about a check: its first message, also for a program that solves the task (a
 // wrong command at its end does not keep it from the goal, but the teacher should see it);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "scene/image_limits.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 #include "world/file_messages.h"
@@ -16,9 +17,6 @@ constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Blue = 0xFF0000FF;
 // Dash, gap, dot, gap, in pixels: the usual dash-dot of a thin line.
 const QList<qreal> DashDotPattern{9, 6, 3, 6};
-// Larger images are refused rather than allocated: a room this large cannot be shown.
-constexpr int64_t MaxImageSide = 32767;
-constexpr int64_t MaxImagePixels = int64_t{1} << 26;
 
 }  // namespace
 
@@ -145,8 +143,7 @@ TSceneHit TRoomRenderer::HitAt(int x, int y) const {
 
 void TRoomRenderer::LayoutScene() {
   const TSceneSize size = Scene.Layout(*room_);
-  if (size.Width > MaxImageSide || size.Height > MaxImageSide ||
-      size.Width * size.Height > MaxImagePixels) {
+  if (!ZubalImageFits(size.Width, size.Height)) {
     image_ = QImage();
     Background = QImage();
     NotifyChanged(QRect());

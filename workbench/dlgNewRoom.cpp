@@ -10,11 +10,9 @@
 
 #include "workbench/dialog_placement.h"
 #include "workbench/dialogs.h"
+#include "world/room_limits.h"
 
 namespace {
-
-constexpr int MaxHeight = 25;
-constexpr int MaxSide = 100;
 
 QSpinBox* NewField(int maximum) {
   auto* field = new QSpinBox;
@@ -46,9 +44,9 @@ TNewRoomDlg::TNewRoomDlg(TDialogs& dialogs, QWidget* parent)
   auto* text = new QLabel(QStringLiteral("Zadajte prosím údaje o novej miestnosti: "));
   text->setWordWrap(true);
 
-  SpinEdit1 = NewField(MaxHeight);
-  SpinEdit2 = NewField(MaxSide);
-  SpinEdit3 = NewField(MaxSide);
+  SpinEdit1 = NewField(NewRoomMaxHeight);
+  SpinEdit2 = NewField(NewRoomMaxSide);
+  SpinEdit3 = NewField(NewRoomMaxSide);
   auto* fields = new QFormLayout;
   fields->setLabelAlignment(Qt::AlignRight);
   fields->setFormAlignment(Qt::AlignHCenter | Qt::AlignTop);

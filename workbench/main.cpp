@@ -6,16 +6,15 @@
 #include "workbench/main_form.h"
 #include "workbench/qt_translations.h"
 #include "workbench/room_pane.h"
-#include "workbench/run_controller.h"
 #include "workbench/task_controller.h"
 #include "world/engine.h"
 
-// zubal [program.zpp | room.zmm | task.zul]: the program (and its room of the same name),
-// a room alone, or a task is opened at start, so a teacher can hand out a link that opens
-// a lesson, and a double-click on any of the three files opens it.
-// zubal --show-steps N program.zpp: also starts stepping it and gives N - 1 more steps,
-// then leaves it paused (for pictures of the window in the documentation).
-// zubal --task task.zul [program.zpp]: also opens a task, whose first room is then shown.
+// zubal [program.zpp | room.zmm | task.zul | package.zulp]: the program (and its room of the same
+// name), a room alone, or a task is opened at start, so a teacher can hand out a link that opens a
+// lesson, and a double-click on any of the three files opens it. zubal --show-steps N program.zpp:
+// also starts stepping it and gives N - 1 more steps, then leaves it paused (for pictures of the
+// window in the documentation). zubal --task task.zul [program.zpp]: also opens a task, whose first
+// room is then shown.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallSlovakTranslations(app, QApplication::applicationDirPath());
@@ -31,7 +30,9 @@ int main(int argc, char** argv) {
     }
     args = args.mid(2);
   }
-  if (task.isEmpty() && !args.isEmpty() && args.front().endsWith(".zul", Qt::CaseInsensitive)) {
+  if (task.isEmpty() && !args.isEmpty() &&
+      (args.front().endsWith(".zul", Qt::CaseInsensitive) ||
+       args.front().endsWith(".zulp", Qt::CaseInsensitive))) {
     task = args.front();
     args = args.mid(1);
   }

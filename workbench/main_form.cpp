@@ -166,7 +166,7 @@ TForm1::~TForm1() {
   // The browser holds the tree view; the room's renderer reports to Zubal3d. Both go
   // before the widgets do.
   Browser.reset();
-  // The preview paints with SynEditPrint1Impl, a member that goes before the child windows.
+  // The preview paints with SynEditPrint1, a member that goes before the child windows.
   delete PreviewFormImpl;
   PreviewFormImpl = nullptr;
   // The run parser points at the room, which goes with the room pane.
@@ -177,7 +177,7 @@ void TForm1::Startup() {
   // 2. No files yet; ImgPanel is white from its construction.
   ProgramFileNameValue.clear();
   RoomFileNameValue.clear();
-  // 3. The message collector, writing into ListBox1Impl.
+  // 3. The message collector, writing into ListBox1.
   MessageSink = std::make_unique<TFormMessageSink>(*this);
   ErrorList = std::make_unique<TZubal_Parser_Error>(MessageSink.get());
   // 4. The start-up room, drawn into Zubal3d.

@@ -103,7 +103,7 @@ void TForm1::BuildCommands() {
   ReleaseKeysToMenu(EditorImpl, menuKeys);
 }
 
-// --- EditorImpl commands --------------------------------------------------------------------
+// --- Editor commands --------------------------------------------------------------------
 
 // While the room has the focus, undo and redo are the room's (its mouse edits).
 void TForm1::Kroksp1Click() {

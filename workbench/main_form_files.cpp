@@ -55,7 +55,7 @@ bool TForm1::LoadProgram(const QString& path) {
     ok = file.error() == QFileDevice::NoError;
   }
   if (!ok) {
-    // Nothing changes, so ProgramFileNameValue never names a file the editor does not hold.
+    // Nothing changes, so ProgramFileName never names a file the editor does not hold.
     Dialogs().Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }

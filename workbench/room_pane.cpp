@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <exception>
+#include <string_view>
 
 #include "view/room_renderer.h"
 #include "workbench/dialogs.h"
@@ -16,6 +17,32 @@
 #include "workbench/room_tools.h"
 #include "workbench/run_timeline.h"
 #include "world/engine.h"
+#include "world/robot_keys.h"
+
+namespace {
+
+// The robot's keys come from one table for both editions (world/robot_keys.h); here only
+// how Qt names them.
+int QtKeyOf(std::string_view name) {
+  if (name == "ArrowLeft") return Qt::Key_Left;
+  if (name == "ArrowUp") return Qt::Key_Up;
+  if (name == "ArrowRight") return Qt::Key_Right;
+  if (name == "ArrowDown") return Qt::Key_Down;
+  return name.size() == 1 ? Qt::Key_A + (name[0] - 'A') : 0;
+}
+
+std::function<void(TZubal&)> KeyAction(TMiestnost& room, TRobotKey key) {
+  return [&room, key](TZubal&) { ZubalDoRobotKey(room, key); };
+}
+
+bool Moves(TRobotKey key) {
+  for (const TRobotKeyRow& row : ZubalRobotKeys()) {
+    if (row.Key == key) return row.Moves;
+  }
+  return false;
+}
+
+}  // namespace
 
 TRoomPane::TRoomPane(const QString& appDir, TDialogs& dialogs, QFrame* toolBar, QWidget* parent)
     : QFrame(parent), AppDir(appDir), Dialogs(dialogs), ToolBarImpl(toolBar) {
@@ -240,74 +267,41 @@ void TRoomPane::RobotAction(const std::function<void(TZubal&)>& action, bool sho
   }
 }
 
+void TRoomPane::RobotKeyAction(TRobotKey key) {
+  RobotAction(KeyAction(*RoomImpl, key), Moves(key));
+}
+
 void TRoomPane::TurnLeft() {
-  RobotAction([](TZubal& z) { z.Vlavo(); }, true);
+  RobotKeyAction(TRobotKey::Left);
 }
 void TRoomPane::StepForward() {
-  RobotAction([](TZubal& z) { z.Krok(1); }, true);
+  RobotKeyAction(TRobotKey::Step);
 }
 void TRoomPane::TurnRight() {
-  RobotAction([](TZubal& z) { z.Vpravo(); }, true);
+  RobotKeyAction(TRobotKey::Right);
 }
 void TRoomPane::PutBrick() {
-  RobotAction([](TZubal& z) { z.Poloz(); }, false);
+  RobotKeyAction(TRobotKey::Put);
 }
 void TRoomPane::TakeBrick() {
-  RobotAction([](TZubal& z) { z.Zober(); }, false);
+  RobotKeyAction(TRobotKey::Take);
 }
 void TRoomPane::Mark() {
-  RobotAction([](TZubal& z) { z.Oznac(); }, false);
+  RobotKeyAction(TRobotKey::Mark);
 }
 void TRoomPane::Unmark() {
-  RobotAction([](TZubal& z) { z.Odznac(); }, false);
+  RobotKeyAction(TRobotKey::Unmark);
 }
 void TRoomPane::ClearRoom() {
   ToolsImpl->ByHand([this] { RoomImpl->ClearRoom(); });  // redraws itself
 }
 
 void TRoomPane::RobotKey(int key) {
-  switch (key) {
-    case Qt::Key_Left:
-      TurnLeft();
-      break;
-    case Qt::Key_Up:
-      StepForward();
-      break;
-    case Qt::Key_Right:
-      TurnRight();
-      break;
-    case Qt::Key_Down:
-      // A step backwards, facing as before; one redraw for all five.
-      RobotAction(
-          [](TZubal& z) {
-            z.Vlavo();
-            z.Vlavo();
-            z.Krok(1);
-            z.Vlavo();
-            z.Vlavo();
-          },
-          true);
-      break;
-    case Qt::Key_P:
-      PutBrick();
-      break;
-    case Qt::Key_Z:
-      TakeBrick();
-      break;
-    case Qt::Key_O:
-      Mark();
-      break;
-    case Qt::Key_D:
-      Unmark();
-      break;
-    case Qt::Key_C:
-      ToolsImpl->ByHand([this] {
-        RoomImpl->ClearRoom();
-        RoomImpl->Redraw();
-      });
-      break;
-    default:
-      break;
+  for (const TRobotKeyRow& row : ZubalRobotKeys()) {
+    if (QtKeyOf(row.Name) == key) {
+      RobotAction(KeyAction(*RoomImpl, row.Key), row.Moves);
+      return;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,7 @@ class TRoomRenderer;
 class TRoomTools;
 class TRunTimeline;
 class TZubal;
+enum class TRobotKey : std::uint8_t;
 
 class TRoomPane : public QFrame {
   Q_OBJECT
@@ -89,7 +91,8 @@ class TRoomPane : public QFrame {
   void Mark();
   void Unmark();
   void ClearRoom();
-  // The robot keys while the room has the keyboard: arrows, P, Z, O, D and C.
+  // The robot keys while the room has the keyboard (world/robot_keys.h): arrows, P, Z, O,
+  // D and C.
   void RobotKey(int key);
 
   // Events of the widgets.
@@ -117,6 +120,7 @@ class TRoomPane : public QFrame {
   // A robot action from a key or a button: the action, Redraw, and the position when it
   // moves the robot.
   void RobotAction(const std::function<void(TZubal&)>& action, bool showPosition);
+  void RobotKeyAction(TRobotKey key);
 
   QString AppDir;
   TDialogs& Dialogs;

@@ -18,6 +18,7 @@
 #include "language/parser_error.h"
 #include "tasks/task_checker.h"
 #include "tasks/task_file.h"
+#include "tasks/task_package.h"
 #include "tasks/task_texts.h"
 #include "view/room_renderer.h"
 #include "view/square_outlines.h"
@@ -63,35 +64,39 @@ bool Holds(const TMiestnost& room, const TRoomSnapshot& snapshot) {
 }  // namespace
 
 TTaskController::TTaskController(TForm1& form) : QObject(&form), form_(form) {
-  Menu = new QMenu(QStringLiteral("Úloha"), form.MainMenu1());
-  Menu->setObjectName("MenuUloha");
-  OpenAction = Menu->addAction(QStringLiteral("Otvoriť úlohu…"));
-  OpenAction->setObjectName("OtvoritUlohu1");
-  CheckAction = Menu->addAction(QStringLiteral("Skontrolovať"));
-  CheckAction->setObjectName("Skontrolovat1");
-  CheckAction->setShortcut(QKeySequence(Qt::Key_F10));
-  CloseAction = Menu->addAction(QStringLiteral("Zavrieť úlohu"));
-  CloseAction->setObjectName("ZavrietUlohu1");
-  connect(OpenAction, &QAction::triggered, this, &TTaskController::OpenTaskClick);
-  connect(CheckAction, &QAction::triggered, this, &TTaskController::CheckClick);
-  connect(CloseAction, &QAction::triggered, this, &TTaskController::CloseTaskClick);
+  menu_ = new QMenu(QStringLiteral("Úloha"), form.MainMenu1());
+  menu_->setObjectName("MenuUloha");
+  openAction_ = menu_->addAction(QStringLiteral("Otvoriť úlohu…"));
+  openAction_->setObjectName("OtvoritUlohu1");
+  checkAction_ = menu_->addAction(QStringLiteral("Skontrolovať"));
+  checkAction_->setObjectName("Skontrolovat1");
+  checkAction_->setShortcut(QKeySequence(Qt::Key_F10));
+  closeAction_ = menu_->addAction(QStringLiteral("Zavrieť úlohu"));
+  closeAction_->setObjectName("ZavrietUlohu1");
+  menu_->addSeparator();
+  packAction_ = menu_->addAction(QStringLiteral("Vytvoriť balík úlohy…"));
+  packAction_->setObjectName("BalikUlohy1");
+  connect(packAction_, &QAction::triggered, this, &TTaskController::PackClick);
+  connect(openAction_, &QAction::triggered, this, &TTaskController::OpenTaskClick);
+  connect(checkAction_, &QAction::triggered, this, &TTaskController::CheckClick);
+  connect(closeAction_, &QAction::triggered, this, &TTaskController::CloseTaskClick);
 
   // Before "Nastavenia", so the run menu and the task menu stand side by side.
   QAction* before = nullptr;
   for (QAction* action : form.MainMenu1()->actions()) {
     if (action->menu() && action->menu()->title() == QStringLiteral("Nastavenia")) before = action;
   }
-  form.MainMenu1()->insertMenu(before, Menu);
+  form.MainMenu1()->insertMenu(before, menu_);
 
-  Header = new QLabel(form.RoomPane());
-  Header->setObjectName("TaskHeader");
-  Header->setWordWrap(true);
-  Header->setTextFormat(Qt::RichText);
-  Header->setMargin(4);
-  Header->setStyleSheet("QLabel { background: #fffbe6; border: 1px solid #d8c890; }");
-  Header->hide();
+  header_ = new QLabel(form.RoomPane());
+  header_->setObjectName("TaskHeader");
+  header_->setWordWrap(true);
+  header_->setTextFormat(Qt::RichText);
+  header_->setMargin(4);
+  header_->setStyleSheet("QLabel { background: #fffbe6; border: 1px solid #d8c890; }");
+  header_->hide();
   if (auto* layout = qobject_cast<QVBoxLayout*>(form.RoomPane()->layout())) {
-    layout->insertWidget(0, Header);
+    layout->insertWidget(0, header_);
   }
   UpdateActions();
 }
@@ -103,15 +108,15 @@ bool TTaskController::Checking() const {
 }
 
 void TTaskController::UpdateActions() {
-  CheckAction->setEnabled(task_ != nullptr);
-  CloseAction->setEnabled(task_ != nullptr);
+  checkAction_->setEnabled(task_ != nullptr);
+  closeAction_->setEnabled(task_ != nullptr);
 }
 
 bool TTaskController::OpenTask(const QString& path) {
   if (Checking() || (form_.RunParser() && form_.RunParser()->RunActive)) return false;
   std::unique_ptr<TUloha> task;
   try {
-    task = std::make_unique<TUloha>(ZubalLoadTask(QFile::encodeName(path).toStdString()));
+    task = std::make_unique<TUloha>(ZubalOpenTask(QFile::encodeName(path).toStdString()));
   } catch (const std::exception& e) {
     form_.Dialogs().Error(&form_, QString::fromUtf8(e.what()));
     return false;
@@ -119,9 +124,9 @@ bool TTaskController::OpenTask(const QString& path) {
   if (!form_.AskToSaveRoom(TaskRoomSaveQuestion())) return false;
   task_ = std::move(task);
   outcome_.reset();
-  Header->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
-                  FromCp1250(task_->Description).toHtmlEscaped());
-  Header->show();
+  header_->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
+                   FromCp1250(task_->Description).toHtmlEscaped());
+  header_->show();
   task_->Rooms.front().Start.ApplyTo(*form_.RoomPane()->Room());
   form_.RoomPane()->Tools()->RoomReplaced();
   form_.SetupScrollBars();
@@ -133,17 +138,42 @@ bool TTaskController::OpenTask(const QString& path) {
 
 void TTaskController::OpenTaskClick() {
   const QString path = form_.Dialogs().OpenFileName(
-      &form_, TFileDialogSetup{QStringLiteral("Otvoriť úlohu"),
-                               QStringLiteral("Úlohy (*.zul)|*.zul|Všetky súbory (*.*)|*.*")});
+      &form_, TFileDialogSetup{
+                  QStringLiteral("Otvoriť úlohu"),
+                  QStringLiteral("Úlohy (*.zul *.zulp)|*.zul;*.zulp|Všetky súbory (*.*)|*.*")});
   if (!path.isEmpty()) OpenTask(path);
+}
+
+void TTaskController::PackClick() {
+  // The open task when it is a task file; otherwise the teacher picks one.
+  QString task;
+  if (task_ && !ZubalIsTaskPackage(task_->FileName)) {
+    task = QFile::decodeName(task_->FileName.string().c_str());
+  } else {
+    task = form_.Dialogs().OpenFileName(
+        &form_, TFileDialogSetup{QStringLiteral("Úloha pre balík"),
+                                 QStringLiteral("Úlohy (*.zul)|*.zul|Všetky súbory (*.*)|*.*")});
+  }
+  if (task.isEmpty()) return;
+  QString package = form_.Dialogs().SaveFileName(
+      &form_, TFileDialogSetup{QStringLiteral("Uložiť balík úlohy"),
+                               QStringLiteral("Balíky úloh (*.zulp)|*.zulp")});
+  if (package.isEmpty()) return;
+  if (!package.endsWith(".zulp", Qt::CaseInsensitive)) package += ".zulp";
+  try {
+    ZubalPackTask(QFile::encodeName(task).toStdString(), QFile::encodeName(package).toStdString());
+    form_.AddMessage(QStringLiteral("Balík úlohy je uložený: %1").arg(package));
+  } catch (const std::exception& e) {
+    form_.Dialogs().Error(&form_, QString::fromUtf8(e.what()));
+  }
 }
 
 void TTaskController::CloseTaskClick() {
   if (Checking()) return;
   task_.reset();
   outcome_.reset();
-  Header->hide();
-  Header->clear();
+  header_->hide();
+  header_->clear();
   UpdateActions();
 }
 
@@ -194,26 +224,20 @@ void TTaskController::CheckClick() {
 }
 
 void TTaskController::ShowResult(const TCheckResult& result) {
-  auto add = [this](const std::string& cp1250) { form_.AddMessage(FromCp1250(cp1250)); };
-  for (const std::string& m : result.CompileMessages) add(m);
-  if (result.CompileMessagesCut > 0) add(ZubalMoreMessagesText(result.CompileMessagesCut));
+  for (const std::string& line : ZubalCheckMessages(result, *task_, kShownDifferences)) {
+    form_.AddMessage(FromCp1250(line));
+  }
   // The room never keeps the outcome of an earlier check beside the messages of this one:
   // a pass shows the task's first room as it starts; a check that ran nothing, the start of
   // the room that was shown failed.
   switch (result.Status) {
     case TCheckStatus::CompileErrors:
     case TCheckStatus::NoLibrary:
-      BeforeRun();
-      return;
     case TCheckStatus::Stopped:
       BeforeRun();
-      add(ZubalCheckStoppedText());
       return;
     case TCheckStatus::Solved:
       ShowStartRoom(0);
-      add(ZubalSolvedText());
-      add(ZubalRoomsSolvedText(result.RoomsSolved, result.Rooms.size()));
-      add(ZubalStepsText(result.Steps));
       return;
     case TCheckStatus::NotSolved:
       break;
@@ -240,17 +264,4 @@ void TTaskController::ShowResult(const TCheckResult& result) {
                        *form_.RoomPane()->Room(), squares);
     form_.Zubal3d()->update();
   }
-
-  add(ZubalRoomFailedText(failed));
-  for (std::size_t i = 0; i < room.Differences.size() && i < kShownDifferences; ++i) {
-    add(room.Differences[i].Text);
-  }
-  if (room.Differences.size() > kShownDifferences) {
-    form_.AddMessage(
-        QStringLiteral("… a ďalšie rozdiely: %1").arg(room.Differences.size() - kShownDifferences));
-  }
-  for (const std::string& m : room.Messages) add(m);
-  if (room.MessagesCut > 0) add(ZubalMoreMessagesText(room.MessagesCut));
-  const std::string limit = ZubalRoomLimitText(room, result, *task_);
-  add(limit.empty() ? ZubalStepsText(room.Steps) : limit);
 }

@@ -1,5 +1,6 @@
 #include "server/app/server_app.h"
 
+#include <iostream>
 #include <thread>
 
 #include "server/events/in_process_event_bus.h"
@@ -23,9 +24,13 @@ std::filesystem::path ZubalDatabaseFile(const std::filesystem::path& data) {
 
 namespace {
 
+unsigned WorkerThreads(const TServerOptions& o) {
+  return o.Workers ? *o.Workers : std::max(1u, std::thread::hardware_concurrency());
+}
+
 TCheckOptions CheckOptions(const TServerOptions& o) {
   TCheckOptions c;
-  c.Workers = o.Workers ? o.Workers : std::max(1u, std::thread::hardware_concurrency());
+  c.Workers = WorkerThreads(o);
   c.WallMs = o.CheckWallMs;
   c.CacheDir = o.Data / "tasks";
   c.WorkerName = "w" + ZubalRandomToken().substr(0, 8);
@@ -64,7 +69,8 @@ struct TServerApp::TParts {
         Progress(Storage, Classes, Tasks),
         Services{Storage, Auth, Classes, Tasks, Submissions, Progress, o.Web, o.SecureCookies},
         Router(Auth),
-        Checking(Storage, Queue, Events, CheckOptions(o)) {
+        Checking(Storage, Queue, Events, CheckOptions(o)),
+        WorkerCount(WorkerThreads(o)) {
     ZubalAddAllRoutes(Router, Services);
   }
 
@@ -81,6 +87,7 @@ struct TServerApp::TParts {
   TServices Services;
   TRouter Router;
   TCheckingService Checking;
+  unsigned WorkerCount;
 };
 
 TServerApp::TServerApp(const TServerOptions& options) {
@@ -89,6 +96,12 @@ TServerApp::TServerApp(const TServerOptions& options) {
   // One instance per database file: whatever a worker held when the last one ended is
   // nobody's now. On PostgreSQL other instances' workers may hold leases: they run out.
   if (options.Database.empty()) parts_->Storage.ReleaseAllJobs();
+  // A database from before the words were hashed keeps them as typed: hash them now, so
+  // the pupils' cards still work and no word stays readable.
+  if (const std::size_t hashed = parts_->Classes.HashClearWords()) {
+    std::cerr << "{\"level\":\"info\",\"event\":\"words_hashed\",\"pupils\":" << hashed << "}"
+              << std::endl;
+  }
 }
 
 TServerApp::~TServerApp() {
@@ -109,6 +122,10 @@ TAuthService& TServerApp::Auth() {
 }
 TClassService& TServerApp::Classes() {
   return parts_->Classes;
+}
+
+unsigned TServerApp::WorkerCount() const {
+  return parts_->WorkerCount;
 }
 
 void TServerApp::StartWorkers() {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/storage/storage.h"
@@ -16,8 +17,10 @@ class TClassService;
 struct TServerOptions {
   std::filesystem::path Data = "zubal-data";  // the database and the unpacked tasks
   std::filesystem::path Web;                  // the web edition's files; empty: none
-  unsigned Workers = 0;                       // check threads; 0: one per core
-  TTimeMs CheckWallMs = 10000;                // each check's wall-clock limit
+  // Check threads: one per core when not given; 0 on PostgreSQL leaves the checking to
+  // other instances or to worker-only processes.
+  std::optional<unsigned> Workers;
+  TTimeMs CheckWallMs = 10000;  // each check's wall-clock limit
   bool SecureCookies = false;
   // A PostgreSQL database (postgresql://… or a libpq key=value string) shared by the
   // instances of a region; empty: the embedded SQLite file in the data folder.
@@ -36,6 +39,8 @@ class TServerApp {
   TAuthService& Auth();
   TClassService& Classes();
 
+  // How many check threads StartWorkers starts.
+  unsigned WorkerCount() const;
   void StartWorkers();
   void StopWorkers();
 

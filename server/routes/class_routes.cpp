@@ -1,57 +1,21 @@
-// A teacher's classes: GET/POST /api/classes, GET /api/classes/{id} (with its pupils and
-// their words), POST /api/classes/{id}/pupils (a pasted list), GET /api/classes/{id}/cards
-// (the pupils' login cards, a page to print).
+// A teacher's classes: GET/POST /api/classes, GET /api/classes/{id} (with its pupils),
+// POST /api/classes/{id}/pupils (a pasted list; the answer shows their new words once),
+// POST /api/classes/{id}/cards (new words on login cards, a page to print).
 #include <boost/json.hpp>
 
 #include "server/routes/api_routes.h"
 #include "server/routes/json_io.h"
+#include "server/routes/login_cards.h"
 #include "server/routes/router.h"
 #include "server/services/class_service.h"
 #include "server/services/clock.h"
 
 namespace {
 
-std::string Html(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string CardsPage(const TClass& c, const std::vector<TPupil>& pupils) {
-  std::string page =
-      "<!DOCTYPE html><html lang=\"sk\"><head><meta charset=\"utf-8\"><title>Prihlasovacie "
-      "kartičky: " +
-      Html(c.Name) +
-      "</title><style>body{font-family:sans-serif}.card{display:inline-block;width:17em;"
-      "border:1px dashed #888;margin:.4em;padding:.8em;page-break-inside:avoid}"
-      ".code,.word{font-family:monospace;font-size:1.4em;font-weight:bold}</style></head><body>";
-  for (const TPupil& p : pupils) {
-    page += "<div class=\"card\"><div>Trieda: " + Html(c.Name) + "</div><div>Meno: <b>" +
-            Html(p.Name) + "</b></div><div>Kód triedy: <span class=\"code\">" + Html(c.JoinCode) +
-            "</span></div><div>Tajné slovo: <span class=\"word\">" + Html(p.Word) +
-            "</span></div></div>";
-  }
-  return page + "</body></html>";
+// Where the pupils open the server: the address the teacher's browser used.
+std::string ServerAddress(const TCall& call, bool secure) {
+  const std::string host = call.Request.Header("host");
+  return (secure ? "https://" : "http://") + (host.empty() ? std::string("localhost") : host) + "/";
 }
 
 }  // namespace
@@ -74,8 +38,7 @@ void ZubalAddClassRoutes(TRouter& router, TServices& s) {
     const TClass c = s.Classes.Owned(teacher, call.Id(0));
     boost::json::object o = ZubalClassJson(c);
     boost::json::array pupils;
-    for (const TPupil& p : s.Classes.Pupils(teacher, c.Id))
-      pupils.push_back(ZubalPupilJson(p, true));
+    for (const TPupil& p : s.Classes.Pupils(teacher, c.Id)) pupils.push_back(ZubalPupilJson(p));
     o["pupils"] = std::move(pupils);
     return ZubalJsonResponse(o);
   });
@@ -84,18 +47,23 @@ void ZubalAddClassRoutes(TRouter& router, TServices& s) {
     const TId classId = call.Id(0);
     const auto body = ZubalJsonBody(call.Request);
     boost::json::array added;
-    for (const TPupil& p :
+    for (const TPupilWithWord& p :
          s.Classes.AddPupils(teacher, classId, ZubalJsonString(body, "names"), ZubalNowMs())) {
-      added.push_back(ZubalPupilJson(p, true));
+      added.push_back(ZubalPupilJson(p));
     }
     return ZubalJsonResponse(boost::json::object{{"pupils", std::move(added)}}, 201);
   });
-  router.Add("GET", "/api/classes/{id}/cards", [&s](TCall& call) {
+  // The words are hashed in the storage: a card can show only a new one.
+  router.Add("POST", "/api/classes/{id}/cards", [&s](TCall& call) {
     const TId teacher = call.Teacher();
     const TClass c = s.Classes.Owned(teacher, call.Id(0));
+    const auto body = ZubalJsonBody(call.Request);
     THttpResponse r;
     r.ContentType = "text/html; charset=utf-8";
-    r.Body = CardsPage(c, s.Classes.Pupils(teacher, c.Id));
+    r.Body =
+        ZubalLoginCardsPage(c, s.Classes.RenewWords(teacher, c.Id, ZubalJsonIds(body, "pupils")),
+                            ServerAddress(call, s.SecureCookies));
+    r.Headers.emplace_back("Cache-Control", "no-store");
     return r;
   });
 }

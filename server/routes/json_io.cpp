@@ -74,6 +74,24 @@ std::optional<std::int64_t> ZubalJsonInt(const json::object& o, const char* key)
   Invalid("bad_field", std::string("Pole ") + key + " má byť celé číslo.");
 }
 
+std::optional<std::vector<TId>> ZubalJsonIds(const json::object& o, const char* key) {
+  const json::value* v = Field(o, key);
+  if (!v || v->is_null()) return std::nullopt;
+  const std::string wrong = std::string("Pole ") + key + " má byť zoznam čísel.";
+  if (!v->is_array()) Invalid("bad_field", wrong);
+  std::vector<TId> ids;
+  for (const json::value& item : v->as_array()) {
+    if (item.is_int64() && item.as_int64() > 0) {
+      ids.push_back(item.as_int64());
+    } else if (item.is_uint64() && item.as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+      ids.push_back(static_cast<TId>(item.as_uint64()));
+    } else {
+      Invalid("bad_field", wrong);
+    }
+  }
+  return ids;
+}
+
 std::vector<TTaskFile> ZubalJsonFiles(const json::object& o) {
   const json::value* v = Field(o, "files");
   if (!v || !v->is_array()) Invalid("missing_field", "Chýba pole files (zoznam súborov).");
@@ -112,9 +130,13 @@ json::object ZubalClassJson(const TClass& c) {
   return {{"id", c.Id}, {"name", c.Name}, {"joinCode", c.JoinCode}, {"created", c.Created}};
 }
 
-json::object ZubalPupilJson(const TPupil& p, bool withWord) {
-  json::object o{{"id", p.Id}, {"classId", p.ClassId}, {"name", p.Name}, {"created", p.Created}};
-  if (withWord) o["word"] = p.Word;
+json::object ZubalPupilJson(const TPupil& p) {
+  return {{"id", p.Id}, {"classId", p.ClassId}, {"name", p.Name}, {"created", p.Created}};
+}
+
+json::object ZubalPupilJson(const TPupilWithWord& p) {
+  json::object o = ZubalPupilJson(p.Pupil);
+  o["word"] = p.Word;
   return o;
 }
 

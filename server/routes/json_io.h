@@ -10,6 +10,7 @@
 
 #include "server/events/event_bus.h"
 #include "server/routes/http_types.h"
+#include "server/services/class_service.h"
 #include "server/services/progress_service.h"
 #include "server/storage/storage.h"
 
@@ -21,6 +22,8 @@ std::string ZubalJsonString(const boost::json::object& o, const char* key, bool 
 bool ZubalJsonBool(const boost::json::object& o, const char* key);
 // An integer field, or nullopt when it is missing or null.
 std::optional<std::int64_t> ZubalJsonInt(const boost::json::object& o, const char* key);
+// A list of ids, or nullopt when the field is missing or null.
+std::optional<std::vector<TId>> ZubalJsonIds(const boost::json::object& o, const char* key);
 // {"files": [{"name": ..., "data": base64}, ...]}
 std::vector<TTaskFile> ZubalJsonFiles(const boost::json::object& o);
 
@@ -29,7 +32,9 @@ THttpResponse ZubalNoContent();
 
 std::string ZubalBase64(const std::string& bytes);
 boost::json::object ZubalClassJson(const TClass& c);
-boost::json::object ZubalPupilJson(const TPupil& p, bool withWord);
+// A pupil never with his word; with it only when it is new (TPupilWithWord).
+boost::json::object ZubalPupilJson(const TPupil& p);
+boost::json::object ZubalPupilJson(const TPupilWithWord& p);
 boost::json::object ZubalTaskJson(const TTask& t);
 boost::json::object ZubalAssignmentJson(const TAssignment& a);
 boost::json::value ZubalVerdictJson(const std::optional<TVerdict>& v);

@@ -11,7 +11,7 @@ void ZubalAddProgressRoutes(TRouter& router, TServices& s) {
   router.Add("GET", "/api/classes/{id}/progress", [&s](TCall& call) {
     const TGrid grid = s.Progress.Grid(call.Teacher(), call.Id(0));
     boost::json::array pupils, tasks, rows;
-    for (const TPupil& p : grid.Pupils) pupils.push_back(ZubalPupilJson(p, false));
+    for (const TPupil& p : grid.Pupils) pupils.push_back(ZubalPupilJson(p));
     for (const TPupilTask& t : grid.Tasks) {
       boost::json::object o = ZubalTaskJson(t.Task);
       o["assignment"] = ZubalAssignmentJson(t.Assignment);

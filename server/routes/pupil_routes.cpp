@@ -1,5 +1,6 @@
 // One pupil, for his teacher: GET /api/pupils/{id}/submissions (?task=ID),
-// GET /api/pupils/{id}/export (everything kept about him), DELETE /api/pupils/{id}.
+// GET /api/pupils/{id}/export (everything kept about him), POST /api/pupils/{id}/word (a new
+// secret word), DELETE /api/pupils/{id}.
 #include <boost/json.hpp>
 
 #include "server/routes/api_routes.h"
@@ -31,7 +32,7 @@ void ZubalAddPupilRoutes(TRouter& router, TServices& s) {
   router.Add("GET", "/api/pupils/{id}/export", [&s](TCall& call) {
     const TId teacher = call.Teacher();
     const TPupil pupil = s.Classes.OwnedPupil(teacher, call.Id(0));
-    boost::json::object o{{"pupil", ZubalPupilJson(pupil, true)}};
+    boost::json::object o{{"pupil", ZubalPupilJson(pupil)}};
     boost::json::array progress, submissions;
     for (const TProgress& p : s.Progress.OfPupil(teacher, pupil.Id))
       progress.push_back(ZubalProgressJson(p));
@@ -42,6 +43,12 @@ void ZubalAddPupilRoutes(TRouter& router, TServices& s) {
     THttpResponse r = ZubalJsonResponse(o);
     r.Headers.emplace_back("Content-Disposition",
                            "attachment; filename=\"ziak-" + std::to_string(pupil.Id) + ".json\"");
+    return r;
+  });
+  router.Add("POST", "/api/pupils/{id}/word", [&s](TCall& call) {
+    THttpResponse r = ZubalJsonResponse(boost::json::object{
+        {"pupil", ZubalPupilJson(s.Classes.RenewWord(call.Teacher(), call.Id(0)))}});
+    r.Headers.emplace_back("Cache-Control", "no-store");
     return r;
   });
   router.Add("DELETE", "/api/pupils/{id}", [&s](TCall& call) {

@@ -75,7 +75,7 @@ TLogin TAuthService::JoinPupil(const std::string& code, const std::string& name,
                                const std::string& word, const std::string& address, TTimeMs now) {
   const TClass found = FindClass(code, address, now);
   const std::optional<TPupil> pupil = storage_.FindPupil(found.Id, name);
-  if (!pupil || !ZubalSameSecret(pupil->Word, word)) {
+  if (!pupil || !ZubalVerifyPassword(pupil->WordHash, word)) {
     joinFailuresByAddress_.Count(address, now);
     joinFailuresByClass_.Count(std::to_string(found.Id), now);
     throw TServiceError(TFault::Unauthenticated, "bad_join", "Meno alebo tajné slovo nesedí.");

@@ -38,8 +38,8 @@ TClass TClassService::Owned(TId teacher, TId classId) {
   return *found;
 }
 
-std::vector<TPupil> TClassService::AddPupils(TId teacher, TId classId, const std::string& list,
-                                             TTimeMs now) {
+std::vector<TPupilWithWord> TClassService::AddPupils(TId teacher, TId classId,
+                                                     const std::string& list, TTimeMs now) {
   Owned(teacher, classId);
   std::vector<std::pair<std::string, std::string>> namesAndWords;
   std::set<std::string> seen;
@@ -68,8 +68,15 @@ std::vector<TPupil> TClassService::AddPupils(TId teacher, TId classId, const std
     throw TServiceError(TFault::Invalid, "too_many_pupils",
                         "Naraz sa dá pridať najviac 200 žiakov.");
   }
+  std::vector<std::pair<std::string, std::string>> namesAndHashes;
+  for (const auto& [name, word] : namesAndWords)
+    namesAndHashes.emplace_back(name, ZubalHashSecretWord(word));
   try {
-    return storage_.AddPupils(classId, namesAndWords, now);
+    std::vector<TPupilWithWord> out;
+    const std::vector<TPupil> added = storage_.AddPupils(classId, namesAndHashes, now);
+    for (std::size_t i = 0; i < added.size(); ++i)
+      out.push_back({added[i], namesAndWords[i].second});
+    return out;
   } catch (const TStorageTaken&) {
     // Someone added the same name meanwhile.
     throw TServiceError(TFault::Taken, "duplicate_pupil", "Niektorý žiak už v triede je.");
@@ -89,6 +96,59 @@ TPupil TClassService::OwnedPupil(TId teacher, TId pupil) {
     throw TServiceError(TFault::NotFound, "no_pupil", "Taký žiak neexistuje.");
   }
   return *found;
+}
+
+std::vector<TPupilWithWord> TClassService::RenewWords(
+    TId teacher, TId classId, const std::optional<std::vector<TId>>& pupils) {
+  Owned(teacher, classId);
+  std::vector<TPupil> chosen;
+  if (!pupils) {
+    chosen = storage_.PupilsOfClass(classId);
+    if (chosen.empty())
+      throw TServiceError(TFault::Invalid, "no_pupils", "Trieda nemá žiadnych žiakov.");
+  } else {
+    if (pupils->empty())
+      throw TServiceError(TFault::Invalid, "no_pupils", "Nie je vybraný žiadny žiak.");
+    if (pupils->size() > kMaxPupilsPerList) {
+      throw TServiceError(TFault::Invalid, "too_many_pupils",
+                          "Naraz sa dá vybrať najviac 200 žiakov.");
+    }
+    std::set<TId> seen;
+    for (TId id : *pupils) {
+      if (!seen.insert(id).second) continue;
+      const std::optional<TPupil> found = storage_.GetPupil(id);
+      if (!found || found->ClassId != classId) {
+        throw TServiceError(TFault::NotFound, "no_pupil", "Taký žiak v triede nie je.");
+      }
+      chosen.push_back(*found);
+    }
+  }
+  std::vector<TPupilWithWord> out;
+  std::vector<std::pair<TId, std::string>> hashes;
+  for (const TPupil& p : chosen) {
+    // A new word must not be the old one, which is to stop working.
+    std::string word;
+    do {
+      word = ZubalSecretWord();
+    } while (ZubalVerifyPassword(p.WordHash, word));
+    out.push_back({p, word});
+    hashes.emplace_back(p.Id, ZubalHashSecretWord(out.back().Word));
+    out.back().Pupil.WordHash = hashes.back().second;
+  }
+  storage_.RenewWords(hashes);
+  return out;
+}
+
+TPupilWithWord TClassService::RenewWord(TId teacher, TId pupil) {
+  const TPupil found = OwnedPupil(teacher, pupil);
+  return RenewWords(teacher, found.ClassId, std::vector<TId>{found.Id}).at(0);
+}
+
+std::size_t TClassService::HashClearWords() {
+  const std::vector<std::pair<TId, std::string>> clear = storage_.ClearWords();
+  for (const auto& [pupil, word] : clear)
+    storage_.HashClearWord(pupil, word, ZubalHashSecretWord(word));
+  return clear.size();
 }
 
 void TClassService::DeletePupil(TId teacher, TId pupil) {

@@ -19,6 +19,15 @@ constexpr std::array<std::string_view, 48> kWords = {
     "rak",    "raketa",  "ruza",   "ryba",   "sova",       "slnko",  "strom",  "sneh",
     "tanier", "tulipan", "ucho",   "vlak",   "voda",       "zajac",  "zamok",  "zebra"};
 
+// A pupil's word is checked on every join, and 30 pupils join at once on the school's
+// machine: 2 passes over 4 MiB take about 10 ms, so a class is in within half a second even
+// on 2 busy cores with 4 HTTP threads (measured: 30 joins at once, 0.3 s on 2 idle cores,
+// 0.9 s at load average 9; the passwords' interactive limits, 64 MiB, took 0.4 s a join).
+// A word has about 12 bits (48 words x 90 numbers): no hash makes it strong; the hash keeps
+// the words out of a copy of the database, and the join rate limit stops a guesser.
+constexpr unsigned long long kWordOpsLimit = 2;
+constexpr std::size_t kWordMemLimit = 4u << 20;
+
 std::uint32_t Uniform(std::uint32_t bound) {
   return randombytes_uniform(bound);
 }
@@ -36,6 +45,18 @@ std::string ZubalHashPassword(const std::string& password) {
     throw std::runtime_error("out of memory while hashing a password");
   }
   return hash;
+}
+
+std::string ZubalHashSecretWord(const std::string& word) {
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, word.data(), word.size(), kWordOpsLimit, kWordMemLimit) != 0) {
+    throw std::runtime_error("out of memory while hashing a secret word");
+  }
+  return hash;
+}
+
+bool ZubalIsSecretHash(const std::string& stored) {
+  return stored.starts_with("$argon2id$");
 }
 
 bool ZubalVerifyPassword(const std::string& hash, const std::string& password) {

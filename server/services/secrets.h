@@ -8,6 +8,11 @@ bool ZubalInitSecrets();
 // Argon2id through crypto_pwhash_str (salt and parameters inside the text).
 std::string ZubalHashPassword(const std::string& password);
 bool ZubalVerifyPassword(const std::string& hash, const std::string& password);
+// A pupil's secret word hashed for the storage: Argon2id as the passwords, with lighter limits
+// (see secrets.cpp). ZubalVerifyPassword checks a word against it.
+std::string ZubalHashSecretWord(const std::string& word);
+// Whether a stored word is a hash (and not a word from before words were hashed).
+bool ZubalIsSecretHash(const std::string& stored);
 // 32 random bytes as hex: a session token or a CSRF token.
 std::string ZubalRandomToken();
 // A token's hash as hex, what the storage keeps instead of the token.

@@ -101,6 +101,9 @@ CREATE TABLE progress(
   PRIMARY KEY(pupil_id, task_id));
 CREATE INDEX progress_class ON progress(class_id);
 )sql",
+    // 2: a pupil's secret word is kept only as its hash. The server hashes the words of
+    // older databases when it starts (hashing is not SQL's).
+    "ALTER TABLE pupils RENAME COLUMN word TO word_hash;",
 };
 
 constexpr int kCount = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
@@ -110,7 +113,7 @@ constexpr std::int64_t kMigrationLock = 0x7a7562616c;
 
 }  // namespace
 
-void ZubalMigratePostgres(TPgConnection& c) {
+void ZubalMigratePostgres(TPgConnection& c, int upTo) {
   TPgTransaction transaction(c);
   c.Exec("SELECT pg_advisory_xact_lock($1::bigint)", TPgParams().Add(kMigrationLock));
   c.Exec("CREATE TABLE IF NOT EXISTS schema_version(version BIGINT NOT NULL)");
@@ -121,7 +124,7 @@ void ZubalMigratePostgres(TPgConnection& c) {
                         ", newer than this server's " + std::to_string(kCount));
   }
   // PostgreSQL's DDL is transactional: all missing migrations commit together or not at all.
-  for (int n = version + 1; n <= kCount; ++n) {
+  for (int n = version + 1; n <= (upTo ? upTo : kCount); ++n) {
     c.ExecScript(kMigrations[n - 1]);
     c.Exec("INSERT INTO schema_version(version) VALUES($1::bigint)",
            TPgParams().Add(std::int64_t{n}));

@@ -53,7 +53,7 @@ class TPgPool {
 namespace {
 
 constexpr const char* kClassColumns = "id, teacher_id, name, join_code, created";
-constexpr const char* kPupilColumns = "id, class_id, name, word, created";
+constexpr const char* kPupilColumns = "id, class_id, name, word_hash, created";
 constexpr const char* kTaskColumns =
     "id, teacher_id, name, description, main_file, rooms, max_steps, version, created";
 
@@ -246,21 +246,50 @@ std::vector<TClass> TPostgresStorage::ClassesOfTeacher(TId teacher) {
 }
 
 std::vector<TPupil> TPostgresStorage::AddPupils(
-    TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWords,
+    TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWordHashes,
     TTimeMs now) {
   auto c = pool_->Take();
   TPgTransaction transaction(*c);
   std::vector<TPupil> out;
-  for (const auto& [name, word] : namesAndWords) {
+  for (const auto& [name, wordHash] : namesAndWordHashes) {
     const TId id = c->Exec(
-                        "INSERT INTO pupils(class_id, name, word, created) "
+                        "INSERT INTO pupils(class_id, name, word_hash, created) "
                         "VALUES($1::bigint, $2, $3, $4::bigint) RETURNING id",
-                        TPgParams().Add(classId).Add(name).Add(word).Add(now))
+                        TPgParams().Add(classId).Add(name).Add(wordHash).Add(now))
                        .Int(0, 0);
-    out.push_back(TPupil{id, classId, name, word, now});
+    out.push_back(TPupil{id, classId, name, wordHash, now});
   }
   transaction.Commit();
   return out;
+}
+
+void TPostgresStorage::RenewWords(
+    const std::vector<std::pair<TId, std::string>>& pupilsAndWordHashes) {
+  auto c = pool_->Take();
+  TPgTransaction transaction(*c);
+  for (const auto& [pupil, wordHash] : pupilsAndWordHashes) {
+    c->Exec("UPDATE pupils SET word_hash = $2 WHERE id = $1::bigint",
+            TPgParams().Add(pupil).Add(wordHash));
+    c->Exec("DELETE FROM sessions WHERE role = 1 AND subject = $1::bigint", TPgParams().Add(pupil));
+  }
+  transaction.Commit();
+}
+
+std::vector<std::pair<TId, std::string>> TPostgresStorage::ClearWords() {
+  auto c = pool_->Take();
+  const TPgResult r = c->Exec(
+      "SELECT id, word_hash FROM pupils WHERE substr(word_hash, 1, 10) <> '$argon2id$' "
+      "ORDER BY id");
+  std::vector<std::pair<TId, std::string>> out;
+  for (int i = 0; i < r.Rows(); ++i) out.emplace_back(r.Int(i, 0), r.Text(i, 1));
+  return out;
+}
+
+void TPostgresStorage::HashClearWord(TId pupil, const std::string& word,
+                                     const std::string& wordHash) {
+  auto c = pool_->Take();
+  c->Exec("UPDATE pupils SET word_hash = $3 WHERE id = $1::bigint AND word_hash = $2",
+          TPgParams().Add(pupil).Add(word).Add(wordHash));
 }
 
 std::optional<TPupil> TPostgresStorage::GetPupil(TId id) {

@@ -38,8 +38,11 @@ class TPostgresStorage : public TStorage {
   std::vector<TClass> ClassesOfTeacher(TId teacher) override;
 
   std::vector<TPupil> AddPupils(
-      TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWords,
+      TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWordHashes,
       TTimeMs now) override;
+  void RenewWords(const std::vector<std::pair<TId, std::string>>& pupilsAndWordHashes) override;
+  std::vector<std::pair<TId, std::string>> ClearWords() override;
+  void HashClearWord(TId pupil, const std::string& word, const std::string& wordHash) override;
   std::optional<TPupil> GetPupil(TId id) override;
   std::optional<TPupil> FindPupil(TId classId, const std::string& name) override;
   std::vector<TPupil> PupilsOfClass(TId classId) override;

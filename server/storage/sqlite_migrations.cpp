@@ -98,13 +98,16 @@ CREATE TABLE progress(
   PRIMARY KEY(pupil_id, task_id));
 CREATE INDEX progress_class ON progress(class_id);
 )sql",
+    // 2: a pupil's secret word is kept only as its hash. The server hashes the words of
+    // older databases when it starts (hashing is not SQL's).
+    "ALTER TABLE pupils RENAME COLUMN word TO word_hash;",
 };
 
 constexpr int kCount = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
 
 }  // namespace
 
-void ZubalMigrateSqlite(TSqliteDb& db) {
+void ZubalMigrateSqlite(TSqliteDb& db, int upTo) {
   db.Exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
   int version = 0;
   {
@@ -115,7 +118,7 @@ void ZubalMigrateSqlite(TSqliteDb& db) {
     throw TStorageError("the database has schema version " + std::to_string(version) +
                         ", newer than this server's " + std::to_string(kCount));
   }
-  for (int n = version + 1; n <= kCount; ++n) {
+  for (int n = version + 1; n <= (upTo ? upTo : kCount); ++n) {
     TSqliteTransaction transaction(db);
     db.Exec(kMigrations[n - 1]);
     TSqliteStatement(db, "INSERT INTO schema_version(version) VALUES(?1)").Bind(1, n).Run();

@@ -4,6 +4,7 @@
 
 class TSqliteDb;
 
-// Applies every migration the database has not had yet, each in its own transaction.
-// Throws TStorageError when the database is newer than this server.
-void ZubalMigrateSqlite(TSqliteDb& db);
+// Applies every migration the database has not had yet, each in its own transaction, up to
+// `upTo` (the newest when 0; a test makes an older database with it). Throws TStorageError
+// when the database is newer than this server.
+void ZubalMigrateSqlite(TSqliteDb& db, int upTo = 0);

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr const char* kClassColumns = "id, teacher_id, name, join_code, created";
-constexpr const char* kPupilColumns = "id, class_id, name, word, created";
+constexpr const char* kPupilColumns = "id, class_id, name, word_hash, created";
 constexpr const char* kTaskColumns =
     "id, teacher_id, name, description, main_file, rooms, max_steps, version, created";
 
@@ -216,23 +216,59 @@ std::vector<TClass> TSqliteStorage::ClassesOfTeacher(TId teacher) {
 }
 
 std::vector<TPupil> TSqliteStorage::AddPupils(
-    TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWords,
+    TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWordHashes,
     TTimeMs now) {
   std::lock_guard lock(mutex_);
   TSqliteTransaction transaction(*db_);
   std::vector<TPupil> out;
-  for (const auto& [name, word] : namesAndWords) {
-    TSqliteStatement(*db_,
-                     "INSERT INTO pupils(class_id, name, word, created) VALUES(?1, ?2, ?3, ?4)")
+  for (const auto& [name, wordHash] : namesAndWordHashes) {
+    TSqliteStatement(
+        *db_, "INSERT INTO pupils(class_id, name, word_hash, created) VALUES(?1, ?2, ?3, ?4)")
         .Bind(1, classId)
         .Bind(2, name)
-        .Bind(3, word)
+        .Bind(3, wordHash)
         .Bind(4, now)
         .Run();
-    out.push_back(TPupil{db_->LastInsertId(), classId, name, word, now});
+    out.push_back(TPupil{db_->LastInsertId(), classId, name, wordHash, now});
   }
   transaction.Commit();
   return out;
+}
+
+void TSqliteStorage::RenewWords(
+    const std::vector<std::pair<TId, std::string>>& pupilsAndWordHashes) {
+  std::lock_guard lock(mutex_);
+  TSqliteTransaction transaction(*db_);
+  for (const auto& [pupil, wordHash] : pupilsAndWordHashes) {
+    TSqliteStatement(*db_, "UPDATE pupils SET word_hash = ?2 WHERE id = ?1")
+        .Bind(1, pupil)
+        .Bind(2, wordHash)
+        .Run();
+    TSqliteStatement(*db_, "DELETE FROM sessions WHERE role = 1 AND subject = ?1")
+        .Bind(1, pupil)
+        .Run();
+  }
+  transaction.Commit();
+}
+
+std::vector<std::pair<TId, std::string>> TSqliteStorage::ClearWords() {
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
+                     "SELECT id, word_hash FROM pupils WHERE substr(word_hash, 1, 10) <> "
+                     "'$argon2id$' ORDER BY id");
+  std::vector<std::pair<TId, std::string>> out;
+  while (s.Step()) out.emplace_back(s.Int(0), s.Text(1));
+  return out;
+}
+
+void TSqliteStorage::HashClearWord(TId pupil, const std::string& word,
+                                   const std::string& wordHash) {
+  std::lock_guard lock(mutex_);
+  TSqliteStatement(*db_, "UPDATE pupils SET word_hash = ?3 WHERE id = ?1 AND word_hash = ?2")
+      .Bind(1, pupil)
+      .Bind(2, word)
+      .Bind(3, wordHash)
+      .Run();
 }
 
 std::optional<TPupil> TSqliteStorage::GetPupil(TId id) {

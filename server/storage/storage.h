@@ -64,7 +64,7 @@ struct TPupil {
   TId Id = 0;
   TId ClassId = 0;
   std::string Name;
-  std::string Word;  // the secret word on the pupil's login card
+  std::string WordHash;  // of the secret word on the pupil's login card (never the word)
   TTimeMs Created = 0;
 };
 
@@ -180,10 +180,18 @@ class TStorage {
   virtual std::vector<TClass> ClassesOfTeacher(TId teacher) = 0;
 
   // Pupils. AddPupils stores all or none; TStorageTaken when a name is in the class already.
-  // `namesAndWords` pairs each name with its secret word.
+  // `namesAndWordHashes` pairs each name with the hash of his secret word.
   virtual std::vector<TPupil> AddPupils(
-      TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWords,
+      TId classId, const std::vector<std::pair<std::string, std::string>>& namesAndWordHashes,
       TTimeMs now) = 0;
+  // New words: each pupil's hash is replaced and his sessions end, all or none.
+  virtual void RenewWords(const std::vector<std::pair<TId, std::string>>& pupilsAndWordHashes) = 0;
+  // The pupils whose word is stored as typed (a database from before words were hashed):
+  // their ids and words.
+  virtual std::vector<std::pair<TId, std::string>> ClearWords() = 0;
+  // Puts `wordHash` in place of the clear word `word` (nothing if the word changed meanwhile);
+  // the pupil's sessions stay.
+  virtual void HashClearWord(TId pupil, const std::string& word, const std::string& wordHash) = 0;
   virtual std::optional<TPupil> GetPupil(TId id) = 0;
   virtual std::optional<TPupil> FindPupil(TId classId, const std::string& name) = 0;
   virtual std::vector<TPupil> PupilsOfClass(TId classId) = 0;

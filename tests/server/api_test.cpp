@@ -96,7 +96,7 @@ TEST_F(Api, PupilsFromAPastedListAllOrNone) {
   EXPECT_EQ(JsonItems(JsonField(w.Teacher->Get("/api/classes/" + id).Body, "pupils"), "id").size(),
             2u);
   // The login cards escape what the teacher typed.
-  const TReply cards = w.Teacher->Get("/api/classes/" + id + "/cards");
+  const TReply cards = w.Teacher->Post("/api/classes/" + id + "/cards", "{}");
   EXPECT_EQ(cards.Headers.at("content-type"), "text/html; charset=utf-8");
   EXPECT_NE(cards.Body.find("Áron &lt;b&gt;Veľký&lt;/b&gt;"), std::string::npos);
   EXPECT_EQ(cards.Body.find("<b>Veľký"), std::string::npos);
@@ -304,14 +304,14 @@ TEST_F(Api, TeacherGetsSubmissionsAndVerdictsLive) {
   ASSERT_EQ(r.Status, 201);
   const std::string id = JsonField(r.Body, "id");
   // A worker may finish the check before the submission's own event leaves, so the two
-  // events are taken in either order.
+  // events are taken in either order. On PostgreSQL an event of the suite's set-up may still
+  // be on its way through the database's notifications: others are passed over.
   std::map<std::string, std::string> byKind;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 4 && byKind.size() < 2; ++i) {
     const std::string event = events.Next(5000);
-    byKind[JsonField(event, "kind")] = event;
+    if (JsonField(event, "submissionId") == id) byKind[JsonField(event, "kind")] = event;
   }
   ASSERT_EQ(byKind.count("submission"), 1u);
-  EXPECT_EQ(JsonField(byKind["submission"], "submissionId"), id);
   ASSERT_EQ(byKind.count("verdict"), 1u);
   EXPECT_EQ(JsonField(byKind["verdict"], "status"), "solved");
 }
@@ -350,4 +350,15 @@ TEST_F(Api, BackupWhileRunningRestoresIntoANewDataFolder) {
   std::ofstream(restored.Data() / "junk.sqlite") << "not a database";
   EXPECT_NE(restored.RunCommand({"restore", (restored.Data() / "junk.sqlite").string()}), 0);
   EXPECT_EQ(teacher.Get("/api/submissions/" + w.AnnSubmission).Status, 200);
+}
+
+TEST(CommandLine, WorkersOffAndWorkerOnlyNeedARegionsDatabase) {
+  if (ZubalTestOnPostgres()) GTEST_SKIP() << "the refusals are the embedded database's";
+  // On the embedded database nothing else would ever check what this instance takes in.
+  TServerProcess server;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--worker-only"}, std::vector<std::string>{"--workers", "0"}}) {
+    std::string output;
+    EXPECT_EQ(server.RunCommand(args, &output), 2) << args[0];
+  }
 }

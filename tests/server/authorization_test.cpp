@@ -26,7 +26,7 @@ const TRow kTable[] = {
     {"POST", "/api/classes", R"({"name":"nova"})", "TX"},
     {"GET", "/api/classes/{class}", "", "T"},
     {"POST", "/api/classes/{class}/pupils", R"({"names":"Nový žiak"})", "T"},
-    {"GET", "/api/classes/{class}/cards", "", "T"},
+    {"POST", "/api/classes/{class}/cards", R"({"pupils":[{bob}]})", "T"},
     {"GET", "/api/classes/{class}/tasks", "", "T"},
     {"PUT", "/api/classes/{class}/tasks/{task}", R"({"open":true})", "T"},
     {"GET", "/api/classes/{class}/progress", "", "T"},
@@ -39,6 +39,7 @@ const TRow kTable[] = {
     {"PUT", "/api/tasks/{task}/files", "task", "T"},
     {"GET", "/api/pupils/{pupil}/submissions", "", "T"},
     {"GET", "/api/pupils/{pupil}/export", "", "T"},
+    {"POST", "/api/pupils/{bob}/word", "", "T"},
     {"GET", "/api/my/tasks", "", "PO"},
     {"GET", "/api/my/tasks/{task}", "", "P"},
     {"POST", "/api/my/tasks/{task}/submissions", "KROK\r\n", "P"},
@@ -71,7 +72,8 @@ TEST(Authorization, EveryEndpointByEveryCaller) {
     path = Replace(path, "{bob}", w.BobId);
     path = Replace(path, "{sub}", w.AnnSubmission);
     path = Replace(path, "{code}", w.CodeX);
-    const std::string body = std::string(row.Body) == "task" ? task : row.Body;
+    const std::string body =
+        std::string(row.Body) == "task" ? task : Replace(row.Body, "{bob}", w.BobId);
     for (int c = 0; c < kCallers; ++c) {
       const bool allowed = std::string(row.Allowed).find(letters[c]) != std::string::npos;
       // Refusals first: a refused DELETE must not have removed what the allowed one removes.

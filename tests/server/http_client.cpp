@@ -27,7 +27,7 @@ TReply THttpClient::Send(const std::string& method, const std::string& path,
     return reply;
   }
   http::request<http::string_body> request(http::string_to_verb(method), path, 11);
-  request.set(http::field::host, "127.0.0.1");
+  request.set(http::field::host, "127.0.0.1:" + std::to_string(port_));  // as a browser sends it
   if (!Cookie.empty()) request.set(http::field::cookie, Cookie);
   if (SendCsrf && !Csrf.empty() && method != "GET") request.set("X-CSRF-Token", Csrf);
   for (const auto& [name, value] : headers) request.set(name, value);

@@ -1,5 +1,6 @@
 // What only a region's PostgreSQL does: instances sharing one database take different
-// jobs and see each other's events; the schema is migrated once and a newer one refused.
+// jobs and see each other's events, a worker-only process checks for an instance without
+// workers; the schema is migrated once and a newer one refused.
 // Skipped on the SQLite run.
 #include <gtest/gtest.h>
 
@@ -78,4 +79,25 @@ TEST_F(Postgres, WorkersOfTwoInstancesNeverTakeOneJobTwice) {
   EXPECT_THROW(a.AddClass(teacher, "d", "ACDEFG", 1), TStorageTaken);
   EXPECT_THROW(a.AddPupils(classId, {{"Bob", "w"}, {"Ann", "w"}}, 1), TStorageTaken);
   EXPECT_FALSE(b.FindPupil(classId, "Bob"));  // all or none
+}
+
+TEST_F(Postgres, AWorkerOnlyProcessChecksForAnInstanceWithoutWorkers) {
+  TClassWorld w;
+  w.SetUp({"--workers", "0"});
+  if (HasFatalFailure()) return;
+  TEventClient events(w.Server.Port(), "/api/classes/" + w.ClassX + "/events", w.Teacher->Cookie);
+  ASSERT_TRUE(events.Connected());
+  // Nobody checks yet: Ann's submission waits.
+  EXPECT_EQ(WaitForVerdict(*w.Ann, w.AnnSubmission, 1500), "");
+  TServerProcess worker;  // a data folder of its own, as on another machine
+  worker.SetDatabase(w.Server.Database());
+  worker.StartWorkerOnly();
+  EXPECT_EQ(WaitForVerdict(*w.Ann, w.AnnSubmission), "solved");
+  // Its verdict reaches the teacher of the serving instance (after, perhaps, the submission's
+  // own event, which was on its way through the database when the stream opened).
+  std::string event = events.Next(5000);
+  if (JsonField(event, "kind") == "submission") event = events.Next(5000);
+  EXPECT_EQ(JsonField(event, "kind"), "verdict");
+  EXPECT_EQ(JsonField(event, "submissionId"), w.AnnSubmission);
+  EXPECT_EQ(worker.Stop(), 0);
 }

@@ -89,33 +89,37 @@ int TServerProcess::AddTeacher(const std::string& name, const std::string& passw
 }
 
 void TServerProcess::Start(const std::vector<std::string>& extra) {
+  std::vector<std::string> args{"--host", "127.0.0.1", "--port",
+                                "0",      "--web",     (data_ / "web").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  // The server prints "... http://127.0.0.1:PORT/" once it listens.
+  const std::string text = Launch(args, "127.0.0.1:");
+  const auto at = text.find("127.0.0.1:");
+  port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + 10, text.find('/', at) - at - 10)));
+}
+
+void TServerProcess::StartWorkerOnly() {
+  Launch({"--worker-only", "--workers", "1"}, "HTTP nepočúva");
+  port_ = 0;
+}
+
+std::string TServerProcess::Launch(const std::vector<std::string>& extra,
+                                   const std::string& ready) {
   const auto outFile = data_ / "server.out";
   std::filesystem::remove(outFile);
   FILE* out = std::fopen(outFile.c_str(), "w");
-  std::vector<std::string> args{ZUBAL_SERVER_EXE,
-                                "--data",
-                                data_.string(),
-                                "--host",
-                                "127.0.0.1",
-                                "--port",
-                                "0",
-                                "--web",
-                                (data_ / "web").string()};
+  std::vector<std::string> args{ZUBAL_SERVER_EXE, "--data", data_.string()};
   if (!database_.empty()) args.insert(args.end(), {"--database", database_});
   args.insert(args.end(), extra.begin(), extra.end());
   pid_ = Spawn(args, fileno(out));
   std::fclose(out);
-  // The server prints "... http://127.0.0.1:PORT/" once it listens.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < until) {
     std::ifstream in(outFile);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto at = text.find("127.0.0.1:");
-    const auto end = at == std::string::npos ? at : text.find('/', at);
-    if (end != std::string::npos) {
-      port_ = static_cast<std::uint16_t>(std::stoi(text.substr(at + 10, end - at - 10)));
-      return;
-    }
+    const auto at = text.find(ready);
+    // A whole line: the port has been printed to its end.
+    if (at != std::string::npos && text.find('\n', at) != std::string::npos) return text;
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
@@ -123,7 +127,7 @@ void TServerProcess::Start(const std::vector<std::string>& extra) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  throw std::runtime_error("zubal-server did not start listening");
+  throw std::runtime_error("zubal-server did not start");
 }
 
 int TServerProcess::Stop() {

@@ -22,6 +22,8 @@ class TServerProcess {
   int RunCommand(const std::vector<std::string>& args, std::string* output = nullptr);
   // Starts the server and waits until it listens.
   void Start(const std::vector<std::string>& extra = {});
+  // Starts a process that only checks (--worker-only, one worker) on the same database.
+  void StartWorkerOnly();
   // SIGTERM and wait; returns the exit status.
   int Stop();
   // SIGKILL and wait: a crash.
@@ -36,6 +38,10 @@ class TServerProcess {
   void SetDatabase(std::string database) { database_ = std::move(database); }
 
  private:
+  // Spawns zubal-server with the data folder, the database and `extra`, and waits until its
+  // output has a line with `ready`; returns the output.
+  std::string Launch(const std::vector<std::string>& extra, const std::string& ready);
+
   std::filesystem::path data_;
   bool ownData_ = false;
   std::string database_;  // --database on the PostgreSQL run

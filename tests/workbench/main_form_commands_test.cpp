@@ -44,7 +44,9 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
       {"Sp&ustiť",
        {"Spustiť\tF9", "Spustiť rýchlo\tShift+F9", "Krokovať\tF7", "Krok dozadu\tShift+F7",
         "Pauza\tF2", "-", "Zastaviť\tCtrl+F2"}},
-      {"Úloha", {"Otvoriť úlohu…\t", "Skontrolovať\tF10", "Zavrieť úlohu\t"}},
+      {"Úloha",
+       {"Otvoriť úlohu…\t", "Skontrolovať\tF10", "Zavrieť úlohu\t", "-",
+        "Vytvoriť balík úlohy…\t"}},
       {"Nastavenia", {"Editor\t", "Prostredie\t"}},
       {"&Nápoveda", {"Otvoriť nápovedu\tF1", "Tipy a triky\t", "-", "O programe\t"}},
   };

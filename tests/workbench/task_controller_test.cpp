@@ -73,27 +73,44 @@ class TaskMenuTest : public ::testing::Test {
 
 // The menu's place and items are in the window's command table test.
 TEST_F(TaskMenuTest, NothingToCheckWithoutATask) {
-  EXPECT_FALSE(Tasks->CheckAction->isEnabled());
-  EXPECT_FALSE(Tasks->CloseAction->isEnabled());
-  EXPECT_TRUE(Tasks->Header->isHidden());
+  EXPECT_FALSE(Tasks->CheckAction()->isEnabled());
+  EXPECT_FALSE(Tasks->CloseAction()->isEnabled());
+  EXPECT_TRUE(Tasks->Header()->isHidden());
 }
 
 TEST_F(TaskMenuTest, OpenShowsNameDescriptionAndFirstRoom) {
   Dialogs->FileNames.push_back(kExamples + "01_k_stene.zul");
   Tasks->OpenTaskClick();
   ASSERT_NE(Tasks->Task(), nullptr);
-  EXPECT_EQ(Dialogs->Calls.at(0).Filter, "Úlohy (*.zul)|*.zul|Všetky súbory (*.*)|*.*");
-  EXPECT_FALSE(Tasks->Header->isHidden());
-  EXPECT_TRUE(Tasks->Header->text().contains("<b>K stene</b>"));
-  EXPECT_TRUE(Tasks->Header->text().contains("kým nepríde k stene"));
+  EXPECT_EQ(Dialogs->Calls.at(0).Filter,
+            "Úlohy (*.zul *.zulp)|*.zul;*.zulp|Všetky súbory (*.*)|*.*");
+  EXPECT_FALSE(Tasks->Header()->isHidden());
+  EXPECT_TRUE(Tasks->Header()->text().contains("<b>K stene</b>"));
+  EXPECT_TRUE(Tasks->Header()->text().contains("kým nepríde k stene"));
   EXPECT_EQ(Form->RoomPane()->Room()->SizeX, 1);
   EXPECT_EQ(Form->RoomPane()->Room()->SizeY, 5);
-  EXPECT_TRUE(Tasks->CheckAction->isEnabled());
+  EXPECT_TRUE(Tasks->CheckAction()->isEnabled());
 
   Tasks->CloseTaskClick();
   EXPECT_EQ(Tasks->Task(), nullptr);
-  EXPECT_TRUE(Tasks->Header->isHidden());
-  EXPECT_FALSE(Tasks->CheckAction->isEnabled());
+  EXPECT_TRUE(Tasks->Header()->isHidden());
+  EXPECT_FALSE(Tasks->CheckAction()->isEnabled());
+}
+
+// The open task packed into one file (its name gets .zulp), which then opens as the task.
+TEST_F(TaskMenuTest, PackageOfTheOpenTaskOpensAsTheTask) {
+  ASSERT_TRUE(Tasks->OpenTask(kExamples + "01_k_stene.zul"));
+  QTemporaryDir dir;
+  Dialogs->FileNames.push_back(dir.filePath("stena"));
+  Tasks->PackAction()->trigger();
+  ASSERT_EQ(Dialogs->Kinds(), QStringList({"Save"}));
+  ASSERT_TRUE(QFile::exists(dir.filePath("stena.zulp")));
+  Tasks->CloseTaskClick();
+  ASSERT_TRUE(Tasks->OpenTask(dir.filePath("stena.zulp")));
+  EXPECT_EQ(Tasks->Task()->Name, "K stene");
+  EXPECT_EQ(Tasks->Task()->Rooms.size(), 2u);
+  Check("KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n");
+  EXPECT_EQ(Messages().value(0), "Výborne! Úloha je splnená.");
 }
 
 TEST_F(TaskMenuTest, BadTaskFileKeepsTheOpenTask) {

@@ -39,7 +39,24 @@ const copy = (from, to) => {
   fs.mkdirSync(path.dirname(path.join(out, to)), { recursive: true });
   fs.cpSync(from, path.join(out, to), { recursive: true });
 };
-for (const f of ['index.html', 'app.css', 'icon.svg', 'manifest.webmanifest']) copy(path.join(here, f), f);
+for (const f of ['index.html', 'app.css', 'icon.svg', 'manifest.webmanifest', 'task_worker.js']) copy(path.join(here, f), f);
+
+// The example tasks for the Úloha menu: each task file with the rooms and the library it
+// names, listed with the task's name in ulohy/index.json.
+const examples = path.join(root, 'examples', 'ulohy');
+const exampleList = [];
+for (const file of fs.readdirSync(examples).filter((f) => f.endsWith('.zul')).sort()) {
+  const text = new TextDecoder('windows-1250').decode(fs.readFileSync(path.join(examples, file)));
+  const value = (key) => [...text.matchAll(new RegExp(`^${key}=(.*?)\\s*$`, 'gim'))].map((m) => m[1]);
+  const files = [file, ...value('Start'), ...value('Ciel')];
+  for (const library of value('Pouzi')) {
+    const found = fs.readdirSync(examples).find((f) => f.toLowerCase() === `${library.toLowerCase()}.zpp`);
+    if (found) files.push(found);
+  }
+  for (const f of files) copy(path.join(examples, f), `ulohy/${f}`);
+  exampleList.push({ name: value('Nazov')[0] || file, file, files });
+}
+fs.writeFileSync(path.join(out, 'ulohy', 'index.json'), JSON.stringify(exampleList));
 const resources = path.join(root, 'resources');
 for (const f of ['imgs', 'help', 'tips.txt', 'licence.txt', 'zubalpp.dci', 'pip.wav']) copy(path.join(resources, f), f);
 

@@ -31,21 +31,23 @@ function showModal(dlg, focus) {
   });
 }
 
-// The new-room dialog with the desktop's limits; resolves to {width, length, height}
-// or null.
-export async function askNewRoom(current) {
+// The new-room dialog with the desktop's limits (the core's {width, length, height}, each
+// {min, max}); resolves to {width, length, height} or null.
+export async function askNewRoom(current, limits) {
   const dlg = document.getElementById('newRoomDlg');
   const form = dlg.querySelector('form');
-  const clamp = (v, max) => Math.min(max, Math.max(0, Math.trunc(Number(v)) || 0));
-  form.width.value = clamp(current.sizeX, 100);
-  form.length.value = clamp(current.sizeY, 100);
-  form.height.value = clamp(current.sizeZ, 25);
+  const clamp = (v, { min, max }) => Math.min(max, Math.max(min, Math.trunc(Number(v)) || 0));
+  // The fields' ranges from the same limits, so the spin arrows stop where the dialog does.
+  for (const name of ['width', 'length', 'height']) Object.assign(form[name], limits[name]);
+  form.width.value = clamp(current.sizeX, limits.width);
+  form.length.value = clamp(current.sizeY, limits.length);
+  form.height.value = clamp(current.sizeZ, limits.height);
   const answer = await showModal(dlg, form.height);
   if (answer !== 'ok') return null;
   return {
-    width: clamp(form.width.value, 100),
-    length: clamp(form.length.value, 100),
-    height: clamp(form.height.value, 25),
+    width: clamp(form.width.value, limits.width),
+    length: clamp(form.length.value, limits.length),
+    height: clamp(form.height.value, limits.height),
   };
 }
 
@@ -95,4 +97,9 @@ export async function showTips(tips, settings) {
   const answer = await showModal(dlg, dlg.querySelector('.default'));
   nextButton.removeEventListener('click', onNext);
   return { lastTip, showTips: answer === 'ok' ? check.checked : settings.showTips };
+}
+
+// A failure the pupil should know of (a file not read or not written, a room refused).
+export function reportError(e) {
+  ask(e.message || String(e), [{ label: 'OK', value: 'ok', default: true }]);
 }

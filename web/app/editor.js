@@ -60,7 +60,7 @@ const executionHighlight = EditorView.decorations.compute([executionLine], (stat
   return Decoration.set([execLineDecoration.range(state.doc.line(line).from)]);
 });
 
-export function createEditor(parent, { scanner, templates, text, onChange }) {
+export function createEditor(parent, { scanner, templates, words, text, onChange }) {
   const expand = expandTemplate(templates);
   const readOnly = new Compartment();
   const view = new EditorView({
@@ -80,7 +80,7 @@ export function createEditor(parent, { scanner, templates, text, onChange }) {
         history(),
         search({ top: true }),
         autocompletion({
-          override: [completionSource(templates)],
+          override: [completionSource(templates, words)],
           activateOnTyping: false,
           icons: false,
         }),
@@ -101,7 +101,7 @@ export function createEditor(parent, { scanner, templates, text, onChange }) {
         EditorView.updateListener.of((u) => {
           if (u.docChanged && onChange) onChange(u.state.doc.toString());
         }),
-        EditorView.contentAttributes.of({ 'aria-label': 'Program', spellcheck: 'false' }),
+        EditorView.contentAttributes.of({ 'aria-label': 'Program', 'aria-describedby': 'editorHint', spellcheck: 'false' }),
       ],
     }),
   });

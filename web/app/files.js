@@ -5,19 +5,47 @@ const hasPicker = typeof window !== 'undefined' && 'showOpenFilePicker' in windo
 const Types = {
   program: { description: 'Programy Zubal++', accept: { 'text/plain': ['.zpp'] } },
   room: { description: 'Miestnosti Zubal++', accept: { 'application/octet-stream': ['.zmm'] } },
+  task: { description: 'Úlohy Zubal++ (úloha s miestnosťami a knižnicami, alebo balík)', accept: { 'application/octet-stream': ['.zul', '.zulp', '.zmm', '.zpp'] } },
 };
 
 // The largest files the core takes (language/parser.h, world/engine.h): a program or a
 // library, and a room. Larger ones are refused before they are read.
 export const MaxProgramBytes = 1 << 20;
 export const MaxRoomBytes = 4 << 20;
+// A task package holds a task, its rooms and its libraries, each within its own bound.
+export const MaxPackageBytes = 32 << 20;
 
 async function readChosen(file, handle) {
-  const limit = /\.zmm$/i.test(file.name) ? MaxRoomBytes : MaxProgramBytes;
+  const limit = /\.zmm$/i.test(file.name) ? MaxRoomBytes
+    : /\.zulp$/i.test(file.name) ? MaxPackageBytes : MaxProgramBytes;
   if (file.size > limit) {
     throw new Error(`Súbor ${file.name} je príliš veľký (najviac ${limit >> 20} MB)`);
   }
   return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle };
+}
+
+// [{name, path, bytes}] of the task's files in a folder the pupil picks (path: relative to
+// the folder's parent, so the folder's name comes first); [] when the pupil cancels. Other
+// files are left unread; a task's file above its size bound rejects the whole choice.
+export function openFolder(input) {
+  return new Promise((resolve) => {
+    input.webkitdirectory = true;
+    input.multiple = true;
+    input.accept = '';
+    input.value = '';
+    input.onchange = () => {
+      const files = [...input.files].filter((file) => /\.(zul|zulp|zmm|zpp)$/i.test(file.name));
+      input.webkitdirectory = false;
+      resolve(Promise.all(files.map(async (file) => ({
+        ...(await readChosen(file, null)), path: file.webkitRelativePath || file.name,
+      }))));
+    };
+    input.oncancel = () => {
+      input.webkitdirectory = false;
+      resolve([]);
+    };
+    input.click();
+  });
 }
 
 // [{name, bytes, handle}] of the chosen files; [] when the pupil cancels. A file above its

@@ -5,22 +5,16 @@ import { ViewPlugin, Decoration } from '@codemirror/view';
 import { RangeSetBuilder } from '@codemirror/state';
 import { encode1250 } from './cp1250.js';
 
-// Token kinds as the scanner numbers them.
-const kindClass = {
-  0: 'zc-comment',
-  1: 'zc-ident',
-  2: 'zc-key',
-  5: 'zc-number',
-  7: 'zc-string',
-  8: 'zc-ident',
-};
-const marks = Object.fromEntries(
-  Object.entries(kindClass).map(([k, cls]) => [k, Decoration.mark({ class: cls })]),
-);
+// The classes of the token kinds the view module lists (zh_kinds), in its order: comment,
+// identifier, reserved word, number, string, unknown (coloured as an identifier).
+const KindClasses = ['zc-comment', 'zc-ident', 'zc-key', 'zc-number', 'zc-string', 'zc-ident'];
 
 // e: the view module's exports.
 export function makeScanner(e) {
+  const kinds = new Int32Array(e.memory.buffer, e.zh_kinds(), KindClasses.length);
+  const marks = Object.fromEntries([...kinds].map((kind, i) => [kind, Decoration.mark({ class: KindClasses[i] })]));
   return {
+    marks,
     // [{from, length, kind}] of the lines that begin in [from, to).
     scan(text, from, to) {
       const bytes = encode1250(text);
@@ -42,7 +36,7 @@ export function zubalHighlighting(scanner) {
     const text = view.state.doc.toString();
     for (const { from, to } of view.visibleRanges) {
       for (const t of scanner.scan(text, from, to)) {
-        const mark = marks[t.kind];
+        const mark = scanner.marks[t.kind];
         if (mark && t.length > 0) builder.add(t.from, t.from + t.length, mark);
       }
     }

@@ -40,6 +40,7 @@ export class RoomCanvas {
     this.scene = new Scene(viewModule, Object.fromEntries(Object.entries(pictures).map(([n, c]) => [n, [c.width, c.height]])));
     this.background = document.createElement('canvas');
     this.zoom = 1;
+    [this.minZoom, this.maxZoom] = this.scene.zoomRange();
   }
 
   // A new room (or one loaded from a file): lay out, draw the empty room, paint all.
@@ -87,8 +88,29 @@ export class RoomCanvas {
     return true;
   }
 
+  // Outlines squares [{x, y}] in red on a white rim, as the desktop marks where a room
+  // differs from a task's goal; the next repaint of those places paints over them.
+  outline(squares) {
+    const { ctx } = this;
+    ctx.save();
+    ctx.lineJoin = 'round';
+    for (const { x, y } of squares) {
+      const corners = this.scene.squareOutline(x, y);
+      if (!corners) continue;
+      for (const [colour, width] of [['#fff', 6], ['rgb(220, 0, 0)', 3]]) {
+        ctx.beginPath();
+        corners.forEach(([cx, cy], i) => (i ? ctx.lineTo(cx, cy) : ctx.moveTo(cx, cy)));
+        ctx.closePath();
+        ctx.strokeStyle = colour;
+        ctx.lineWidth = width;
+        ctx.stroke();
+      }
+    }
+    ctx.restore();
+  }
+
   setZoom(zoom) {
-    this.zoom = Math.min(4, Math.max(0.25, zoom));
+    this.zoom = Math.min(this.maxZoom, Math.max(this.minZoom, zoom));
     this.applyZoom();
     return this.zoom;
   }
@@ -96,7 +118,7 @@ export class RoomCanvas {
   // The largest zoom at which the whole room fits the panel.
   fit(panel) {
     const z = Math.min((panel.clientWidth - 18) / this.canvas.width, (panel.clientHeight - 18) / this.canvas.height);
-    return this.setZoom(Math.max(0.25, Math.min(z, 4)));
+    return this.setZoom(z);
   }
 
   applyZoom() {

@@ -10,6 +10,12 @@ export class Scene {
     this.size = null;
   }
 
+  // The room view's zoom range, the desktop's: [smallest, largest].
+  zoomRange() {
+    this.e.zs_zoom_range();
+    return [...this.out(2)].map((z) => z / 1000);
+  }
+
   out(n) {
     return new Int32Array(this.e.memory.buffer, this.e.zs_out(), n);
   }
@@ -55,6 +61,13 @@ export class Scene {
     const items = [];
     for (let i = 0; i < n; ++i) items.push({ name: PictureOrder[raw[3 * i]], x: raw[3 * i + 1], y: raw[3 * i + 2] });
     return items;
+  }
+
+  // The corners [[x, y] * 4] of square (x, y) at the top of its stack, or null outside.
+  squareOutline(x, y) {
+    if (!this.e.zs_square_outline(x, y)) return null;
+    const raw = this.out(8);
+    return [0, 1, 2, 3].map((i) => [raw[2 * i], raw[2 * i + 1]]);
   }
 
   // The region around the squares flagged in changed, or null.

@@ -4,7 +4,6 @@ import { encodeShare, decodeShare, shareUrl, isShareFragment, MaxLinkLength } fr
 import { ask } from './dialogs.js';
 
 const $ = (id) => document.getElementById(id);
-const PreviousWorkKey = 'zubalpp.work.previous';
 
 // {text, room, direction} of the workbench → the link, shown to be copied; a room too big
 // for a link is offered to be saved in files instead (saveFiles()).
@@ -53,15 +52,4 @@ export async function takeSharedWork() {
   const hash = location.hash;
   history.replaceState(null, '', location.pathname + location.search);
   return decodeShare(hash);
-}
-
-// The autosaved work as it was before a shared one replaced it (kept once, in the same
-// browser storage).
-export function keepPreviousWork(storage = localStorage) {
-  try {
-    const work = storage.getItem('zubalpp.work');
-    if (work) storage.setItem(PreviousWorkKey, work);
-  } catch {
-    // A full storage keeps the older copy.
-  }
 }

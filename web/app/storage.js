@@ -27,12 +27,53 @@ export function writeSettings(settings) {
   }
 }
 
-// {text, fileName, modified, room (bytes as base64), roomName} or null.
-export function readWork() {
+const WorkKey = Prefix + 'work';
+// The work that a shared link (or the command bringing it back) put aside.
+const PreviousWorkKey = Prefix + 'work.previous';
+
+function decodeWork(stored) {
   try {
-    const work = JSON.parse(localStorage.getItem(Prefix + 'work') || 'null');
+    const work = JSON.parse(stored || 'null');
     if (!work) return null;
     if (work.room) work.room = Uint8Array.from(atob(work.room), (c) => c.charCodeAt(0));
+    return work;
+  } catch {
+    return null;
+  }
+}
+
+// {text, fileName, savedText, room (bytes), direction, roomName} or null.
+export function readWork(storage = localStorage) {
+  try {
+    return decodeWork(storage.getItem(WorkKey));
+  } catch {
+    return null;
+  }
+}
+
+// The autosaved work as it was before a shared one replaced it (kept once, in the same
+// browser storage).
+export function keepPreviousWork(storage = localStorage) {
+  try {
+    const work = storage.getItem(WorkKey);
+    if (work) storage.setItem(PreviousWorkKey, work);
+  } catch {
+    // A full storage keeps the older copy.
+  }
+}
+
+// The work kept aside becomes the current one and the current one is kept aside in its
+// place, so bringing it back loses nothing and can be undone the same way. Returns the
+// work now current, or null when none was kept aside (then nothing changes).
+export function swapPreviousWork(storage = localStorage) {
+  try {
+    const previous = storage.getItem(PreviousWorkKey);
+    const work = decodeWork(previous);
+    if (!work) return null;
+    const current = storage.getItem(WorkKey);
+    storage.setItem(WorkKey, previous);
+    if (current) storage.setItem(PreviousWorkKey, current);
+    else storage.removeItem(PreviousWorkKey);
     return work;
   } catch {
     return null;

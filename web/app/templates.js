@@ -2,14 +2,15 @@
 // offered in the word list), as the workbench has them.
 import { EditorSelection } from '@codemirror/state';
 
-// The workbench's word list, in its order; the empty entries are its separators.
-export const WordList = [
-  'krok', 'vlavo', 'vpravo', 'poloz', 'zober', 'oznac', 'odznac',
-  'opakuj', 'ak', 'kym',
-  'pomaly', 'rychlo', 'skonci',
-  'tehla', 'volno', 'stena', 'sever', 'zapad', 'juh', 'vychod',
-  'prikaz', 'podmienka',
-];
+// The workbench's word list, in its order, from the language's word table in the view module
+// (e: its exports); the separators between its groups are left out.
+export function wordList(e) {
+  const memory = new Uint8Array(e.memory.buffer);
+  const at = e.zh_word_list();
+  let end = at;
+  while (memory[end] !== 0) ++end;
+  return new TextDecoder('latin1').decode(memory.subarray(at, end)).split('\n').filter((w) => w);
+}
 
 // Templates: "[name | description]" lines each start one, the lines up to the next "["
 // are its text; a file whose first line is not "[" lists names with "=" text lines.
@@ -50,12 +51,12 @@ function wordBefore(state) {
   return { from: head - m[0].length, to: head, word: m[0] };
 }
 
-export function completionSource(templates) {
+export function completionSource(templates, words) {
   return (context) => {
     const word = context.matchBefore(/[\p{L}\p{N}_]*/u);
     if (!context.explicit && (!word || word.from === word.to)) return null;
     const options = [
-      ...WordList.map((w, i) => ({ label: w, type: 'keyword', boost: -i })),
+      ...words.map((w, i) => ({ label: w, type: 'keyword', boost: -i })),
       ...templates.map((t) => ({
         label: t.name,
         detail: t.description,

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "language/words.h"
 #include "workbench/zubal_highlighter.h"
 
 namespace {
@@ -75,5 +77,32 @@ __attribute__((export_name("zh_scan"))) std::int32_t ZhScan(std::size_t size, st
     ++lineNumber;
   }
   return static_cast<std::int32_t>(count);
+}
+
+// The token kinds the page colours, as GetTokenKind numbers them, in this order: comment,
+// identifier, reserved word, number, string, unknown.
+__attribute__((export_name("zh_kinds"))) const std::int32_t* ZhKinds() {
+  static const std::int32_t kinds[] = {
+      TZubalHighlighter::tkComment, TZubalHighlighter::tkIdentifier, TZubalHighlighter::tkKey,
+      TZubalHighlighter::tkNumber,  TZubalHighlighter::tkString,     TZubalHighlighter::tkUnknown};
+  return kinds;
+}
+
+// The editor's word list as the workbench shows it, from the language's word table: the
+// words in lower case, one a line, an empty line between groups; ends with a NUL.
+__attribute__((export_name("zh_word_list"))) const char* ZhWordList() {
+  static const std::string list = [] {
+    std::string text;
+    int group = 0;
+    for (const TZubal_Word& word : ZubalWords()) {
+      if (word.ListGroup == 0) continue;
+      if (group != 0 && word.ListGroup != group) text += '\n';
+      group = word.ListGroup;
+      for (const char c : word.Text) text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+      text += '\n';
+    }
+    return text;
+  }();
+  return list.c_str();
 }
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "scene/image_limits.h"
 #include "scene/room_scene.h"
 #include "world/engine.h"
 #include "world/zubal_3d.h"
@@ -75,8 +77,7 @@ __attribute__((export_name("zs_layout"))) bool ZsLayout() {
   if (!room) return false;
   const TSceneSize size = scene.Layout(*room);
   out.assign({static_cast<int32_t>(size.Width), static_cast<int32_t>(size.Height)});
-  return size.Width > 0 && size.Height > 0 && size.Width <= 32767 && size.Height <= 32767 &&
-         size.Width * size.Height <= (int64_t{1} << 26);
+  return size.Width > 0 && size.Height > 0 && ZubalImageFits(size.Width, size.Height);
 }
 
 // The empty room's lines in zs_out, five numbers each: from x, y, to x, y, dashed.
@@ -118,6 +119,25 @@ __attribute__((export_name("zs_changed_box"))) bool ZsChangedBox(const uint8_t* 
   const TSceneRegion r = box.Take();
   out.assign({r.X1, r.Y1, r.X2, r.Y2});
   return true;
+}
+
+// The corners of square (x, y) at the top of its stack (where a mark or the robot stands),
+// in zs_out as four x, y pairs in drawing order: what the page outlines where a room differs
+// from a task's goal, placed as the desktop places its outlines. False outside the room.
+__attribute__((export_name("zs_square_outline"))) bool ZsSquareOutline(int32_t x, int32_t y) {
+  if (!room || !room->Grid.Contains(x, y) || x >= room->SizeX || y >= room->SizeY) return false;
+  const double z = room->Grid[x][y].StackHeight;
+  out.clear();
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+    const TScreenPoint p = scene.Projection.ToScreen(x + dx, y + dy, z);
+    out.insert(out.end(), {p.X, p.Y});
+  }
+  return true;
+}
+
+// The zoom range of the room view, in zs_out as thousandths: the smallest and the largest.
+__attribute__((export_name("zs_zoom_range"))) void ZsZoomRange() {
+  out.assign({static_cast<int32_t>(MinZoom * 1000), static_cast<int32_t>(MaxZoom * 1000)});
 }
 
 // A buffer of size bytes the page may fill (for zs_changed_box).

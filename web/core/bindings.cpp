@@ -26,10 +26,13 @@
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
 #include "tasks/run_history.h"
-#include "web/core/direct_control.h"
+#include "web/core/js_values.h"
+#include "world/direction_names.h"
 #include "world/engine.h"
 #include "world/file_error.h"
+#include "world/robot_keys.h"
 #include "world/room_compare.h"
+#include "world/room_limits.h"
 
 using emscripten::val;
 namespace fs = std::filesystem;
@@ -40,31 +43,9 @@ namespace {
 const char* const kProgramFolder = "/program";
 const char* const kProgramFile = "/program/PROGRAM.ZPP";
 
-val Bytes(const std::string& bytes) {
-  // A copy that outlives the module's memory growing.
-  return val(emscripten::typed_memory_view(bytes.size(),
-                                           reinterpret_cast<const std::uint8_t*>(bytes.data())))
-      .call<val>("slice");
-}
-
-std::string ReadBytes(const val& array) {
-  const std::vector<std::uint8_t> v = emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
-  return std::string(v.begin(), v.end());
-}
-
-val Strings(const std::vector<std::string>& lines) {
-  val out = val::array();
-  for (const auto& line : lines) out.call<void>("push", line);
-  return out;
-}
-
 // Program text from the page: any line ends, made CR LF as the editor hands text over.
 std::string EditorText(const std::string& utf8) {
   return ZubalCrLfText(Utf8ToCp1250(utf8));
-}
-
-[[noreturn]] void ThrowJs(const std::string& utf8) {
-  val::global("Error").new_(utf8).throw_();
 }
 
 // Running out of the module's memory reaches the page as an Error it can show: a bare C++
@@ -77,9 +58,9 @@ decltype(auto) Guarded(F&& f) {
   try {
     return f();
   } catch (const std::bad_alloc&) {
-    ThrowJs(kOutOfMemory);
+    ZubalThrowJs(kOutOfMemory);
   } catch (const std::length_error&) {
-    ThrowJs(kOutOfMemory);  // a size beyond what the 32-bit module can address
+    ZubalThrowJs(kOutOfMemory);  // a size beyond what the 32-bit module can address
   }
 }
 
@@ -168,15 +149,6 @@ class TransientFile {
   fs::path path_;
 };
 
-std::string ReadAndRemove(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  std::error_code ec;
-  fs::remove(path, ec);
-  return bytes;
-}
-
 const char* ModeName(TZubal_RunMode mode) {
   switch (mode) {
     case TZubal_RunMode::Idle:
@@ -248,7 +220,7 @@ class Session {
   val LibraryNames(const std::string& text) {
     std::vector<std::string> names = ZubalLibraryNames(EditorText(text));
     for (std::string& name : names) name = Cp1250ToUtf8(name);
-    return Strings(names);
+    return ZubalStrings(names);
   }
 
   val Compile(const std::string& text) {
@@ -261,7 +233,7 @@ class Session {
       checker.CompileAndRun(EditorText(text), kProgramFile, TZubal_RunMode::Running);
       val out = val::object();
       out.set("ok", checker.LastMessage.empty());
-      out.set("messages", Strings(sink.All));
+      out.set("messages", ZubalStrings(sink.All));
       return out;
     });
   }
@@ -273,7 +245,7 @@ class Session {
     } else if (mode == "step") {
       m = TZubal_RunMode::Paused;
     } else if (mode != "run") {
-      ThrowJs("start: mode must be 'run', 'fast' or 'step', not '" + mode + "'");
+      ZubalThrowJs("start: mode must be 'run', 'fast' or 'step', not '" + mode + "'");
     }
     val out = val::object();
     if (interp_->IsActive()) {
@@ -291,14 +263,14 @@ class Session {
     });
     if (!started) history_.reset();
     out.set("started", started);
-    out.set("messages", Strings(sink_.All));
+    out.set("messages", ZubalStrings(sink_.All));
     return out;
   }
 
-  val Messages() const { return Strings(sink_.All); }
-  val TakeMessages() { return Strings(sink_.Take()); }
+  val Messages() const { return ZubalStrings(sink_.All); }
+  val TakeMessages() { return ZubalStrings(sink_.Take()); }
   val TakeLog() {
-    val out = Strings(log_);
+    val out = ZubalStrings(log_);
     log_.clear();
     return out;
   }
@@ -312,9 +284,9 @@ class Session {
       slice = interp_->RunSlice(budget < 1 ? 1 : static_cast<std::uint64_t>(budget),
                                 maxMs > 0 ? static_cast<std::uint64_t>(maxMs) : 0);
     } catch (const std::bad_alloc&) {
-      ThrowJs(kOutOfMemory);
+      ZubalThrowJs(kOutOfMemory);
     } catch (const std::exception& e) {
-      ThrowJs(std::string("Beh programu zlyhal: ") + e.what());
+      ZubalThrowJs(std::string("Beh programu zlyhal: ") + e.what());
     }
     if (slice.End == TZubal_Slice_End::Paused && history_) history_->Paused(*interp_);
     if (slice.End == TZubal_Slice_End::Ended) history_.reset();
@@ -383,7 +355,7 @@ class Session {
     host_.Line = point->Line;
     val out = val::object();
     out.set("line", point->Line);
-    out.set("messages", Strings(sink_.All));
+    out.set("messages", ZubalStrings(sink_.All));
     return out;
   }
   val StepBack() {
@@ -433,28 +405,28 @@ class Session {
     ForEachCell([&](const TCell& c) {
       out.append(reinterpret_cast<const char*>(c.Layer.data()), LevelCount);
     });
-    return Bytes(out);
+    return ZubalBytes(out);
   }
   val Heights() const {
     std::string out;
     ForEachCell([&](const TCell& c) { out += static_cast<char>(c.StackHeight); });
-    return Bytes(out);
+    return ZubalBytes(out);
   }
   val Marks() const {
     std::string out;
     ForEachCell([&](const TCell& c) { out += c.Marked ? '\1' : '\0'; });
-    return Bytes(out);
+    return ZubalBytes(out);
   }
   val TakeChanged() {
     // Squares flagged but not yet asked to redraw (fast drawing holds them back) stay flagged.
-    val out = Bytes(view_->Changed);
+    val out = ZubalBytes(view_->Changed);
     std::fill(view_->Changed.begin(), view_->Changed.end(), '\0');
     return out;
   }
   std::string PoseLine() const { return ZubalPoseLine(*room_); }
 
   void NewRoom(int width, int length, int height) {
-    if (interp_->IsActive()) ThrowJs("Počas behu programu nemožno vytvoriť novú miestnosť.");
+    if (interp_->IsActive()) ZubalThrowJs("Počas behu programu nemožno vytvoriť novú miestnosť.");
     Guarded([&] { MakeRoom(width, length, height); });
     parser_->Room = room_.get();
   }
@@ -463,7 +435,8 @@ class Session {
     room_->ClearRoom();
   }
 
-  void LoadRoom(const val& bytes, const std::string& name) {
+  // `direction` 0 to 3 turns the robot (room files do not keep it); -1 leaves it facing JUH.
+  void LoadRoom(const val& bytes, const std::string& name, int direction) {
     // File names are UTF-8 here as in the core's file messages.
     const std::string& file = name;
     try {
@@ -471,12 +444,16 @@ class Session {
         if (bytes.isNull() || bytes.isUndefined()) {
           room_->LoadFromFile(file);  // not there: the core's own "cannot open" error
         } else {
-          TransientFile transient(file, ReadBytes(bytes));
+          TransientFile transient(file, ZubalReadBytes(bytes));
           room_->LoadFromFile(file);
         }
       });
     } catch (const TFileError& e) {
-      ThrowJs(e.what());
+      ZubalThrowJs(e.what());
+    }
+    if (direction >= 0 && direction < 4) {
+      room_->Vozad->Direction = static_cast<std::int8_t>(direction);
+      room_->Redraw();
     }
   }
 
@@ -487,9 +464,9 @@ class Session {
     try {
       Guarded([&] { room_->SaveToFile(file); });
     } catch (const TFileError& e) {
-      ThrowJs(e.what());
+      ZubalThrowJs(e.what());
     }
-    return Bytes(ReadAndRemove(file));
+    return ZubalBytes(ZubalReadAndRemove(file));
   }
 
   val CompareRoom(const val& bytes, const std::string& name, int limit) {
@@ -500,21 +477,25 @@ class Session {
         if (bytes.isNull() || bytes.isUndefined()) {
           goal.LoadFromFile(file);
         } else {
-          TransientFile transient(file, ReadBytes(bytes));
+          TransientFile transient(file, ZubalReadBytes(bytes));
           goal.LoadFromFile(file);
         }
       });
     } catch (const TFileError& e) {
-      ThrowJs(e.what());
+      ZubalThrowJs(e.what());
     }
-    return Strings(
+    return ZubalStrings(
         ZubalCompareRooms(*room_, goal, limit < 1 ? 10 : static_cast<std::size_t>(limit)));
   }
 
+  // The room view's keys, from the table both editions share.
   bool Key(const std::string& name) {
-    const bool done = ZubalDirectKey(*room_, name);
-    if (done) EndGoingBack();
-    return done;
+    const std::optional<TRobotKey> key = ZubalRobotKeyNamed(name);
+    if (!key) return false;
+    ZubalDoRobotKey(*room_, *key);
+    room_->Redraw();
+    EndGoingBack();
+    return true;
   }
 
  private:
@@ -547,7 +528,30 @@ class Session {
   std::unique_ptr<TRunHistory> history_;  // while a run lasts; follows interp_
 };
 
+// The limits and names the page shows as the desktop does.
+val Constants() {
+  auto range = [](int min, int max) {
+    val r = val::object();
+    r.set("min", min);
+    r.set("max", max);
+    return r;
+  };
+  val room = val::object();
+  room.set("width", range(0, NewRoomMaxSide));
+  room.set("length", range(0, NewRoomMaxSide));
+  room.set("height", range(0, NewRoomMaxHeight));
+  val out = val::object();
+  out.set("room", room);
+  val keys = val::array();
+  for (const TRobotKeyRow& row : ZubalRobotKeys()) keys.call<void>("push", std::string(row.Name));
+  out.set("robotKeys", keys);
+  out.set("directions", ZubalStrings(std::vector<std::string>(kZubalDirectionNames.begin(),
+                                                              kZubalDirectionNames.end())));
+  return out;
+}
+
 EMSCRIPTEN_BINDINGS(zubal_core) {
+  emscripten::function("constants", &Constants);
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("setLibraries", &Session::SetLibraries)

@@ -122,8 +122,8 @@ export async function loadZubalCore(options = {}) {
     clearRoom() {
       this.raw.clearRoom();
     }
-    loadRoom(bytes, name) {
-      this.raw.loadRoom(bytes ?? null, String(name));
+    loadRoom(bytes, name, direction = -1) {
+      this.raw.loadRoom(bytes ?? null, String(name), direction | 0);
     }
     saveRoom(name) {
       return this.raw.saveRoom(String(name));
@@ -146,5 +146,24 @@ export async function loadZubalCore(options = {}) {
     }
   }
 
-  return { Session, module };
+  const constants = module.constants();
+  return {
+    Session,
+    module,
+    // The new-room dialog's ranges: {width, length, height} each {min, max}.
+    limits: { room: constants.room },
+    // The room view's keys, as key events name them: ArrowLeft, ..., P, Z, O, D, C.
+    robotKeys: constants.robotKeys,
+    // Direction names by number: JUH, ZAPAD, SEVER, VYCHOD.
+    directions: constants.directions,
+    // A task from its files ({path: Uint8Array}, paths relative to one folder) and the task
+    // file's path among them: {name, description, maxSteps, library, rooms: [{section,
+    // startName, goalName, start: {bytes, direction}, goal: {...}}]}. A bad task throws.
+    openTask: (files, taskName) => module.openTaskRaw(files, String(taskName)),
+    // Checks a program as the desktop's F10 does: {status, messages, roomsSolved, steps,
+    // rooms: [{end, solved, steps}], failedRoom, differences: [{x, y, text}], final}.
+    // Runs to its end: call it in a worker when the page must stay responsive.
+    checkTask: (files, taskName, text, libraries = {}) =>
+      module.checkTaskRaw(files, String(taskName), String(text), libraries || {}),
+  };
 }

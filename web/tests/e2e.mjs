@@ -1,36 +1,30 @@
-// End-to-end tests of the web workbench in headless chromium:
-//   node tests/e2e.mjs [name filter]
+// End-to-end tests of the web workbench in headless chromium, on node's test runner:
+//   node --test tests/e2e.mjs                              every case
+//   node --test --test-name-pattern='task' tests/e2e.mjs   the cases whose names match
 // Each case gets its own browser context (its own storage), on the built page.
+import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser, openWorkbench as _open, dist } from './browser.mjs';
 import { cases, withoutCore } from './e2e_cases.mjs';
 
-const filter = process.argv[2] ? new RegExp(process.argv[2], 'i') : null;
-const env = await startBrowser();
 // Until the core is built only the cases that need no core run.
 const hasCore = fs.existsSync(path.join(dist, 'core', 'zubal-core.mjs'));
-let failed = 0;
-const started = Date.now();
+let env;
+before(async () => {
+  env = await startBrowser();
+});
+after(() => env?.close());
+
 for (const [name, run] of Object.entries(cases)) {
-  if (filter && !filter.test(name)) continue;
-  if (!hasCore && !withoutCore.has(name)) {
-    console.log(`skip ${name}: no core in ${dist} (scripts/build-web-core.sh)`);
-    continue;
-  }
-  const context = await env.browser.createBrowserContext();
-  const t0 = Date.now();
-  try {
-    await run({ env, context, assert, open: (opts = {}) => _open(env, { ...opts, page: opts.page }), newPage: () => context.newPage() });
-    console.log(`ok   ${name} (${Date.now() - t0} ms)`);
-  } catch (e) {
-    failed += 1;
-    console.log(`FAIL ${name}: ${e.stack || e}`);
-  } finally {
-    await context.close();
-  }
+  const skip = !hasCore && !withoutCore.has(name) ? `no core in ${dist} (scripts/build-web-core.sh)` : false;
+  test(name, { skip, timeout: 120000 }, async () => {
+    const context = await env.browser.createBrowserContext();
+    try {
+      await run({ env, context, assert, open: (opts = {}) => _open(env, { ...opts, page: opts.page }), newPage: () => context.newPage() });
+    } finally {
+      await context.close();
+    }
+  });
 }
-await env.close();
-console.log(`${failed ? 'FAILED' : 'passed'}: web end-to-end (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-process.exit(failed ? 1 : 0);

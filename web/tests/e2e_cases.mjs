@@ -1,7 +1,9 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
 import { renderCase } from './render_case.mjs';
+import { taskCase, packageCase } from './task_case.mjs';
 import { stepBackCases } from './e2e_stepback.mjs';
 import { shareHelpCases } from './e2e_share_help.mjs';
+import { a11yCases } from './e2e_a11y.mjs';
 import { serve } from '../tools/serve.mjs';
 import { dist } from './browser.mjs';
 import fs from 'node:fs';
@@ -328,6 +330,9 @@ export const cases = {
 
   'the canvas draws the same picture as the desktop renderer': renderCase,
 
+  'a task checked in the page agrees with zubal-run --task': taskCase,
+  'a task package made by zubal-run --pack opens and checks in the page': packageCase,
+
   async 'works offline after the first visit'({ newPage, assert }) {
     // A server of its own, to be shut down under the page.
     const server = await serve(dist, 0);
@@ -397,4 +402,5 @@ export const cases = {
 
   ...stepBackCases,
   ...shareHelpCases,
+  ...a11yCases,
 };

@@ -116,6 +116,9 @@ export const shareHelpCases = {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'helpSearch');
     // Without accents and in small letters, as a pupil types it.
     await page.keyboard.type('cakaj');
+    // The search waits for a pause in typing; a slow machine may pause mid-word, so wait
+    // for the marks of the whole word.
+    await frame.waitForFunction(() => [...document.querySelectorAll('mark')].some((m) => m.textContent.length === 5));
     await page.waitForFunction(() => /^1 z \d+$/.test(document.querySelector('#helpCount').value));
     const found = await frame.$$eval('mark', (m) => m.map((x) => x.textContent));
     assert.ok(found.length >= 2 && found.every((t) => /^[cč]akaj$/i.test(t)), found.join(', '));

@@ -27,7 +27,8 @@ before(async () => {
   const core = await loadCore();
   const s = new core.Session();
   // The largest room the new-room dialog allows.
-  s.newRoom(100, 100, 25);
+  const { width, length, height } = core.limits.room;
+  s.newRoom(width.max, length.max, height.max);
   largestRoom = s.saveRoom('velka.zmm');
   s.delete();
 });

@@ -1,0 +1,142 @@
+// Task packages: a packed task opens as the task file did and checks the same; the library a
+// task names is found beside the task (or in the package) before the program's folder;
+// damaged packages and paths leaving the package are refused.
+#include "tasks/task_package.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tasks/task_checker.h"
+#include "tasks_test_util.h"
+
+using namespace tasks_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+TCheckResult CheckText(const TUloha& task, const std::string& utf8Program,
+                       const fs::path& programFile) {
+  TCheckHost host;
+  TTaskChecker checker(task, host);
+  return checker.Check(Program(utf8Program), programFile.string());
+}
+
+// A zip of the given (name, bytes), written with the library itself.
+void WriteZip(const fs::path& file,
+              const std::vector<std::pair<std::string, std::string>>& entries) {
+  int error = 0;
+  zip_t* zip = zip_open(file.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+const char* const kRoom = "1 3 3 0 0 nic nic nic false nic nic nic false nic nic nic false ";
+
+// A task needing the library STAVBA, which lies beside the task only.
+fs::path TaskWithLibrary(const fs::path& dir) {
+  fs::create_directories(dir / "uloha" / "miestnosti");
+  WriteFile(dir / "uloha" / "miestnosti" / "a.zmm", ReadFile(ExamplesDir() / "01_k_stene1.zmm"));
+  WriteFile(dir / "uloha" / "miestnosti" / "a.ciel.zmm",
+            ReadFile(ExamplesDir() / "01_k_stene1.ciel.zmm"));
+  WriteFile(dir / "uloha" / "Stavba.zpp",
+            "PRIKAZ K STENE\r\n  KYM NIE JE STENA ROB KROK *KYM\r\n*PRIKAZ\r\n");
+  WriteFile(dir / "uloha" / "stena.zul",
+            "[Uloha]\nNazov=Stena\nPouzi=stavba\n[Miestnost1]\nStart=miestnosti/a.zmm\n"
+            "Ciel=miestnosti/a.ciel.zmm\n");
+  fs::create_directories(dir / "ziak");
+  return dir / "uloha" / "stena.zul";
+}
+
+const char* const kUsesLibrary = "POUZI STAVBA *\nK STENE\nOZNAC\n";
+
+}  // namespace
+
+TEST(TaskPackage, PackedExampleOpensAndChecksAsTheTaskFile) {
+  const fs::path dir = TempDir("PackedExample");
+  const fs::path package = dir / "k_stene.zulp";
+  ZubalPackTask(ExamplesDir() / "01_k_stene.zul", package);
+  const TUloha plain = ZubalLoadTask(ExamplesDir() / "01_k_stene.zul");
+  const TUloha packed = ZubalOpenTask(package);
+  EXPECT_EQ(packed.Name, plain.Name);
+  EXPECT_EQ(packed.MaxSteps, plain.MaxSteps);
+  ASSERT_EQ(packed.Rooms.size(), plain.Rooms.size());
+  for (std::size_t i = 0; i < plain.Rooms.size(); ++i) {
+    EXPECT_EQ(packed.Rooms[i].Start.Grid.Cells(), plain.Rooms[i].Start.Grid.Cells());
+    EXPECT_EQ(packed.Rooms[i].Goal.Grid.Cells(), plain.Rooms[i].Goal.Grid.Cells());
+    EXPECT_EQ(packed.Rooms[i].StartFile.filename(), plain.Rooms[i].StartFile.filename());
+  }
+  for (const char* program : {"KYM NIE JE STENA ROB KROK *KYM\nOZNAC\n", "KROK\nOZNAC\n"}) {
+    const TCheckResult a = CheckText(plain, program, dir / "p.zpp");
+    const TCheckResult b = CheckText(packed, program, dir / "p.zpp");
+    EXPECT_EQ(a.Status, b.Status) << program;
+    EXPECT_EQ(a.RoomsSolved, b.RoomsSolved) << program;
+    EXPECT_EQ(a.Steps, b.Steps) << program;
+  }
+}
+
+TEST(TaskPackage, TheTasksLibraryIsFoundBeforeTheProgramsFolder) {
+  const fs::path dir = TempDir("TaskLibrary");
+  const fs::path taskFile = TaskWithLibrary(dir);
+  // The pupil's folder has a library of the same name that does something else.
+  WriteFile(dir / "ziak" / "STAVBA.ZPP", "PRIKAZ K STENE\r\n  VLAVO\r\n*PRIKAZ\r\n");
+  const fs::path program = dir / "ziak" / "riesenie.zpp";
+
+  const TUloha plain = ZubalOpenTask(taskFile);
+  EXPECT_EQ(CheckText(plain, kUsesLibrary, program).Status, TCheckStatus::Solved);
+
+  const fs::path package = dir / "stena.zulp";
+  ZubalPackTask(taskFile, package);
+  fs::remove_all(dir / "uloha");  // the package alone
+  const TUloha packed = ZubalOpenTask(package);
+  ASSERT_EQ(packed.Libraries.count("STAVBA"), 1u);
+  EXPECT_EQ(CheckText(packed, kUsesLibrary, program).Status, TCheckStatus::Solved);
+}
+
+TEST(TaskPackage, BadPackagesAndPathsAreRefused) {
+  const fs::path dir = TempDir("BadPackages");
+  const std::string task = ReadFile(ExamplesDir() / "01_k_stene.zul");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {"up.zulp", {{"../01_k_stene.zul", task}}, "leží mimo priečinka úlohy"},
+      {"absolute.zulp", {{"/tmp/01_k_stene.zul", task}}, "leží mimo priečinka úlohy"},
+      {"empty.zulp", {{"a.zmm", kRoom}}, "neobsahuje súbor úlohy"},
+      {"norooms.zulp", {{"01_k_stene.zul", task}}, "01_k_stene1.zmm"},
+  };
+  for (const Case& c : cases) {
+    WriteZip(dir / c.name, c.entries);
+    try {
+      ZubalOpenTask(dir / c.name);
+      ADD_FAILURE() << c.name << " opened";
+    } catch (const TTaskError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("zubal-uloha-"), std::string::npos) << e.what();
+    }
+  }
+  WriteFile(dir / "text.zulp", "[Uloha]\nNazov=x\n");
+  EXPECT_THROW(ZubalOpenTask(dir / "text.zulp"), TTaskError);
+
+  // Packing a task whose room lies outside its folder.
+  fs::create_directories(dir / "t");
+  WriteFile(dir / "spolocna.zmm", kRoom);
+  WriteFile(dir / "t" / "u.zul",
+            "[Uloha]\nNazov=U\n[Miestnost1]\nStart=../spolocna.zmm\nCiel=../spolocna.zmm\n");
+  try {
+    ZubalPackTask(dir / "t" / "u.zul", dir / "u.zulp");
+    ADD_FAILURE() << "packed a room outside the task";
+  } catch (const TTaskError& e) {
+    EXPECT_NE(std::string(e.what()).find("mimo priečinka úlohy"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(dir / "u.zulp"));
+}

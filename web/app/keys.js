@@ -1,0 +1,45 @@
+// The workbench's keys; they win over the editor's own.
+import { app } from './state.js';
+import { runCommand } from './commands.js';
+import { closeMenus, openMenu } from './menus.js';
+
+const keyCommands = {
+  F9: 'run', 'Shift+F9': 'fastRun', F7: 'step', 'Shift+F7': 'stepBack', F2: 'pause', 'Ctrl+F2': 'stop', F1: 'help',
+  'Ctrl+O': 'openProgram', 'Ctrl+S': 'saveProgram', 'Ctrl+Shift+S': 'saveProgramAs', F12: 'saveProgramAs',
+  'Alt+N': 'newProgram',
+};
+
+function keyName(e) {
+  let key = e.key.length === 1 ? e.key.toUpperCase() : e.key;
+  if (e.code?.startsWith('Key')) key = e.code.slice(3);
+  return `${e.ctrlKey || e.metaKey ? 'Ctrl+' : ''}${e.altKey ? 'Alt+' : ''}${e.shiftKey ? 'Shift+' : ''}${key}`;
+}
+
+function onKeyDown(e) {
+  if (document.querySelector('dialog[open]')) return;
+  const name = keyCommands[keyName(e)];
+  if (name) {
+    e.preventDefault();
+    e.stopPropagation();
+    runCommand(name);
+    return;
+  }
+  if (e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey && app.task?.task) {
+    // With a task open, F10 checks it, as on the desktop.
+    e.preventDefault();
+    e.stopPropagation();
+    runCommand('checkTask');
+    return;
+  }
+  if (e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey) {
+    // F10 opens the menu bar from the keyboard, as desktop programs do.
+    e.preventDefault();
+    openMenu(document.querySelector('.menu'));
+    return;
+  }
+  if (e.key === 'Escape') closeMenus();
+}
+
+export function wireKeys() {
+  document.addEventListener('keydown', onKeyDown, true);
+}

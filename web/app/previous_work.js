@@ -1,0 +1,35 @@
+// Súbor → Obnoviť predchádzajúcu prácu: the work a share link put aside comes back, and the
+// work it replaces is put aside in its place (the same command brings that back again).
+import { app, setProgram, setRoomFile, runActive } from './state.js';
+import { swapPreviousWork } from './storage.js';
+import { ask, reportError } from './dialogs.js';
+import { paintAll, turnRobot } from './room_pane.js';
+import { showFileName } from './program_files.js';
+import { saveWork } from './autosave.js';
+
+export async function restorePrevious() {
+  if (runActive()) return;
+  // The storage holds the work as it is this moment before the two change places.
+  saveWork();
+  const work = swapPreviousWork();
+  if (!work) {
+    await ask('Nijaká predchádzajúca práca nie je odložená. Odkladá sa, keď otvoríte zdieľaný odkaz.', [{ label: 'OK', value: 'ok', default: true }]);
+    return;
+  }
+  app.editor.setText(work.text ?? '');
+  setProgram(work.fileName || '', null, work.savedText ?? '');
+  setRoomFile(work.roomName || '');
+  if (work.room && app.session) {
+    try {
+      app.session.loadRoom(work.room, work.roomName || 'autosave.zmm');
+      turnRobot(work.direction ?? 0);
+    } catch (e) {
+      reportError(e);
+    }
+  }
+  app.lastRoom = work.room;
+  if (app.session) paintAll();
+  showFileName();
+  saveWork();
+  app.editor.focus();
+}
