@@ -1,5 +1,6 @@
 #include "runner/runner.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
 #include "runner/task_mode.h"
+#include "scene/room_scene.h"
 #include "tasks/class_check.h"
 #include "view/room_renderer.h"
 #include "world/engine.h"
@@ -39,6 +41,7 @@ const char* const kUsage =
     "  --trace               \"#N\" pre každý začatý príkaz z riadku N\n"
     "  --pose                po behu vypísať polohu Zubala\n"
     "  --render FILE.png     po behu uložiť obraz miestnosti\n"
+    "  --zoom Z              obraz v zväčšení Z (0.03 až 4; 1: pôvodná veľkosť)\n"
     "  --help\n"
     "  --                    koniec volieb (PROGRAM sa môže začínať \"-\")\n"
     "Návratová hodnota, prvá, ktorá platí:\n"
@@ -59,6 +62,7 @@ struct Options {
   std::optional<std::string> room, saveRoom, expect, render;
   std::optional<std::uint64_t> maxSteps, timeLimit;
   std::int32_t delay = 0;
+  double zoom = 1;
   bool noWait = false, trace = false, pose = false, help = false;
 };
 
@@ -117,6 +121,12 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
       if (!value(v) || !ParseCount(v, kMaxSeconds, n) || n == 0)
         return "--time-limit potrebuje počet sekúnd 1 až " + std::to_string(kMaxSeconds);
       o.timeLimit = n;
+    } else if (a == "--zoom") {
+      char* end = nullptr;
+      const double z = value(v) ? std::strtod(v.c_str(), &end) : 0;
+      if (v.empty() || end != v.c_str() + v.size() || !(z >= MinZoom && z <= MaxZoom))
+        return "--zoom potrebuje číslo 0.03 až 4";
+      o.zoom = z;
     } else if (a == "--delay") {
       std::uint64_t n = 0;
       if (!value(v) || !ParseCount(v, 2147483647, n))
@@ -238,7 +248,7 @@ int ZubalRunMain(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (o.render) {
       try {
-        SaveRoomImage(room, appDir, *o.render);
+        SaveRoomImage(room, appDir, *o.render, o.zoom);
       } catch (const TFileError& e) {
         fileProblem(e);
       } catch (const std::range_error&) {

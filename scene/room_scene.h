@@ -93,6 +93,8 @@ inline constexpr int32_t SceneMargin = 8;
 // (100 x 100, 25 high) fits a view of about 130 x 70 pixels.
 inline constexpr double MinZoom = 0.03;
 inline constexpr double MaxZoom = 4;
+// The steps of Zväčšiť and Zmenšiť; Pôvodná veľkosť is 1.
+inline constexpr double ZoomSteps[] = {0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4};
 
 // A square of the room.
 struct TSquare {

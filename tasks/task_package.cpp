@@ -12,6 +12,7 @@
 
 #include "language/cp1250.h"
 #include "language/parser.h"
+#include "world/engine.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +88,16 @@ class TZipReader {
   TZipReader& operator=(const TZipReader&) = delete;
 
   zip_int64_t Count() const { return zip_get_num_entries(zip_, 0); }
+  // The unpacked size the zip's central directory gives (checked against the data while
+  // reading: an entry never yields more).
+  zip_uint64_t Size(zip_int64_t i) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0)
+      Damaged();
+    return stat.size;
+  }
   std::string Name(zip_int64_t i) const {
     const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
     return name != nullptr ? name : "";
@@ -127,8 +138,45 @@ bool ZubalIsTaskPackage(const fs::path& fileName) {
   return Lower(fileName.extension().string()) == ".zulp";
 }
 
+std::uint64_t ZubalPackageEntryBound(const fs::path& name) {
+  const std::string extension = Lower(name.extension().string());
+  if (extension == ".zmm") return kMaxRoomFileBytes;
+  return kZubalMaxProgramText;  // .zpp, .zul and anything else
+}
+
+namespace {
+
+std::string Megabytes(std::uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MB";
+}
+
+// Refuses a package beyond its bounds from its headers alone, before any entry is unpacked.
+void CheckBounds(const TZipReader& zip, const fs::path& packageName) {
+  const std::string package = "Balík úlohy " + packageName.string();
+  if (zip.Count() < 0 || static_cast<zip_uint64_t>(zip.Count()) > kMaxPackageEntries) {
+    throw TTaskError(package + " má viac ako " + std::to_string(kMaxPackageEntries) + " súborov.");
+  }
+  std::uint64_t total = 0;
+  for (zip_int64_t i = 0; i < zip.Count(); ++i) {
+    const std::string name = zip.Name(i);
+    const std::uint64_t size = zip.Size(i);
+    const std::uint64_t bound = ZubalPackageEntryBound(name);
+    if (size > bound) {
+      throw TTaskError(package + ": súbor " + name + " má po rozbalení viac ako " +
+                       Megabytes(bound) + ".");
+    }
+    total += size;  // each at most 4 MB, at most 256 of them: no overflow
+    if (total > kMaxPackageBytes) {
+      throw TTaskError(package + " má po rozbalení viac ako " + Megabytes(kMaxPackageBytes) + ".");
+    }
+  }
+}
+
+}  // namespace
+
 TUloha ZubalLoadTaskPackage(const fs::path& packageName) {
   const TZipReader zip(packageName);
+  CheckBounds(zip, packageName);
   const TScratchFolder scratch;
   std::vector<fs::path> tasks;
   std::map<std::string, std::string> libraries;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "scene/picture_pixels.h"
 #include "world/file_error.h"
 #include "world/file_messages.h"
 
@@ -109,19 +110,7 @@ inline void TPicture::BlitRow(QRgb* to, const QRgb* from, int x, int row, int le
       std::memcpy(to + x + begin, from + begin, sizeof(QRgb) * (end - begin));
       continue;
     }
-    // Premultiplied source over, rounded as the raster paint engine does.
-    for (int px = begin; px < end; ++px) {
-      const QRgb source = from[px];
-      const uint inverse = 255 - qAlpha(source);
-      QRgb& dest = to[x + px];
-      const auto scale = [inverse](uint channels) {
-        channels *= inverse;
-        channels += (channels >> 8) & 0x00FF00FF;
-        channels += 0x00800080;
-        return (channels >> 8) & 0x00FF00FF;
-      };
-      dest = source + (scale(dest & 0x00FF00FF) | (scale((dest >> 8) & 0x00FF00FF) << 8));
-    }
+    for (int px = begin; px < end; ++px) to[x + px] = ZubalBlendOver(from[px], to[x + px]);
   }
 }
 
@@ -149,11 +138,22 @@ TPicture TPicture::Scaled(int width, int height) const {
   TPicture scaled;
   if (bitmap_.isNull() || width <= 0 || height <= 0) return scaled;
   const bool whole = width % bitmap_.width() == 0 && height % bitmap_.height() == 0;
-  const Qt::TransformationMode mode = whole ? Qt::FastTransformation : Qt::SmoothTransformation;
-  scaled.bitmap_ = bitmap_.scaled(width, height, Qt::IgnoreAspectRatio, mode);
+  scaled.bitmap_ = bitmap_.scaled(width, height, Qt::IgnoreAspectRatio,
+                                  whole ? Qt::FastTransformation : Qt::SmoothTransformation);
   scaled.transparent_ = transparent_;
-  scaled.drawable_ = drawable_.scaled(width, height, Qt::IgnoreAspectRatio, mode);
-  scaled.drawable_.convertTo(QImage::Format_ARGB32_Premultiplied);
+  // The scene's scaling, as the page scales its pictures too.
+  TPixels natural{drawable_.width(), drawable_.height(), {}};
+  natural.Data.resize(static_cast<std::size_t>(natural.Width) * natural.Height);
+  for (int y = 0; y < natural.Height; ++y) {
+    std::memcpy(&natural.Data[static_cast<std::size_t>(y) * natural.Width],
+                drawable_.constScanLine(y), sizeof(QRgb) * natural.Width);
+  }
+  const TPixels pixels = ZubalScaledPixels(natural, width, height);
+  scaled.drawable_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(scaled.drawable_.scanLine(y), &pixels.Data[static_cast<std::size_t>(y) * width],
+                sizeof(QRgb) * width);
+  }
   scaled.FindRuns();
   return scaled;
 }

@@ -1,12 +1,11 @@
 #include "view/room_renderer.h"
 
-#include <QPainter>
-#include <QPen>
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "scene/image_limits.h"
+#include "scene/line_raster.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 #include "world/file_messages.h"
@@ -15,8 +14,6 @@ namespace {
 
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Blue = 0xFF0000FF;
-// Dash, gap, dot, gap, in pixels: the usual dash-dot of a thin line.
-const QList<qreal> DashDotPattern{9, 6, 3, 6};
 
 }  // namespace
 
@@ -161,21 +158,13 @@ void TRoomRenderer::DrawBackground(QImage& bitmap) const {
   bitmap.fill(White);
   std::vector<TSceneLine> lines;
   Scene.BackgroundLines(*room_, lines);
-
-  QPainter painter(&bitmap);
-  QPen solid{QColor::fromRgb(Blue)};
-  // Width 0 is Qt's one-pixel line, whose end pixel stays unset.
-  solid.setWidth(Scene.LineWidth() == 1 ? 0 : Scene.LineWidth());
-  solid.setCapStyle(Qt::FlatCap);
-  QPen dashed = solid;
-  dashed.setDashPattern(DashDotPattern);
-  // The dashes' gaps are painted white over whatever lies beneath.
-  painter.setBackground(QColor::fromRgb(White));
+  // The scene's own line rule, as the page draws them too; dash-dot gaps paint white.
+  const int32_t width = bitmap.width(), height = bitmap.height();
   for (const TSceneLine& line : lines) {
-    painter.setPen(line.Dashed ? dashed : solid);
-    painter.setBackgroundMode(line.Dashed ? Qt::OpaqueMode : Qt::TransparentMode);
-    // A flat-capped thin line leaves its end pixel unset, as move-to/line-to does.
-    painter.drawLine(QPoint(line.From.X, line.From.Y), QPoint(line.To.X, line.To.Y));
+    ZubalRasterLine(line, Scene.LineWidth(), [&](int32_t x, int32_t y, bool on) {
+      if (x < 0 || y < 0 || x >= width || y >= height) return;
+      reinterpret_cast<QRgb*>(bitmap.scanLine(y))[x] = on ? Blue : White;
+    });
   }
 }
 

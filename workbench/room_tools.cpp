@@ -20,94 +20,38 @@
 #include "workbench/image_view.h"
 #include "workbench/room_pane.h"
 #include "world/engine.h"
+#include "world/room_edit.h"
 
 namespace {
-
-struct TPose {
-  int32_t X = 0;
-  int32_t Y = 0;
-  int8_t Direction = 0;
-  bool operator==(const TPose&) const = default;
-};
-
-TPose PoseOf(const TZubal& robot) {
-  return {robot.X, robot.Y, robot.Direction};
-}
 
 void FlagSquare(TMiestnost& room, int32_t x, int32_t y) {
   if (!room.Grid.Contains(x, y)) return;
   room.Grid[x][y].Changed.fill(true);
 }
 
-// What one edit did to one square.
-struct TSquareChange {
-  TSquare Square;
-  TCell Before, After;
-};
-
-bool SameContents(const TCell& a, const TCell& b) {
-  return a.StackHeight == b.StackHeight && a.Marked == b.Marked && a.Layer == b.Layer;
-}
-
-// Puts the robot and the changed squares into the state before or after and shows it.
-void Apply(TRoomPane& pane, const std::vector<TSquareChange>& changes, bool after, TPose pose) {
-  TMiestnost& room = *pane.Room();
-  TZubal& robot = *room.Vozad;
-  FlagSquare(room, robot.X, robot.Y);
-  for (const TSquareChange& change : changes) {
-    if (!room.Grid.Contains(change.Square.X, change.Square.Y)) continue;
-    room.Grid[change.Square.X][change.Square.Y] = after ? change.After : change.Before;
-    FlagSquare(room, change.Square.X, change.Square.Y);
-  }
-  if (room.Grid.Contains(pose.X, pose.Y)) {
-    robot.X = pose.X;
-    robot.Y = pose.Y;
-  }
-  robot.Direction = pose.Direction;
-  FlagSquare(room, robot.X, robot.Y);
-  room.Redraw();
-  pane.ShowPosition(robot.X, robot.Y);
-}
-
-// One edit by hand (the mouse, the robot keys and buttons): the squares it changed and
-// the robot's pose, before and after. Only the mouse's edits build rooms, so only they
-// make the room count as changed; steering the robot by keys never asked to save.
-class TRoomEdit : public QUndoCommand {
+// One edit by hand (the mouse, the robot keys and buttons), as an undo step. Only the
+// mouse's edits build rooms, so only they make the room count as changed; steering the
+// robot by keys never asked to save.
+class TRoomUndoStep : public QUndoCommand {
  public:
-  TRoomEdit(TRoomPane& pane, TRoomTools& tools, std::vector<TSquareChange> changes,
-            TPose poseBefore, TPose poseAfter, bool building = true)
-      : Pane(pane),
-        Tools(tools),
-        Changes(std::move(changes)),
-        PoseBefore(poseBefore),
-        PoseAfter(poseAfter),
-        Building(building) {}
-  void redo() override { Put(true, PoseAfter); }
-  void undo() override { Put(false, PoseBefore); }
+  TRoomUndoStep(TRoomPane& pane, TRoomTools& tools, TRoomEdit edit)
+      : Pane(pane), Tools(tools), Edit(std::move(edit)) {}
+  void redo() override { Put(true); }
+  void undo() override { Put(false); }
 
  private:
-  void Put(bool after, TPose pose) {
+  void Put(bool after) {
     if (!Pane.Room()) return;
-    Apply(Pane, Changes, after, pose);
-    if (Building) Tools.SetRoomModified(true);
+    TMiestnost& room = *Pane.Room();
+    ZubalApplyEdit(room, Edit, after);
+    room.Redraw();
+    Pane.ShowPosition(room.Vozad->X, room.Vozad->Y);
+    if (Edit.Building) Tools.SetRoomModified(true);
   }
   TRoomPane& Pane;
   TRoomTools& Tools;
-  std::vector<TSquareChange> Changes;
-  TPose PoseBefore, PoseAfter;
-  bool Building;
+  TRoomEdit Edit;
 };
-
-uint8_t TopOf(const TCell& cell) {
-  int height = LevelCount;
-  while (height > 0 && cell.Layer[height - 1] == LayerNic) --height;
-  return static_cast<uint8_t>(height);
-}
-
-// "1 tehla", "3 tehly", "5 tehál".
-QString Count(int n, const char* one, const char* few, const char* many) {
-  return QString("%1 %2").arg(n).arg(n == 1 ? one : (n >= 2 && n <= 4) ? few : many);
-}
 
 }  // namespace
 
@@ -159,20 +103,13 @@ void TRoomTools::ByHand(const std::function<void()>& change) {
   }
   TMiestnost& room = *Pane.Room();
   const std::vector<TCell> before = room.Grid.Cells();
-  const int32_t length = room.Grid.Length();
-  const TPose poseBefore = PoseOf(*room.Vozad);
+  const TRobotPose poseBefore = ZubalPoseOf(room);
   change();
-  std::vector<TSquareChange> changes;
-  const std::vector<TCell>& after = room.Grid.Cells();
-  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    if (SameContents(before[i], after[i])) continue;
-    const TSquare square{static_cast<int32_t>(i / length), static_cast<int32_t>(i % length)};
-    changes.push_back({square, before[i], after[i]});
-  }
-  const TPose poseAfter = PoseOf(*room.Vozad);
-  if (changes.empty() && poseAfter == poseBefore) return;
+  TRoomEdit edit{ZubalSquareChanges(before, room.Grid.Cells(), room.Grid.Length()), poseBefore,
+                 ZubalPoseOf(room), false};
+  if (edit.Changes.empty() && edit.PoseAfter == edit.PoseBefore) return;
   // Already done: pushing redoes it, which puts the same state again.
-  UndoImpl->push(new TRoomEdit(Pane, *this, std::move(changes), poseBefore, poseAfter, false));
+  UndoImpl->push(new TRoomUndoStep(Pane, *this, std::move(edit)));
 }
 
 bool TRoomTools::RoomHasFocus() const {
@@ -275,25 +212,15 @@ void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifie
   }
   // Other buttons on the robot act on the square it stands on.
   const TSquare square = hit.Square;
-  const TCell before = room.Grid[square.X][square.Y];
-  TCell after = before;
-  const int height = before.StackHeight;
-  if (modifiers & Qt::ShiftModifier) {
-    after.Marked = !after.Marked;
-  } else if (modifiers & Qt::ControlModifier) {
-    if (height > 0 && after.Layer[height - 1] == LayerKvader)
-      after.Layer[height - 1] = LayerNic;
-    else if (height < room.SizeZ && height < LevelCount - 1)
-      after.Layer[height] = LayerKvader;
-  } else if (button == Qt::LeftButton) {
-    if (height < room.SizeZ && height < LevelCount - 1) after.Layer[height] = LayerTehla;
-  } else if (button == Qt::RightButton) {
-    if (height > 0 && after.Layer[height - 1] == LayerTehla) after.Layer[height - 1] = LayerNic;
-  }
-  after.StackHeight = TopOf(after);
+  const TCell& before = room.Grid[square.X][square.Y];
+  const TCell after = ZubalEditedCell(
+      room, before,
+      ZubalPressAction(button == Qt::LeftButton, button == Qt::RightButton,
+                       modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier));
   if (after == before) return;
+  const TRobotPose pose = ZubalPoseOf(room);
   UndoImpl->push(
-      new TRoomEdit(Pane, *this, {{square, before, after}}, PoseOf(robot), PoseOf(robot)));
+      new TRoomUndoStep(Pane, *this, {{{square.X, square.Y, before, after}}, pose, pose, true}));
 }
 
 void TRoomTools::Move(QPoint pixel) {
@@ -325,19 +252,18 @@ void TRoomTools::Release(QPoint pixel) {
   Dragging = false;
   if (!Editable()) return;
   TMiestnost& room = *Pane.Room();
-  TZubal& robot = *room.Vozad;
-  const TPose now = PoseOf(robot);
-  const TSquare here{robot.X, robot.Y};
-  const TCell cell = room.Grid[here.X][here.Y];
+  const TRobotPose now = ZubalPoseOf(room);
+  const TCell cell = room.Grid[now.X][now.Y];
+  const std::vector<TSquareChange> here{{now.X, now.Y, cell, cell}};
   if (DragMoved) {
-    UndoImpl->push(new TRoomEdit(Pane, *this, {{here, cell, cell}},
-                                 {DragFromX, DragFromY, robot.Direction}, now));
+    UndoImpl->push(
+        new TRoomUndoStep(Pane, *this, {here, {DragFromX, DragFromY, now.Direction}, now, true}));
   } else {
     // A click: left turn, with Shift a right turn.
-    TPose turned = now;
+    TRobotPose turned = now;
     turned.Direction =
         static_cast<int8_t>((now.Direction + ((DragModifiers & Qt::ShiftModifier) ? 1 : 3)) % 4);
-    UndoImpl->push(new TRoomEdit(Pane, *this, {{here, cell, cell}}, now, turned));
+    UndoImpl->push(new TRoomUndoStep(Pane, *this, {here, now, turned, true}));
   }
 }
 
@@ -345,21 +271,7 @@ QString TRoomTools::HoverText(QPoint pixel) const {
   if (!Pane.Room() || !Pane.Renderer()) return {};
   const TSceneHit hit = Pane.Renderer()->HitAt(pixel.x(), pixel.y());
   if (hit.Kind == TSceneHitKind::Nothing) return {};
-  const TSquare square = hit.Square;
-  const TCell& cell = Pane.Room()->Grid[square.X][square.Y];
-  int bricks = 0, blocks = 0;
-  for (const uint8_t layer : cell.Layer) {
-    bricks += layer == LayerTehla;
-    blocks += layer == LayerKvader;
-  }
-  QStringList parts;
-  if (bricks) parts << Count(bricks, "tehla", "tehly", "tehál");
-  if (blocks) parts << Count(blocks, "kváder", "kvádre", "kvádrov");
-  if (cell.Marked) parts << "značka";
-  const TZubal& robot = *Pane.Room()->Vozad;
-  if (robot.X == square.X && robot.Y == square.Y) parts << "Zubal";
-  if (parts.isEmpty()) parts << "prázdne";
-  return QString("X=%1 Y=%2: %3").arg(square.X + 1).arg(square.Y + 1).arg(parts.join(", "));
+  return QString::fromStdString(ZubalSquareText(*Pane.Room(), hit.Square.X, hit.Square.Y));
 }
 
 void TRoomTools::ShowHover(QPoint pixel) {

@@ -11,16 +11,14 @@
 #include <QString>
 #include <functional>
 
+#include "scene/room_scene.h"
+
 class QAction;
 class QKeyEvent;
 class QMouseEvent;
 class QUndoStack;
 class QWheelEvent;
 class TRoomPane;
-struct TSquare;
-
-// The steps of Zväčšiť and Zmenšiť; Pôvodná veľkosť is 1.
-inline constexpr double ZoomSteps[] = {0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4};
 
 class TRoomTools : public QObject {
   Q_OBJECT

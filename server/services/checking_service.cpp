@@ -9,6 +9,7 @@
 #include "server/services/clock.h"
 #include "tasks/task_checker.h"
 #include "tasks/task_file.h"
+#include "tasks/task_package.h"
 #include "tasks/task_texts.h"
 
 struct TCheckingService::TLoadedTask {
@@ -118,7 +119,7 @@ std::shared_ptr<const TCheckingService::TLoadedTask> TCheckingService::Load(TId 
     out.write(f.Bytes.data(), static_cast<std::streamsize>(f.Bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + (loaded->Folder / f.Name).string());
   }
-  loaded->Task = ZubalLoadTask(loaded->Folder / stored->MainFile);
+  loaded->Task = ZubalOpenTask(loaded->Folder / stored->MainFile);  // a .zul or a package
   // Older versions of the task are no longer checked.
   for (auto it = cache_.begin(); it != cache_.end();) {
     it = it->first.first == task ? cache_.erase(it) : std::next(it);

@@ -10,6 +10,7 @@
 #include "server/services/service_error.h"
 #include "server/services/text_rules.h"
 #include "tasks/task_file.h"
+#include "tasks/task_package.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ namespace {
   throw TServiceError(TFault::Invalid, code, message);
 }
 
-bool EndsWithZul(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
+bool EndsWith(const std::string& name, const std::string& lowerExtension) {
+  if (name.size() < lowerExtension.size()) return false;
+  std::string ext = name.substr(name.size() - lowerExtension.size());
   for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return ext == ".zul";
+  return ext == lowerExtension;
 }
 
 // The reader names files by their paths; the teacher knows them by their names.
@@ -67,15 +68,20 @@ TTask TTaskService::Read(TId teacher, const std::vector<TTaskFile>& files,
     if (!names.insert(f.Name).second)
       Invalid("duplicate_file", "Súbor " + f.Name + " je tam dvakrát.");
     bytes += f.Bytes.size();
-    if (EndsWithZul(f.Name)) {
-      if (zul) Invalid("two_tasks", "Úloha môže mať len jeden súbor .zul.");
+    if (EndsWith(f.Name, ".zul") || EndsWith(f.Name, ".zulp")) {
+      if (zul)
+        Invalid("two_tasks", "Úloha môže mať len jeden súbor .zul (alebo jeden balík .zulp).");
       zul = &f;
     }
+  }
+  // A package holds the task, its rooms and libraries itself; it is kept whole.
+  if (zul && EndsWith(zul->Name, ".zulp") && files.size() > 1) {
+    Invalid("package_alone", "Balík úlohy " + zul->Name + " sa nahráva sám, bez ďalších súborov.");
   }
   if (bytes > kMaxBytes) {
     throw TServiceError(TFault::TooLarge, "too_large", "Súbory úlohy majú spolu viac ako 4 MB.");
   }
-  if (!zul) Invalid("no_zul", "Medzi súbormi chýba súbor úlohy .zul.");
+  if (!zul) Invalid("no_zul", "Medzi súbormi chýba súbor úlohy .zul (alebo balík .zulp).");
 
   // The reader takes files from a folder, as zubal-run does: unpack into a fresh one.
   static std::atomic<unsigned> counter{0};
@@ -89,7 +95,8 @@ TTask TTaskService::Read(TId teacher, const std::vector<TTaskFile>& files,
   }
   TUloha uloha;
   try {
-    uloha = ZubalLoadTask(folder.Path / zul->Name);
+    // A package's entries are bounded by their headers before anything is unpacked.
+    uloha = ZubalOpenTask(folder.Path / zul->Name);
   } catch (const TTaskError& e) {
     Invalid("bad_task", WithoutFolder(e.what(), folder.Path));
   }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "tasks/task_package.h"
 #include "tests/server/class_world.h"
 #include "tests/server/temp_postgres.h"
 
@@ -165,6 +166,30 @@ TEST_F(Api, TaskUploadUsesTheTaskReaderAndItsMessages) {
         << c.Name << ": " << r.Body;
   }
   EXPECT_EQ(JsonItems(w.Teacher->Get("/api/tasks").Body, "id").size(), before);
+}
+
+TEST_F(Api, ATaskPackageIsKeptWholeAndChecksAsItsTaskFile) {
+  const auto dir = w.Server.Data() / "package";
+  std::filesystem::create_directories(dir);
+  ZubalPackTask(std::filesystem::path(ZUBAL_EXAMPLES_DIR) / "ulohy" / "01_k_stene.zul",
+                dir / "k_stene.zulp");
+  std::ifstream in(dir / "k_stene.zulp", std::ios::binary);
+  const std::string package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const TReply made = w.Teacher->Post("/api/tasks", FilesJson({{"k_stene.zulp", package}}));
+  ASSERT_EQ(made.Status, 201) << made.Body;
+  EXPECT_EQ(JsonField(made.Body, "mainFile"), "k_stene.zulp");
+  EXPECT_EQ(JsonField(made.Body, "rooms"), "2");
+  const std::string task = JsonField(made.Body, "id");
+  ASSERT_EQ(
+      w.Teacher->Put("/api/classes/" + w.ClassX + "/tasks/" + task, R"({"open":true})").Status,
+      200);
+  const TReply sub = w.Ann->Post("/api/my/tasks/" + task + "/submissions", kSolvingProgram);
+  ASSERT_EQ(sub.Status, 201) << sub.Body;
+  EXPECT_EQ(WaitForVerdict(*w.Ann, JsonField(sub.Body, "id")), "solved");
+  // A package comes alone.
+  const TReply two =
+      w.Teacher->Post("/api/tasks", FilesJson({{"k_stene.zulp", package}, {"navyse.zmm", "x"}}));
+  EXPECT_EQ(JsonField(two.Body, "error"), "package_alone");
 }
 
 TEST_F(Api, SubmissionsAreCheckedAndTheGridFollows) {

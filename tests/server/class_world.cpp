@@ -43,6 +43,13 @@ std::string Id(const std::string& json) {
 
 }  // namespace
 
+std::string FilesJson(const std::vector<std::pair<std::string, std::string>>& files) {
+  boost::json::array list;
+  for (const auto& [name, bytes] : files)
+    list.push_back(boost::json::object{{"name", name}, {"data", Base64(bytes)}});
+  return boost::json::serialize(boost::json::object{{"files", std::move(list)}});
+}
+
 std::string TaskJson(const std::string& prefix, const std::string& zulName,
                      const std::string& zulText) {
   boost::json::array files;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/server/http_client.h"
@@ -18,6 +19,8 @@
 std::string TaskJson(const std::string& prefix, const std::string& zulName = "",
                      const std::string& zulText = "");
 std::string ExampleFile(const std::string& name);
+// {"files": [...]} of (name, bytes).
+std::string FilesJson(const std::vector<std::pair<std::string, std::string>>& files);
 // A program that solves example task 01 (walk to the wall, mark the square), in cp1250.
 extern const char* const kSolvingProgram;
 // Waits until the submission has a verdict; returns its status ("" on timeout).

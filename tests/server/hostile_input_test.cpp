@@ -1,6 +1,10 @@
 // What an attacker or a broken client sends: every such request gets a clear status and a
 // Slovak message, and nothing of it is stored.
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "tests/server/class_world.h"
 
@@ -93,6 +97,34 @@ TEST_F(Hostile, TaskUploadBeyondItsLimitIsRefused) {
   const TReply r2 = w.Teacher->Post("/api/tasks", big);
   EXPECT_EQ(r2.Status, 413);
   EXPECT_EQ(JsonField(r2.Body, "message"), "Súbory úlohy majú spolu viac ako 4 MB.");
+}
+
+TEST_F(Hostile, ATaskPackageThatClaimsGigabytesIsRefusedUnread) {
+  // A zip of a few hundred bytes whose room claims 3 GB (in its local header and in the
+  // central directory): refused from the headers with the reader's message, nothing stored.
+  const auto file = w.Server.Data() / "bomb.zulp";
+  zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+  ASSERT_NE(zip, nullptr);
+  const std::string zul = ExampleFile("01_k_stene.zul"), room = ExampleFile("01_k_stene1.zmm");
+  for (const auto& [name, bytes] : {std::pair{"01_k_stene.zul", &zul}, std::pair{"a.zmm", &room}})
+    zip_file_add(zip, name, zip_source_buffer(zip, bytes->data(), bytes->size(), 0), 0);
+  ASSERT_EQ(zip_close(zip), 0);
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string claim("\x00\x00\x00\xc0", 4);  // 3 GB, little-endian
+  for (std::size_t at = bytes.find("a.zmm"); at != std::string::npos;
+       at = bytes.find("a.zmm", at + 1)) {
+    // The name follows the fixed part of a header: 30 bytes locally, 46 in the directory.
+    const bool central = at >= 46 && bytes.compare(at - 46, 4, "PK\x01\x02") == 0;
+    bytes.replace(at - (central ? 46 - 24 : 30 - 22), 4, claim);
+  }
+  const std::size_t before = JsonItems(w.Teacher->Get("/api/tasks").Body, "id").size();
+  const TReply r = w.Teacher->Post("/api/tasks", FilesJson({{"bomba.zulp", bytes}}));
+  EXPECT_EQ(r.Status, 400);
+  EXPECT_EQ(JsonField(r.Body, "error"), "bad_task");
+  EXPECT_EQ(JsonField(r.Body, "message"),
+            "Balík úlohy bomba.zulp: súbor a.zmm má po rozbalení viac ako 4 MB.");
+  EXPECT_EQ(JsonItems(w.Teacher->Get("/api/tasks").Body, "id").size(), before);
 }
 
 TEST_F(Hostile, SubmissionFloodFromOnePupilIsCut) {

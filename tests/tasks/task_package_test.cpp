@@ -140,3 +140,66 @@ TEST(TaskPackage, BadPackagesAndPathsAreRefused) {
   }
   EXPECT_FALSE(fs::exists(dir / "u.zulp"));
 }
+
+namespace {
+
+// Makes every entry of the zip `file` claim `size` unpacked bytes, in its local header and
+// in the central directory, as a crafted package (a zip bomb) would.
+void ClaimSize(const fs::path& file, std::uint32_t size) {
+  std::string bytes = ReadFile(file);
+  const auto patch = [&](const std::string& signature, std::size_t offset) {
+    for (std::size_t at = bytes.find(signature); at != std::string::npos;
+         at = bytes.find(signature, at + 4)) {
+      for (int b = 0; b < 4; ++b)
+        bytes[at + offset + b] = static_cast<char>((size >> (8 * b)) & 0xff);
+    }
+  };
+  patch(std::string("PK\x03\x04", 4), 22);  // local header: uncompressed size
+  patch(std::string("PK\x01\x02", 4), 24);  // central directory: uncompressed size
+  WriteFile(file, bytes);
+}
+
+}  // namespace
+
+TEST(TaskPackage, PackagesBeyondTheirBoundsAreRefusedBeforeUnpacking) {
+  const fs::path dir = TempDir("Bounds");
+  const std::string task = ReadFile(ExamplesDir() / "01_k_stene.zul");
+  std::vector<std::pair<std::string, std::string>> manyRooms, tooMany;
+  for (int i = 0; i < 20; ++i) manyRooms.emplace_back("r" + std::to_string(i) + ".zmm", kRoom);
+  for (int i = 0; i < 300; ++i) tooMany.emplace_back("r" + std::to_string(i) + ".zmm", kRoom);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::uint32_t claimed;  // 0: the true sizes
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      // A room of a few bytes that claims 3 GB: refused, nothing allocated for it.
+      {"bomb.zulp", {{"a.zmm", kRoom}}, 3u << 30, "súbor a.zmm má po rozbalení viac ako 4 MB"},
+      {"zul.zulp", {{"u.zul", task}}, 2u << 20, "súbor u.zul má po rozbalení viac ako 1 MB"},
+      {"library.zulp", {{"STAVBA.ZPP", "X"}}, (1u << 20) + 1, "viac ako 1 MB"},
+      // Each within its bound (4 MB), together beyond 64 MB.
+      {"total.zulp", manyRooms, 4u << 20, "má po rozbalení viac ako 64 MB"},
+      {"many.zulp", tooMany, 0, "má viac ako 256 súborov"},
+  };
+  for (const Case& c : cases) {
+    WriteZip(dir / c.name, c.entries);
+    if (c.claimed) ClaimSize(dir / c.name, c.claimed);
+    try {
+      ZubalOpenTask(dir / c.name);
+      ADD_FAILURE() << c.name << " opened";
+    } catch (const TTaskError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // Within every bound, a room as large as the room reader takes still opens.
+  std::string room = ReadFile(ExamplesDir() / "01_k_stene1.zmm");
+  WriteZip(dir / "fine.zulp",
+           {{"01_k_stene.zul", task},
+            {"01_k_stene1.zmm", room},
+            {"01_k_stene1.ciel.zmm", ReadFile(ExamplesDir() / "01_k_stene1.ciel.zmm")},
+            {"01_k_stene2.zmm", ReadFile(ExamplesDir() / "01_k_stene2.zmm")},
+            {"01_k_stene2.ciel.zmm", ReadFile(ExamplesDir() / "01_k_stene2.ciel.zmm")},
+            {"poznamky.txt", std::string(1 << 20, 'x')}});
+  EXPECT_NO_THROW(ZubalOpenTask(dir / "fine.zulp"));
+}

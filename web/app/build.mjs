@@ -1,6 +1,6 @@
 // Builds the web workbench into one folder of static files:
 //   node app/build.mjs [--out DIR] [--core DIR]
-// The page is bundled by esbuild; the view module (scanner, scene walk) by em++; the
+// The page is bundled by esbuild; the view module (the scanner) by em++; the
 // core (scripts/build-web-core.sh) is copied from --core (default build-wasm/web).
 import { build } from 'esbuild';
 import { execFileSync } from 'node:child_process';
@@ -60,14 +60,12 @@ fs.writeFileSync(path.join(out, 'ulohy', 'index.json'), JSON.stringify(exampleLi
 const resources = path.join(root, 'resources');
 for (const f of ['imgs', 'help', 'tips.txt', 'licence.txt', 'zubalpp.dci', 'pip.wav']) copy(path.join(resources, f), f);
 
-// The view module: the desktop's highlighter scanner and scene walk (with the room
-// model they walk), rebuilt only when a source changed.
-const layerFiles = (layer, ext) => fs.readdirSync(path.join(root, layer)).filter((f) => f.endsWith(ext)).map((f) => path.join(root, layer, f));
+// The view module: the desktop's highlighter scanner, rebuilt only when a source changed.
+// (The room and its picture live in the core alone.)
 const viewSources = [
-  ...['web/bindings/highlight_binding.cpp', 'web/bindings/scene_binding.cpp', 'workbench/zubal_highlighter.cpp', 'language/words.cpp'].map((f) => path.join(root, f)),
-  ...layerFiles('scene', '.cpp'), ...layerFiles('world', '.cpp'),
+  ...['web/bindings/highlight_binding.cpp', 'workbench/zubal_highlighter.cpp', 'language/words.cpp'].map((f) => path.join(root, f)),
 ];
-const viewHeaders = [path.join(root, 'workbench/zubal_highlighter.h'), path.join(root, 'language/words.h'), ...layerFiles('scene', '.h'), ...layerFiles('world', '.h')];
+const viewHeaders = [path.join(root, 'workbench/zubal_highlighter.h'), path.join(root, 'language/words.h')];
 const viewModule = path.join(work, 'zubal-view.wasm');
 const newest = Math.max(...[...viewSources, ...viewHeaders].map((f) => fs.statSync(f).mtimeMs));
 if (!fs.existsSync(viewModule) || fs.statSync(viewModule).mtimeMs < newest) {

@@ -7,7 +7,7 @@ import { reportError } from './dialogs.js';
 import { clearMessages } from './messages.js';
 import { newProgram, openProgram, saveProgram } from './program_files.js';
 import { newRoom, openRoom, saveRoom } from './room_files.js';
-import { robotKey, changeZoom, zoomFit } from './room_pane.js';
+import { robotKey, setZoom, stepZoom, zoomFit, roomUndo } from './room_pane.js';
 import { showRunMode } from './running.js';
 import { openTask, openTaskFolder } from './tasks.js';
 import { share } from './share_commands.js';
@@ -23,8 +23,8 @@ const commands = {
   libraryShelf,
   share,
   restorePrevious,
-  undo: () => undo(app.editor.view),
-  redo: () => redo(app.editor.view),
+  undo: () => (app.roomHasKeys ? roomUndo(false) : undo(app.editor.view)),
+  redo: () => (app.roomHasKeys ? roomUndo(true) : redo(app.editor.view)),
   find: () => app.editor.openSearch(),
   replace: () => app.editor.openReplace(),
   findNext: () => findNext(app.editor.view),
@@ -41,8 +41,9 @@ const commands = {
   saveRoom: () => saveRoom(false),
   saveRoomAs: () => saveRoom(true),
   clearRoom: () => robotKey('C'),
-  zoomIn: () => changeZoom(1.25),
-  zoomOut: () => changeZoom(0.8),
+  zoomIn: () => stepZoom(1),
+  zoomOut: () => stepZoom(-1),
+  zoomReset: () => setZoom(1),
   zoomFit,
   run: () => app.runner.command('run'),
   fastRun: () => app.runner.command('fastRun'),
@@ -59,7 +60,7 @@ const commands = {
 };
 
 // The commands that need the core; without it they do nothing.
-const NeedsCore = ['share', 'restorePrevious', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
+const NeedsCore = ['share', 'restorePrevious', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomReset', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
 
 export function runCommand(name) {
   closeMenus();

@@ -13,7 +13,7 @@ import { addLibrary } from './library_shelf.js';
 import { readWork } from './storage.js';
 import { drawIcons } from './icons.js';
 import { fetchBytes, loadCore } from './loading.js';
-import { paintAll, turnRobot, wireRoomPane } from './room_pane.js';
+import { paintAll, wireRoomPane, wireRoomInputs } from './room_pane.js';
 import { wireMessages } from './messages.js';
 import { createRunner, setRunState, showRunMode, wireSpeed } from './running.js';
 import { isModified, showFileName } from './program_files.js';
@@ -83,16 +83,17 @@ async function start() {
   document.body.dataset.editorReady = 'true';
 
   const [pictures, session] = await Promise.all([picturesLoaded, coreLoaded]);
-  app.canvas = new RoomCanvas($('room'), pictures, viewModule);
+  app.canvas = new RoomCanvas($('room'), pictures, app.core?.zoom ?? { min: 1, max: 1, steps: [1] });
   // The dialogs show the robot without its background, as the room does.
   for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
   app.session = session;
   if (session) {
+    wireRoomInputs();
     session.setDelay(app.settings.delay);
     if (work?.room) {
       try {
-        session.loadRoom(work.room, 'autosave.zmm');
-        turnRobot(work.direction ?? 0);
+        // A room file does not hold the robot's facing: it is turned as it was.
+        session.loadRoom(work.room, 'autosave.zmm', work.direction ?? 0);
       } catch {
         // A stored room the core no longer reads: start from the default room.
       }

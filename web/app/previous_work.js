@@ -3,7 +3,7 @@
 import { app, setProgram, setRoomFile, runActive } from './state.js';
 import { swapPreviousWork } from './storage.js';
 import { ask, reportError } from './dialogs.js';
-import { paintAll, turnRobot } from './room_pane.js';
+import { paintAll } from './room_pane.js';
 import { showFileName } from './program_files.js';
 import { saveWork } from './autosave.js';
 
@@ -21,8 +21,8 @@ export async function restorePrevious() {
   setRoomFile(work.roomName || '');
   if (work.room && app.session) {
     try {
-      app.session.loadRoom(work.room, work.roomName || 'autosave.zmm');
-      turnRobot(work.direction ?? 0);
+      // A room file does not hold the robot's facing: it is turned as it was.
+      app.session.loadRoom(work.room, work.roomName || 'autosave.zmm', work.direction ?? 0);
     } catch (e) {
       reportError(e);
     }

@@ -1,101 +1,84 @@
-// Paints the room on a canvas: the cached empty room, then the pictures the scene walk
-// lists, redrawing only the box around what changed. Zoom by Ctrl + wheel, buttons
-// or "fit"; the surrounding panel scrolls large rooms.
-import { Scene } from './scene.js';
+// Shows the room's image on a canvas. The core composes it from its own room in place (the
+// desktop's scene walk, line rule and picture scaling, the same code): the page copies only
+// the rows of pixels the core names, band by band, and draws nothing itself but the red
+// outlines of a checked task. Zoom is the core's too: it lays the room out at the zoom.
+import { PictureNames } from './pictures.js';
 
-const DashDot = [9, 6, 3, 6];
-const Blue = [0, 0, 255];
-
-// Thin aliased lines without their end pixel, as move-to/line-to draws them; the
-// dash-dot gaps are painted white. Halves go towards the smaller coordinate, and the
-// dash-dot pattern counts pixels along the line's longer axis, starting after its first
-// pixel: closest to the desktop's rasteriser.
-const roundOffset = (v) => -Math.round(-v);
-
-function drawLine(img, [x0, y0], [x1, y1], dashed) {
-  const dx = x1 - x0, dy = y1 - y0;
-  const steps = Math.max(Math.abs(dx), Math.abs(dy));
-  if (steps === 0) return;
-  const period = DashDot.reduce((a, b) => a + b, 0);
-  for (let i = 0; i < steps; ++i) {
-    const x = x0 + roundOffset((dx * i) / steps);
-    const y = y0 + roundOffset((dy * i) / steps);
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
-    let on = true;
-    if (dashed && i > 0) {
-      const d = (i - 1) % period;
-      on = d < DashDot[0] || (d >= DashDot[0] + DashDot[1] && d < DashDot[0] + DashDot[1] + DashDot[2]);
-    }
-    const at = 4 * (y * img.width + x);
-    const c = on ? Blue : [255, 255, 255];
-    img.data[at] = c[0]; img.data[at + 1] = c[1]; img.data[at + 2] = c[2]; img.data[at + 3] = 255;
-  }
-}
+// Rows are copied in bands of at most this many pixels: a large room's first picture never
+// needs a second copy of the whole image in the core's memory.
+const BandPixels = 1 << 20;
 
 export class RoomCanvas {
-  constructor(canvas, pictures, viewModule) {
+  // pictures: {name: canvas with .rgba}, limits: the core's zoom {min, max, steps}.
+  constructor(canvas, pictures, limits) {
     this.canvas = canvas;
     this.ctx = canvas.getContext('2d');
     this.pictures = pictures;
-    this.scene = new Scene(viewModule, Object.fromEntries(Object.entries(pictures).map(([n, c]) => [n, [c.width, c.height]])));
-    this.background = document.createElement('canvas');
-    this.zoom = 1;
-    [this.minZoom, this.maxZoom] = this.scene.zoomRange();
+    this.minZoom = limits.min;
+    this.maxZoom = limits.max;
+    this.steps = limits.steps;
+    this.session = null;
+    this.outlined = [];
   }
 
-  // A new room (or one loaded from a file): lay out, draw the empty room, paint all.
-  reset(room) {
-    this.scene.setRoom(room);
-    const { width, height } = this.scene.layout();
-    this.canvas.width = width;
-    this.canvas.height = height;
-    this.background.width = width;
-    this.background.height = height;
-    const bctx = this.background.getContext('2d');
-    const img = bctx.createImageData(width, height);
-    img.data.fill(255);
-    for (const [from, to, dashed] of this.scene.lines()) drawLine(img, from, to, dashed);
-    bctx.putImageData(img, 0, 0);
-    this.applyZoom();
-    // One pixel beyond the image on every side, so that objects on its border meet it.
-    this.render(room, { x1: -1, y1: -1, x2: width + 1, y2: height + 1 }, true);
+  // The session whose room is shown; it gets the pictures.
+  attach(session) {
+    this.session = session;
+    PictureNames.forEach((name, i) => {
+      const c = this.pictures[name];
+      session.setPicture(i, c.width, c.height, c.rgba);
+    });
   }
 
-  // Recomposes region r from the empty room and the pictures that meet it.
-  render(room, r, synced = false) {
-    const { ctx } = this;
-    if (!synced) this.scene.setRoom(room);
-    const left = Math.max(r.x1, 0), top = Math.max(r.y1, 0);
-    const right = Math.min(r.x2, this.canvas.width), bottom = Math.min(r.y2, this.canvas.height);
-    if (right <= left || bottom <= top) return;
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, right - left, bottom - top);
-    ctx.clip();
-    ctx.drawImage(this.background, left, top, right - left, bottom - top, left, top, right - left, bottom - top);
-    for (const item of this.scene.walk(r)) {
-      ctx.drawImage(this.pictures[item.name], item.x, item.y);
+  get zoom() {
+    return this.session ? this.session.view().zoom : 1;
+  }
+
+  // Paints what the core reports changed (all: the whole image); the view info
+  // {zoom, imageWidth, imageHeight, originX, originY, relayout} or null when nothing was painted.
+  paint(all = false) {
+    const s = this.session;
+    const r = s.paint(all);
+    if (!r) return null;
+    // The room changed: the outlines of a checked task no longer say anything.
+    if (!all && !r.relayout) this.outlined = [];
+    if (r.relayout) {
+      this.canvas.width = r.imageWidth;
+      this.canvas.height = r.imageHeight;
     }
-    ctx.restore();
+    if (r.width > 0 && r.height > 0) {
+      const rows = Math.max(1, Math.floor(BandPixels / r.width));
+      for (let top = r.y; top < r.y + r.height; top += rows) {
+        const bottom = Math.min(r.y + r.height, top + rows);
+        const bytes = s.paintRows(top, bottom);
+        // A view of the core's memory, put at once: no copy is kept.
+        const data = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), r.width, bottom - top);
+        this.ctx.putImageData(data, r.x, top);
+      }
+    }
+    // The same room drawn afresh (another zoom, another size of the view): outlined again.
+    if (this.outlined.length) this.drawOutlines();
+    return r;
   }
 
-  // Redraws the box around the squares flagged in changed (one byte a square).
-  renderChanged(room, changed) {
-    this.scene.setRoom(room);
-    const box = this.scene.changedBox(changed);
-    if (!box) return false;
-    this.render(room, box, true);
-    return true;
+  // Forgets the outlines (a room replaced).
+  clearOutlines() {
+    this.outlined = [];
   }
 
   // Outlines squares [{x, y}] in red on a white rim, as the desktop marks where a room
-  // differs from a task's goal; the next repaint of those places paints over them.
+  // differs from a task's goal, until the room changes or is replaced.
   outline(squares) {
+    this.outlined = [...squares];
+    this.drawOutlines();
+  }
+
+  drawOutlines() {
     const { ctx } = this;
     ctx.save();
     ctx.lineJoin = 'round';
-    for (const { x, y } of squares) {
-      const corners = this.scene.squareOutline(x, y);
+    for (const { x, y } of this.outlined) {
+      const corners = this.session.squareOutline(x, y);
       if (!corners) continue;
       for (const [colour, width] of [['#fff', 6], ['rgb(220, 0, 0)', 3]]) {
         ctx.beginPath();
@@ -109,20 +92,58 @@ export class RoomCanvas {
     ctx.restore();
   }
 
-  setZoom(zoom) {
-    this.zoom = Math.min(this.maxZoom, Math.max(this.minZoom, zoom));
-    this.applyZoom();
-    return this.zoom;
+  // The image pixel under a client point (the canvas is shown at its own size).
+  pixelAt(clientX, clientY) {
+    const box = this.canvas.getBoundingClientRect();
+    const sx = this.canvas.width / (box.width || 1), sy = this.canvas.height / (box.height || 1);
+    return { x: Math.floor((clientX - box.left) * sx), y: Math.floor((clientY - box.top) * sy) };
   }
 
-  // The largest zoom at which the whole room fits the panel.
-  fit(panel) {
-    const z = Math.min((panel.clientWidth - 18) / this.canvas.width, (panel.clientHeight - 18) / this.canvas.height);
-    return this.setZoom(z);
+  // Draws at zoom z (clamped), keeping the room point under the client point (clientX,
+  // clientY) of the scrolling panel in place (the panel's centre when not given). False
+  // when the room would be too large to draw at z: the view stays as it was.
+  setZoom(z, panel, clientX, clientY) {
+    const s = this.session;
+    const before = s.view();
+    z = Math.min(this.maxZoom, Math.max(this.minZoom, z));
+    const pbox = panel.getBoundingClientRect();
+    const cx = clientX ?? pbox.left + panel.clientWidth / 2, cy = clientY ?? pbox.top + panel.clientHeight / 2;
+    const cbox = this.canvas.getBoundingClientRect();
+    const imageX = cx - cbox.left + 0.5, imageY = cy - cbox.top + 0.5;
+    if (!s.setZoom(z)) return false;
+    const after = this.paint(true);
+    // The projection is linear in the zoom: the same room point, scaled about the origin.
+    const ratio = after.zoom / before.zoom;
+    const newX = after.originX + (imageX - before.originX) * ratio;
+    const newY = after.originY + (imageY - before.originY) * ratio;
+    const nbox = this.canvas.getBoundingClientRect();
+    panel.scrollLeft += nbox.left + newX - 0.5 - cx;
+    panel.scrollTop += nbox.top + newY - 0.5 - cy;
+    return true;
   }
 
-  applyZoom() {
-    this.canvas.style.width = `${Math.round(this.canvas.width * this.zoom)}px`;
-    this.canvas.style.height = `${Math.round(this.canvas.height * this.zoom)}px`;
+  // The next of the desktop's zoom steps up (dir > 0) or down from the present zoom.
+  stepZoom(dir) {
+    const now = this.zoom;
+    const list = dir > 0 ? this.steps : [...this.steps].reverse();
+    return list.find((step) => (dir > 0 ? step > now + 1e-9 : step < now - 1e-9));
+  }
+
+  // The largest zoom at which the whole room fits width x height (its size from the core,
+  // without drawing; a few tries settle the margin, as the desktop fits it).
+  fitZoom(width, height) {
+    const s = this.session;
+    // From the pictures' own size, so the same room in the same view always fits alike.
+    let zoom = 1;
+    for (let attempt = 0; attempt < 8; ++attempt) {
+      const size = s.sizeAt(zoom);
+      const ratio = Math.min(width / size.width, height / size.height);
+      const fits = size.width <= width && size.height <= height;
+      if (fits && ratio < 1.02) break;
+      const next = Math.min(this.maxZoom, Math.max(this.minZoom, zoom * ratio * (fits ? 1 : 0.99)));
+      if (Math.abs(next - zoom) < 1e-6) break;
+      zoom = next;
+    }
+    return zoom;
   }
 }

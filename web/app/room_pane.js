@@ -1,8 +1,10 @@
-// The room beside the editor: painting it, the robot's position under it, the zoom, and
-// steering the robot by hand (the room's keys and buttons).
+// The room beside the editor: painting it (the core composes the picture, see
+// room_canvas.js), the robot's position under it, the zoom, and the room by hand: the
+// robot's keys and buttons, building with the mouse and by touch (room_input.js), undo.
 import { app, $, changeSettings } from './state.js';
 import { saveWorkSoon } from './autosave.js';
 import { describeRoom, RoomAnnouncer } from './room_text.js';
+import { wireRoomInput } from './room_input.js';
 
 let announcer = null;
 
@@ -16,27 +18,22 @@ export function announceRoom({ running = false } = {}) {
   announcer.say(describeRoom({ ...room, robot: s.robot(), heights: s.heights(), marks: s.marks() }, app.core.directions), { running });
 }
 
-export function roomState() {
-  const s = app.session;
-  const room = s.room();
-  return { ...room, robot: s.robot(), levels: s.levels(), heights: s.heights(), marks: s.marks() };
-}
-
 export function paintAll() {
   app.session.takeChanged();
-  app.canvas.reset(roomState());
-  if (!app.settings.zoom) zoomFit();
-  else setZoom(app.settings.zoom);
+  app.canvas.clearOutlines();
+  if (!app.settings.zoom || !app.canvas.setZoom(app.settings.zoom, $('roomView'))) zoomFit();
+  app.canvas.paint(true);
+  showZoom();
   showPosition();
   announceRoom();
 }
 
-// Only the box around what changed; nothing while RYCHLO holds drawing back.
+// Only the box around what changed (the core knows it); nothing while RYCHLO holds
+// drawing back.
 export function paintChanged() {
   const s = app.session;
   if (s.room().fast) return;
-  const changed = s.takeChanged();
-  if (changed.some((c) => c)) app.canvas.renderChanged(roomState(), changed);
+  app.canvas.paint();
 }
 
 export function showPosition() {
@@ -46,41 +43,79 @@ export function showPosition() {
   $('posDir').textContent = `smer ${app.core.directions[r.direction] ?? ''}`;
 }
 
-function setZoom(z) {
-  const zoom = app.canvas.setZoom(z);
-  $('zoomText').textContent = `${Math.round(zoom * 100)} %`;
-  return zoom;
+function showZoom() {
+  $('zoomText').textContent = `${Math.round(app.canvas.zoom * 100)} %`;
 }
 
+// Zooms keeping the room point under the client point (the view's centre when none) in
+// place; a zoom too large to draw leaves the view as it was.
+export function setZoom(z, clientX, clientY) {
+  if (!app.canvas.setZoom(z, $('roomView'), clientX, clientY)) {
+    $('roomHover').textContent = 'Miestnosť sa už viac zväčšiť nedá.';
+    return;
+  }
+  changeSettings({ zoom: app.canvas.zoom });
+  showZoom();
+}
+
+// Celá miestnosť: the largest zoom at which the whole room fits its view.
 export function zoomFit() {
-  const zoom = app.canvas.fit($('roomView'));
-  $('zoomText').textContent = `${Math.round(zoom * 100)} %`;
+  const view = $('roomView');
+  const style = getComputedStyle(view);
+  const pad = (a, b) => parseFloat(style[a]) + parseFloat(style[b]);
+  const zoom = app.canvas.fitZoom(view.clientWidth - pad('paddingLeft', 'paddingRight'), view.clientHeight - pad('paddingTop', 'paddingBottom'));
+  app.canvas.setZoom(zoom, view);
   changeSettings({ zoom: 0 });
+  showZoom();
 }
 
-export function changeZoom(factor) {
-  changeSettings({ zoom: setZoom(app.canvas.zoom * factor) });
+// Zväčšiť and Zmenšiť go by the desktop's steps.
+export function stepZoom(dir, clientX, clientY) {
+  const step = app.canvas.stepZoom(dir);
+  if (step !== undefined) setZoom(step, clientX, clientY);
 }
 
-// A room file does not hold the robot's facing: turn it as it was.
-export function turnRobot(direction = 0) {
-  const s = app.session;
-  for (let i = 0; i < 3 && s.robot().direction !== direction; ++i) s.key('ArrowLeft');
+// Two fingers or a trackpad ask for many zooms a second: the last one is drawn, once a frame.
+let zoomQueued = null;
+function zoomSoon(z, clientX, clientY) {
+  const queued = zoomQueued;
+  zoomQueued = { z, clientX, clientY };
+  if (queued) return;
+  requestAnimationFrame(() => {
+    const { z: zoom, clientX: x, clientY: y } = zoomQueued;
+    zoomQueued = null;
+    setZoom(zoom, x, y);
+  });
 }
 
-export function robotKey(name) {
-  if (!app.session.key(name)) return false;
+const editable = () => !!app.session && !app.runner?.active && !app.task?.checking;
+
+// The room changed by hand: shown, described, kept.
+function changedByHand() {
   paintChanged();
   showPosition();
   app.timeline?.show(); // a change by hand ends going back in the run
   announceRoom();
   saveWorkSoon();
+}
+
+// The room's undo steps (its edits by hand), while the room has or last had the keys.
+export function roomUndo(redoing) {
+  if (!editable()) return;
+  if (redoing ? app.session.redo() : app.session.undo()) changedByHand();
+}
+
+export function robotKey(name) {
+  if (!app.session.key(name)) return false;
+  changedByHand();
   return true;
 }
 
 // Direct control: the keys steer the robot while the room has the focus, with or
 // without Shift, Ctrl or Alt; letters by the key, whatever character it types.
+let roomKey = null;
 function onRoomKey(e) {
+  if (roomKey?.(e)) return;
   const key = e.code?.startsWith('Key') ? e.code.slice(3) : e.key;
   if (app.session && app.core.robotKeys.includes(key)) {
     e.preventDefault();
@@ -92,12 +127,29 @@ export function wireRoomPane() {
   const roomView = $('roomView');
   roomView.addEventListener('keydown', onRoomKey);
   roomView.addEventListener('pointerdown', () => roomView.focus());
-  roomView.addEventListener('wheel', (e) => {
-    if (!e.ctrlKey || !app.canvas) return;
-    e.preventDefault();
-    changeZoom(e.deltaY < 0 ? 1.1 : 1 / 1.1);
-  }, { passive: false });
+  // Undo and redo in the menu are the room's while it has, or last had, the keys.
+  document.addEventListener('focusin', (e) => {
+    if (e.target.closest('#roomView')) app.roomHasKeys = true;
+    else if (e.target.closest('#editor')) app.roomHasKeys = false;
+  });
   // Fitted to the window, the room follows its view's size: the window, the splitters,
   // the task panel or the timeline opening above or below it.
   new ResizeObserver(() => app.session && app.canvas && !app.settings.zoom && zoomFit()).observe(roomView);
+}
+
+// Once the core is in: the room's pictures to it, and the mouse, touch and zoom keys.
+export function wireRoomInputs() {
+  app.canvas.attach(app.session);
+  roomKey = wireRoomInput({
+    panel: $('roomView'),
+    roomCanvas: app.canvas,
+    session: () => app.session,
+    editable,
+    changed: changedByHand,
+    hover: (text) => { $('roomHover').textContent = text; },
+    zoomTo: zoomSoon,
+    zoomStep: stepZoom,
+    undo: () => roomUndo(false),
+    redo: () => roomUndo(true),
+  });
 }

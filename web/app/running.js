@@ -6,7 +6,7 @@ import { Timeline } from './timeline.js';
 import { libraryTexts } from './library_shelf.js';
 import { reportError } from './dialogs.js';
 import { addMessages, clearMessages } from './messages.js';
-import { roomState, paintChanged, showPosition, announceRoom } from './room_pane.js';
+import { paintChanged, showPosition, announceRoom } from './room_pane.js';
 import { saveWorkSoon } from './autosave.js';
 
 export function setRunState(text, cls) {
@@ -78,7 +78,7 @@ export function createRunner() {
 
 // The paused run now stands at another statement: everything as it was shown there.
 function wentTo({ line, messages }) {
-  app.canvas.reset(roomState());
+  app.canvas.paint(true);
   app.session.takeChanged();
   showPosition();
   announceRoom();

@@ -6,7 +6,7 @@ import { keepPreviousWork } from './storage.js';
 import { reportError } from './dialogs.js';
 import { saveProgram, showFileName } from './program_files.js';
 import { saveRoom } from './room_files.js';
-import { paintAll, turnRobot } from './room_pane.js';
+import { paintAll } from './room_pane.js';
 import { saveWork } from './autosave.js';
 
 export async function share() {
@@ -33,8 +33,7 @@ export async function openShared() {
   saveWork();
   keepPreviousWork();
   try {
-    app.session.loadRoom(shared.room, 'zdieľaná miestnosť');
-    turnRobot(shared.direction);
+    app.session.loadRoom(shared.room, 'zdieľaná miestnosť', shared.direction ?? 0);
   } catch (e) {
     reportError(e);
   }

@@ -1,5 +1,5 @@
-// The page's view module: the desktop's highlighter scanner and scene walk, compiled
-// to one small standalone WebAssembly module with plain C exports.
+// The page's view module: the desktop's highlighter scanner, compiled to one small
+// standalone WebAssembly module with plain C exports (the room lives in the core alone).
 export async function loadViewModule(url) {
   const response = await fetch(url);
   const module = await WebAssembly.compile(await response.arrayBuffer());

@@ -9,7 +9,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "execution/interpreter.h"
@@ -25,13 +28,16 @@
 #include "language/parser.h"
 #include "language/parser_error.h"
 #include "language/program_file_text.h"
+#include "scene/image_limits.h"
 #include "tasks/run_history.h"
 #include "web/core/js_values.h"
+#include "web/core/room_picture.h"
 #include "world/direction_names.h"
 #include "world/engine.h"
 #include "world/file_error.h"
 #include "world/robot_keys.h"
 #include "world/room_compare.h"
+#include "world/room_edit.h"
 #include "world/room_limits.h"
 
 using emscripten::val;
@@ -109,24 +115,44 @@ class WebSink : public TZubal_Message_Sink {
   std::size_t taken_ = 0;
 };
 
-// Records which squares the room asks to redraw, for the page to paint.
+// The room's view in the page: records which squares the room asks to redraw (for
+// takeChanged) and the regions of the image to compose again; a new or loaded room is laid
+// out afresh at the next paint.
 class ChangeView : public TRoomView {
  public:
+  ChangeView(TRoomPicture& picture, double& zoom, bool& relayout)
+      : picture_(picture), zoom_(zoom), relayout_(relayout) {}
   void Create(TMiestnost& room) override { Resize(room); }
   void Reload(TMiestnost& room) override { Resize(room); }
-  void AddChanged(std::int32_t x, std::int32_t y, std::int32_t) override {
+  void AddChanged(std::int32_t x, std::int32_t y, std::int32_t z) override {
     if (x >= 0 && y >= 0 && x < width_ && y < length_)
       Changed[static_cast<std::size_t>(x) * length_ + y] = 1;
+    if (!relayout_) picture_.AddChanged(x, y, z);
   }
   void DrawChanged(TMiestnost&) override {}
   std::string Changed;
 
  private:
   void Resize(TMiestnost& room) {
+    // A room too large to draw even at the smallest zoom is refused as the desktop refuses
+    // it; else it is shown at the largest zoom up to the present one at which it fits.
+    TSceneSize size = picture_.SizeAt(room, zoom_);
+    while (!ZubalImageFits(size.Width, size.Height) && zoom_ > MinZoom) {
+      zoom_ = std::max(MinZoom, zoom_ * 0.8);
+      size = picture_.SizeAt(room, zoom_);
+    }
+    if (!ZubalImageFits(size.Width, size.Height)) {
+      throw TFileError("Miestnosť je príliš veľká na zobrazenie (" + std::to_string(size.Width) +
+                       " x " + std::to_string(size.Height) + " bodov)");
+    }
+    relayout_ = true;
     width_ = room.SizeX;
     length_ = room.SizeY;
     Changed.assign(static_cast<std::size_t>(width_) * length_, '\1');
   }
+  TRoomPicture& picture_;
+  double& zoom_;
+  bool& relayout_;
   std::int32_t width_ = 0, length_ = 0;
 };
 
@@ -254,6 +280,9 @@ class Session {
       return out;
     }
     host_.Line = -1;
+    // The run changes the room outside the edits by hand, which would no longer fit it.
+    edits_.Clear();
+    dragging_ = false;
     const bool started = Guarded([&] {
       const std::string program = EditorText(text);
       // Going back replays the run from here, or from a checkpoint taken on the way.
@@ -427,12 +456,17 @@ class Session {
 
   void NewRoom(int width, int length, int height) {
     if (interp_->IsActive()) ZubalThrowJs("Počas behu programu nemožno vytvoriť novú miestnosť.");
-    Guarded([&] { MakeRoom(width, length, height); });
+    try {
+      Guarded([&] { MakeRoom(width, length, height); });
+    } catch (const TFileError& e) {
+      ZubalThrowJs(e.what());
+    }
     parser_->Room = room_.get();
+    RoomReplaced();
   }
   void ClearRoom() {
     EndGoingBack();
-    room_->ClearRoom();
+    ByHand([&] { room_->ClearRoom(); });
   }
 
   // `direction` 0 to 3 turns the robot (room files do not keep it); -1 leaves it facing JUH.
@@ -455,6 +489,7 @@ class Session {
       room_->Vozad->Direction = static_cast<std::int8_t>(direction);
       room_->Redraw();
     }
+    RoomReplaced();
   }
 
   val SaveRoom(const std::string& name) {
@@ -466,6 +501,7 @@ class Session {
     } catch (const TFileError& e) {
       ZubalThrowJs(e.what());
     }
+    modified_ = false;
     return ZubalBytes(ZubalReadAndRemove(file));
   }
 
@@ -492,20 +528,267 @@ class Session {
   bool Key(const std::string& name) {
     const std::optional<TRobotKey> key = ZubalRobotKeyNamed(name);
     if (!key) return false;
-    ZubalDoRobotKey(*room_, *key);
+    ByHand([&] { ZubalDoRobotKey(*room_, *key); });
     room_->Redraw();
     EndGoingBack();
     return true;
   }
 
+  // --- The room's image ------------------------------------------------------------------
+
+  // A picture by number (brick, mark, robot facing 0 to 3) as RGBA bytes.
+  void SetPicture(int index, int width, int height, const val& rgba) {
+    Guarded([&] {
+      const std::vector<std::uint8_t> bytes =
+          emscripten::convertJSArrayToNumberVector<std::uint8_t>(rgba);
+      picture_.SetPicture(index, width, height, bytes);
+    });
+    relayout_ = true;
+  }
+
+  // What has to be painted: null when nothing; else the region {x, y, width, height} of the
+  // image whose pixels paintRows gives, and with relayout the image's new size first.
+  // all: the whole image.
+  val Paint(bool all) {
+    return Guarded([&]() -> val {
+      bool relayout = relayout_;
+      if (relayout_) {
+        // The room was checked to fit at this zoom; new pictures may make it a little larger.
+        while (!picture_.Layout(*room_, zoom_) && zoom_ > MinZoom)
+          zoom_ = std::max(MinZoom, zoom_ * 0.8);
+        relayout_ = false;
+        all = true;
+      }
+      TSceneRegion region;
+      if (all) {
+        picture_.ForgetChanged();
+        // One pixel beyond the image on every side, so that objects on its border meet it.
+        region = {-1, -1, picture_.Width + 1, picture_.Height + 1};
+      } else if (!picture_.TakeChanged(region)) {
+        return val::null();
+      }
+      TSceneRegion shown;
+      if (!picture_.BeginCompose(*room_, region, shown)) {
+        if (!relayout) return val::null();
+        shown = {0, 0, 0, 0};
+      }
+      val out = ViewInfo();
+      out.set("relayout", relayout);
+      out.set("x", shown.X1);
+      out.set("y", shown.Y1);
+      out.set("width", shown.X2 - shown.X1);
+      out.set("height", shown.Y2 - shown.Y1);
+      return out;
+    });
+  }
+  // RGBA bytes of rows [top, bottom) of the region Paint named (image rows), valid until
+  // the next call into the core.
+  val PaintRows(int top, int bottom) {
+    Guarded([&] { picture_.ComposeRows(top, bottom); });
+    const std::vector<std::uint32_t>& p = picture_.Pixels();
+    return val(emscripten::typed_memory_view(p.size() * 4,
+                                             reinterpret_cast<const std::uint8_t*>(p.data())));
+  }
+
+  val ViewInfo() const {
+    val out = val::object();
+    out.set("zoom", zoom_);
+    out.set("imageWidth", picture_.Width);
+    out.set("imageHeight", picture_.Height);
+    out.set("originX", picture_.Scene.Projection.OriginX);
+    out.set("originY", picture_.Scene.Projection.OriginY);
+    return out;
+  }
+  // Draws at another zoom (clamped to the range) from the next paint; false when the room
+  // would be too large to draw at it, and the zoom stays.
+  bool SetZoom(double zoom) {
+    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    const TSceneSize size = picture_.SizeAt(*room_, zoom);
+    if (!ZubalImageFits(size.Width, size.Height)) return false;
+    zoom_ = zoom;
+    relayout_ = true;
+    return true;
+  }
+  val SizeAt(double zoom) const {
+    const TSceneSize size = picture_.SizeAt(*room_, zoom);
+    val out = val::object();
+    out.set("width", static_cast<double>(size.Width));
+    out.set("height", static_cast<double>(size.Height));
+    return out;
+  }
+
+  // What the image shows at pixel (px, py): {kind: 'nothing' | 'robot' | 'square', x, y}.
+  val HitAt(int px, int py) const {
+    const TSceneHit hit = relayout_ ? TSceneHit{} : picture_.HitAt(*room_, px, py);
+    val out = val::object();
+    out.set("kind", hit.Kind == TSceneHitKind::Nothing ? "nothing"
+                    : hit.Kind == TSceneHitKind::Vozad ? "robot"
+                                                       : "square");
+    out.set("x", hit.Square.X);
+    out.set("y", hit.Square.Y);
+    return out;
+  }
+  // The square's text for the status line at pixel (px, py); empty when none.
+  std::string HoverText(int px, int py) const {
+    if (relayout_) return {};
+    const TSceneHit hit = picture_.HitAt(*room_, px, py);
+    if (hit.Kind == TSceneHitKind::Nothing) return {};
+    return ZubalSquareText(*room_, hit.Square.X, hit.Square.Y);
+  }
+  // The corners of square (x, y) at the top of its stack, in drawing order, as [x, y]
+  // pairs: where the page outlines a square that differs from a task's goal. Null outside.
+  val SquareOutline(int x, int y) const {
+    if (!room_->Grid.Contains(x, y)) return val::null();
+    const double z = room_->Grid[x][y].StackHeight;
+    val out = val::array();
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+      const TScreenPoint p = picture_.Scene.Projection.ToScreen(x + dx, y + dy, z);
+      val corner = val::array();
+      corner.call<void>("push", p.X);
+      corner.call<void>("push", p.Y);
+      out.call<void>("push", corner);
+    }
+    return out;
+  }
+
+  // --- Building with the mouse --------------------------------------------------------------
+
+  // A press at image pixel (px, py) with button 0 (left) or 2 (right): on the robot with
+  // the left button (without Ctrl) it begins dragging or turning it; elsewhere it edits the
+  // square under the press as the desktop does. True when the room changed.
+  bool Press(int px, int py, int button, bool shift, bool control) {
+    // Not before the image the pointer is on is laid out.
+    if (!Editable() || relayout_) return false;
+    const TSceneHit hit = picture_.HitAt(*room_, px, py);
+    if (hit.Kind == TSceneHitKind::Nothing) return false;
+    TZubal& robot = *room_->Vozad;
+    if (hit.Kind == TSceneHitKind::Vozad && button == 0 && !control) {
+      dragging_ = true;
+      dragMoved_ = false;
+      dragShift_ = shift;
+      dragFrom_ = ZubalPoseOf(*room_);
+      dragPressX_ = px;
+      dragPressY_ = py;
+      TSquare grip{robot.X, robot.Y};
+      picture_.Scene.SquareAt(*room_, px, py, grip);
+      dragGripX_ = grip.X - robot.X;
+      dragGripY_ = grip.Y - robot.Y;
+      return false;
+    }
+    const TSquare square = hit.Square;
+    const TCell before = room_->Grid[square.X][square.Y];
+    const TCell after =
+        ZubalEditedCell(*room_, before, ZubalPressAction(button == 0, button == 2, shift, control));
+    if (after == before) return false;
+    const TRobotPose pose = ZubalPoseOf(*room_);
+    Edit({{{square.X, square.Y, before, after}}, pose, pose, true});
+    return true;
+  }
+  // The pointer moved to (px, py): a dragged robot follows it. True when the room changed.
+  bool Move(int px, int py) {
+    if (!dragging_ || !Editable() || relayout_) return false;
+    // A hand's tremble during a click is no drag (the desktop's drag distance).
+    if (!dragMoved_ && std::abs(px - dragPressX_) + std::abs(py - dragPressY_) < kDragDistance)
+      return false;
+    TSquare square;
+    if (!picture_.Scene.SquareAt(*room_, px, py, square)) return false;
+    TZubal& robot = *room_->Vozad;
+    square.X = std::clamp(square.X - dragGripX_, 0, room_->SizeX - 1);
+    square.Y = std::clamp(square.Y - dragGripY_, 0, room_->SizeY - 1);
+    if (square.X == robot.X && square.Y == robot.Y) return false;
+    dragMoved_ = true;
+    room_->Grid[robot.X][robot.Y].Changed.fill(true);
+    robot.X = square.X;
+    robot.Y = square.Y;
+    room_->Grid[robot.X][robot.Y].Changed.fill(true);
+    room_->Redraw();
+    return true;
+  }
+  // The press ends at (px, py): a drag becomes one undo step, a click on the robot turns it
+  // left (with Shift right). True when the room changed.
+  bool Release(int px, int py) {
+    if (!dragging_) return false;
+    Move(px, py);
+    dragging_ = false;
+    if (!Editable()) return false;
+    const TRobotPose now = ZubalPoseOf(*room_);
+    const TCell cell = room_->Grid[now.X][now.Y];
+    const std::vector<TSquareChange> here{{now.X, now.Y, cell, cell}};
+    if (dragMoved_) {
+      edits_.Done({here, {dragFrom_.X, dragFrom_.Y, now.Direction}, now, true});
+      modified_ = true;
+      return true;
+    }
+    TRobotPose turned = now;
+    turned.Direction = static_cast<std::int8_t>((now.Direction + (dragShift_ ? 1 : 3)) % 4);
+    Edit({here, now, turned, true});
+    return true;
+  }
+
+  bool Undo() {
+    if (!Editable() || !edits_.Undo(*room_)) return false;
+    AfterUndoStep();
+    return true;
+  }
+  bool Redo() {
+    if (!Editable() || !edits_.Redo(*room_)) return false;
+    AfterUndoStep();
+    return true;
+  }
+  // {canUndo, canRedo, modified}: modified when the mouse has built since the room was
+  // made, loaded or saved.
+  val Edits() const {
+    val out = val::object();
+    out.set("canUndo", Editable() && edits_.CanUndo());
+    out.set("canRedo", Editable() && edits_.CanRedo());
+    out.set("modified", modified_);
+    return out;
+  }
+
  private:
+  // As the desktop's drag distance: a press moved less than this is a click.
+  static constexpr int kDragDistance = 10;
+
   void MakeRoom(int width, int length, int height) {
-    auto view = std::make_unique<ChangeView>();
+    auto view = std::make_unique<ChangeView>(picture_, zoom_, relayout_);
     ChangeView* raw = view.get();
     auto room = std::make_unique<TMiestnost>(width, length, height, std::move(view));
     room->Redraw();
     view_ = raw;
     room_ = std::move(room);
+  }
+  bool Editable() const { return !interp_->IsActive(); }
+  // The room was made or loaded: nothing to undo, nothing built.
+  void RoomReplaced() {
+    edits_.Clear();
+    dragging_ = false;
+    modified_ = false;
+  }
+  // Carries out an edit by the mouse as one undo step.
+  void Edit(TRoomEdit edit) {
+    ZubalApplyEdit(*room_, edit, true);
+    room_->Redraw();
+    edits_.Done(std::move(edit));
+    modified_ = true;
+  }
+  void AfterUndoStep() {
+    room_->Redraw();
+    modified_ = true;
+  }
+  // A change by hand that is not the mouse's (the robot keys, clearing the room): one undo
+  // step that does not make the room count as built; during a run, just the change.
+  template <class F>
+  void ByHand(F change) {
+    if (!Editable()) {
+      change();
+      return;
+    }
+    const std::vector<TCell> before = room_->Grid.Cells();
+    const TRobotPose poseBefore = ZubalPoseOf(*room_);
+    change();
+    TRoomEdit edit{ZubalSquareChanges(before, room_->Grid.Cells(), room_->Grid.Length()),
+                   poseBefore, ZubalPoseOf(*room_), false};
+    if (!edit.Changes.empty() || !(edit.PoseAfter == edit.PoseBefore)) edits_.Done(std::move(edit));
   }
   // The room was changed by hand during the run: a replay would no longer show it.
   void EndGoingBack() {
@@ -521,6 +804,16 @@ class Session {
   WebSink sink_;
   TZubal_Parser_Error collector_;
   WebHost host_;
+  // The image and its zoom outlive the rooms it shows; declared before room_, whose view
+  // refers to them.
+  TRoomPicture picture_;
+  double zoom_ = 1;
+  bool relayout_ = true;
+  TRoomEditHistory edits_;
+  bool modified_ = false;
+  bool dragging_ = false, dragMoved_ = false, dragShift_ = false;
+  TRobotPose dragFrom_;
+  int dragPressX_ = 0, dragPressY_ = 0, dragGripX_ = 0, dragGripY_ = 0;
   std::unique_ptr<TMiestnost> room_;
   ChangeView* view_ = nullptr;  // owned by room_
   std::unique_ptr<TZubal_Parser> parser_;
@@ -545,6 +838,13 @@ val Constants() {
   val keys = val::array();
   for (const TRobotKeyRow& row : ZubalRobotKeys()) keys.call<void>("push", std::string(row.Name));
   out.set("robotKeys", keys);
+  val zoom = val::object();
+  zoom.set("min", MinZoom);
+  zoom.set("max", MaxZoom);
+  val steps = val::array();
+  for (const double step : ZoomSteps) steps.call<void>("push", step);
+  zoom.set("steps", steps);
+  out.set("zoom", zoom);
   out.set("directions", ZubalStrings(std::vector<std::string>(kZubalDirectionNames.begin(),
                                                               kZubalDirectionNames.end())));
   return out;
@@ -586,6 +886,21 @@ EMSCRIPTEN_BINDINGS(zubal_core) {
       .function("saveRoom", &Session::SaveRoom)
       .function("compareRoomRaw", &Session::CompareRoom)
       .function("key", &Session::Key)
+      .function("setPicture", &Session::SetPicture)
+      .function("paint", &Session::Paint)
+      .function("paintRows", &Session::PaintRows)
+      .function("view", &Session::ViewInfo)
+      .function("setZoom", &Session::SetZoom)
+      .function("sizeAt", &Session::SizeAt)
+      .function("hitAt", &Session::HitAt)
+      .function("hoverText", &Session::HoverText)
+      .function("squareOutline", &Session::SquareOutline)
+      .function("press", &Session::Press)
+      .function("move", &Session::Move)
+      .function("release", &Session::Release)
+      .function("undo", &Session::Undo)
+      .function("redo", &Session::Redo)
+      .function("edits", &Session::Edits)
       .function("timeline", &Session::Timeline)
       .function("goTo", &Session::GoTo)
       .function("stepBack", &Session::StepBack);

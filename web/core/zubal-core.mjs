@@ -135,6 +135,55 @@ export async function loadZubalCore(options = {}) {
       return this.raw.key(String(name));
     }
 
+    // The room's image, composed in the core from the room in place.
+    setPicture(index, width, height, rgba) {
+      this.raw.setPicture(index | 0, width | 0, height | 0, rgba);
+    }
+    paint(all = false) {
+      return this.raw.paint(!!all);
+    }
+    paintRows(top, bottom) {
+      return this.raw.paintRows(top | 0, bottom | 0);
+    }
+    view() {
+      return this.raw.view();
+    }
+    setZoom(zoom) {
+      return this.raw.setZoom(Number(zoom));
+    }
+    sizeAt(zoom) {
+      return this.raw.sizeAt(Number(zoom));
+    }
+    hitAt(x, y) {
+      return this.raw.hitAt(x | 0, y | 0);
+    }
+    hoverText(x, y) {
+      return this.raw.hoverText(x | 0, y | 0);
+    }
+    squareOutline(x, y) {
+      return this.raw.squareOutline(x | 0, y | 0);
+    }
+
+    // Building the room by hand: presses, moves and releases at image pixels.
+    press(x, y, button = 0, shift = false, control = false) {
+      return this.raw.press(x | 0, y | 0, button | 0, !!shift, !!control);
+    }
+    move(x, y) {
+      return this.raw.move(x | 0, y | 0);
+    }
+    release(x, y) {
+      return this.raw.release(x | 0, y | 0);
+    }
+    undo() {
+      return this.raw.undo();
+    }
+    redo() {
+      return this.raw.redo();
+    }
+    edits() {
+      return this.raw.edits();
+    }
+
     timeline() {
       return this.raw.timeline();
     }
@@ -154,6 +203,8 @@ export async function loadZubalCore(options = {}) {
     limits: { room: constants.room },
     // The room view's keys, as key events name them: ArrowLeft, ..., P, Z, O, D, C.
     robotKeys: constants.robotKeys,
+    // The room view's zoom range and the steps of Zväčšiť and Zmenšiť: {min, max, steps}.
+    zoom: constants.zoom,
     // Direction names by number: JUH, ZAPAD, SEVER, VYCHOD.
     directions: constants.directions,
     // A task from its files ({path: Uint8Array}, paths relative to one folder) and the task

@@ -3,6 +3,7 @@ import { renderCase } from './render_case.mjs';
 import { taskCase, packageCase } from './task_case.mjs';
 import { stepBackCases } from './e2e_stepback.mjs';
 import { shareHelpCases } from './e2e_share_help.mjs';
+import { roomCases } from './e2e_room.mjs';
 import { a11yCases } from './e2e_a11y.mjs';
 import { serve } from '../tools/serve.mjs';
 import { dist } from './browser.mjs';
@@ -402,5 +403,6 @@ export const cases = {
 
   ...stepBackCases,
   ...shareHelpCases,
+  ...roomCases,
   ...a11yCases,
 };
