@@ -83,7 +83,7 @@ async function start() {
   document.body.dataset.editorReady = 'true';
 
   const [pictures, session] = await Promise.all([picturesLoaded, coreLoaded]);
-  app.canvas = new RoomCanvas($('room'), pictures, app.core?.zoom ?? { min: 1, max: 1, steps: [1] });
+  app.canvas = new RoomCanvas($('room'), pictures, app.core?.limits.zoom ?? { min: 1, max: 1, steps: [1] });
   // The dialogs show the robot without its background, as the room does.
   for (const img of document.querySelectorAll('img[data-picture]')) img.src = pictures[img.dataset.picture].toDataURL();
   app.session = session;

@@ -199,12 +199,11 @@ export async function loadZubalCore(options = {}) {
   return {
     Session,
     module,
-    // The new-room dialog's ranges: {width, length, height} each {min, max}.
-    limits: { room: constants.room },
+    // The new-room dialog's ranges: {width, length, height} each {min, max}; the room
+    // view's zoom: {min, max, steps}.
+    limits: { room: constants.room, zoom: constants.zoom },
     // The room view's keys, as key events name them: ArrowLeft, ..., P, Z, O, D, C.
     robotKeys: constants.robotKeys,
-    // The room view's zoom range and the steps of Zväčšiť and Zmenšiť: {min, max, steps}.
-    zoom: constants.zoom,
     // Direction names by number: JUH, ZAPAD, SEVER, VYCHOD.
     directions: constants.directions,
     // A task from its files ({path: Uint8Array}, paths relative to one folder) and the task

@@ -122,7 +122,7 @@ export const roomCases = {
   async 'zoom keeps the square under the pointer, by wheel and two fingers, and the whole room fits'({ newPage, open, assert }) {
     const page = await open({ page: await newPage() });
     const zoom = () => page.evaluate(() => window.zubal.canvas.zoom);
-    const limits = await page.evaluate(() => window.zubal.core.zoom);
+    const limits = await page.evaluate(() => window.zubal.core.limits.zoom);
     assert.deepEqual(limits.steps, [0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4], 'the desktop steps, from the core');
     await page.click('#roomView');
     // Ctrl + wheel over square (3, 7): the next step, the square still under the pointer.
