@@ -22,6 +22,8 @@
 #include "execution/interpreter.h"
 #include "language/parser.h"
 #include "workbench/main_form.h"
+#include "workbench/room_pane.h"
+#include "workbench/run_controller.h"
 #include "world/engine.h"
 
 namespace {
@@ -59,7 +61,7 @@ void BM_PauseAndStopDuringFastEndlessRun(benchmark::State& state) {
   TForm1 form(nullptr, MakeAppDir(dir));
   form.show();
   // Endless whatever the robot faces: a Stop lets the statement in the pause run once.
-  form.Editor->setText("KYM NIE JE ZNACKA ROB\n  VLAVO VPRAVO\n*\n");
+  form.Editor()->setText("KYM NIE JE ZNACKA ROB\n  VLAVO VPRAVO\n*\n");
   std::vector<double> pauseMs, stopMs;
   std::uint64_t statements = 0;
   double runSeconds = 0;
@@ -81,7 +83,7 @@ void BM_PauseAndStopDuringFastEndlessRun(benchmark::State& state) {
       done = true;
     });
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    statements += form.Interpreter->StatementsBegun;
+    statements += form.RunController()->Interpreter()->StatementsBegun;
     runSeconds += pausePosted / 1e9;  // the run went on fast until the pause was posted
     pauseMs.push_back((paused - pausePosted) / 1e6);
     stopMs.push_back((ended - stopPosted) / 1e6);
@@ -97,7 +99,7 @@ void BM_PauseAndStopDuringFastEndlessRun(benchmark::State& state) {
   state.counters["stop_ms_max"] = *std::max_element(stopMs.begin(), stopMs.end());
   // Statements of the endless loop (two turns a repetition, each redrawn) per second.
   state.counters["statements_per_s"] = statements / runSeconds;
-  form.Editor->setModified(false);
+  form.Editor()->setModified(false);
 }
 BENCHMARK(BM_PauseAndStopDuringFastEndlessRun)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -107,7 +109,7 @@ void BM_PausedProgramCpu(benchmark::State& state) {
   QTemporaryDir dir;
   TForm1 form(nullptr, MakeAppDir(dir));
   form.show();
-  form.Editor->setText("KROK\nKROK\n");
+  form.Editor()->setText("KROK\nKROK\n");
   double cpu = 0;
   for (auto _ : state) {
     bool done = false;
@@ -126,7 +128,7 @@ void BM_PausedProgramCpu(benchmark::State& state) {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
   state.counters["cpu_ms_per_s_paused"] = cpu / state.iterations();
-  form.Editor->setModified(false);
+  form.Editor()->setModified(false);
 }
 BENCHMARK(BM_PausedProgramCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@ const kUsage =
   'Použitie: zubal-run [voľby] PROGRAM.zpp\n' +
   '          zubal-run --task ULOHA.zul [--report F.html] [--csv F.csv] [--threads N] ' +
   'PROGRAM.zpp...\n' +
+  '          zubal-run --pack ULOHA.zul -o BALIK.zulp\n' +
   '  --room FILE.zmm       začať v tejto miestnosti (inak 5 x 10 x 6, Zubal na (1, 1) smerom ' +
   'JUH)\n' +
   '  --save-room FILE.zmm  po behu uložiť miestnosť\n' +
@@ -30,6 +31,7 @@ const kUsage =
   '  --trace               "#N" pre každý začatý príkaz z riadku N\n' +
   '  --pose                po behu vypísať polohu Zubala\n' +
   '  --render FILE.png     po behu uložiť obraz miestnosti\n' +
+  '  --zoom Z              obraz v zväčšení Z (0.03 až 4; 1: pôvodná veľkosť)\n' +
   '  --help\n' +
   '  --                    koniec volieb (PROGRAM sa môže začínať "-")\n' +
   'Návratová hodnota, prvá, ktorá platí:\n' +

@@ -5,6 +5,7 @@
 
 #include "workbench/main_form.h"
 #include "workbench/qt_translations.h"
+#include "workbench/room_pane.h"
 #include "workbench/task_controller.h"
 #include "world/engine.h"
 
@@ -46,10 +47,10 @@ int main(int argc, char** argv) {
   if (isRoom && form.LoadRoom(args.front())) {
     form.SetupScrollBars();
     form.CenterImage();
-    form.ShowPosition(form.Room->Vozad->X, form.Room->Vozad->Y);
+    form.ShowPosition(form.RoomPane()->Room()->Vozad->X, form.RoomPane()->Room()->Vozad->Y);
   }
   const bool opened = !args.isEmpty() && !isRoom && form.OpenProgram(args.front());
-  if (!task.isEmpty()) form.TaskController->OpenTask(task);
+  if (!task.isEmpty()) form.TaskController()->OpenTask(task);
   if (opened && steps > 0) {
     for (int i = 1; i < steps; ++i)
       QTimer::singleShot(1000 + 300 * i, &form, [&form] { form.SpeedButton6Click(); });

@@ -25,11 +25,8 @@
 #include <algorithm>
 
 #include "execution/debugger_plugin.h"
-#include "execution/interpreter.h"
 #include "language/cp1250.h"
 #include "language/parser.h"
-#include "tasks/run_history.h"
-#include "view/room_renderer.h"
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgGotoLine.h"
 #include "workbench/dlgNewRoom.h"
@@ -37,14 +34,13 @@
 #include "workbench/dlgTips.h"
 #include "workbench/editor_completion.h"
 #include "workbench/editor_setup.h"
-#include "workbench/image_view.h"
 #include "workbench/message_line.h"
 #include "workbench/print_preview.h"
 #include "workbench/program_browser.h"
 #include "workbench/program_text.h"
-#include "workbench/qt_run_host.h"
+#include "workbench/room_pane.h"
 #include "workbench/room_tools.h"
-#include "workbench/run_timeline.h"
+#include "workbench/run_controller.h"
 #include "workbench/settings_file.h"
 #include "workbench/task_controller.h"
 #include "workbench/zubal_highlighter.h"
@@ -138,22 +134,29 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   resize(809, 502);
 
   // 1. The folder every resource and the settings file are looked up in.
-  AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
-  if (!AppDir.endsWith('/')) AppDir += '/';
+  AppDirValue = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+  if (!AppDirValue.endsWith('/')) AppDirValue += '/';
   // An installed workbench keeps its resources in share/zubal/.
   if (appDir.isEmpty())
-    AppDir = QString::fromStdString(ResourceDir(QFile::encodeName(AppDir).toStdString()));
+    AppDirValue = QString::fromStdString(ResourceDir(QFile::encodeName(AppDirValue).toStdString()));
 
   BuildLayout();
   BuildCommands();
-  RoomTools = new TRoomTools(*this);
   Startup();
   ShowProgramName();
-  connect(Editor, &QsciScintilla::modificationChanged, this, [this] { ShowProgramName(); });
+  connect(EditorImpl, &QsciScintilla::modificationChanged, this, [this] { ShowProgramName(); });
   CreateDialogs();
-  TaskController = new TTaskController(*this);
+  Tasks = new TTaskController(*this);
   ShowPosition(0, 0);
   ShowRunState();
+}
+
+TImageView* TForm1::Zubal3d() const {
+  return Pane->Zubal3d();
+}
+
+TZubal_Parser* TForm1::RunParser() const {
+  return Run->RunParser();
 }
 
 TForm1::~TForm1() {
@@ -164,29 +167,28 @@ TForm1::~TForm1() {
   // before the widgets do.
   Browser.reset();
   // The preview paints with SynEditPrint1, a member that goes before the child windows.
-  delete PreviewForm;
-  PreviewForm = nullptr;
-  Interpreter.reset();
-  RunParser.reset();
-  Room.reset();
+  delete PreviewFormImpl;
+  PreviewFormImpl = nullptr;
+  // The run parser points at the room, which goes with the room pane.
+  Run->ReleaseRoom();
 }
 
 void TForm1::Startup() {
   // 2. No files yet; ImgPanel is white from its construction.
-  ProgramFileName.clear();
-  RoomFileName.clear();
+  ProgramFileNameValue.clear();
+  RoomFileNameValue.clear();
   // 3. The message collector, writing into ListBox1.
   MessageSink = std::make_unique<TFormMessageSink>(*this);
   ErrorList = std::make_unique<TZubal_Parser_Error>(MessageSink.get());
   // 4. The start-up room, drawn into Zubal3d.
-  MakeRoom(5, 10, 6);
+  Pane->MakeRoom(5, 10, 6);
   // 5. The run parser bound to the room, the position display and ErrorList, with the
   // interpreter and its host.
-  RunHost = std::make_unique<TQtRunHost>(AppDir);
-  RunHost->OnPause = [this] { RunPaused(); };
-  MakeRunParser();
+  Run = new TRunController(AppDirValue, *ErrorList, *MessageSink, this);
+  ConnectParts();
+  Run->BindRoom(*Pane->Room());
   // 6. The room is drawn.
-  Room->Redraw();
+  Pane->Room()->Redraw();
   // 7. The browser's parser: no room, no position, messages dropped.
   BrowserParser =
       std::make_unique<TZubal_Parser>(nullptr, nullptr, [](int, int, const std::string&) {});
@@ -195,9 +197,9 @@ void TForm1::Startup() {
   DebugPluginImpl->OnChange = [this](int, int line) { SetExecutionLine(line); };
   DebugPlugin = DebugPluginImpl.get();
   // 9. The program browser, then the room view's scroll bars.
-  Browser = std::make_unique<TProgramBrowser>(*TreeView1);
+  Browser = std::make_unique<TProgramBrowser>(*TreeView1Impl);
   RefreshBrowser();
-  SetupScrollBars();
+  Pane->SetupScrollBars();
   // 10. The editor templates.
   LoadTemplates();
   // 11. The settings.
@@ -209,56 +211,55 @@ void TForm1::Startup() {
 void TForm1::CreateDialogs() {
   // In the order the process makes its windows after the main one; they live as long
   // as the window and are reused.
-  PreviewForm = new TPreviewForm(Dialogs(), this);
-  dlgGoto = new TdlgGoto(this);
-  About_Box = new TAbout_Box(Dialogs(), AppDir, this);
-  connect(About_Box, &TAbout_Box::ManualRequested, this, &TForm1::Otvorinpovedu1Click);
-  NewRoomDlg = new TNewRoomDlg(Dialogs(), this);
-  SettingsDlg = new TSettingsDlg(Dialogs(), this);
-  TipsForm = new TTipsForm(Dialogs(), AppDir, this);
+  PreviewFormImpl = new TPreviewForm(Dialogs(), this);
+  dlgGotoImpl = new TdlgGoto(this);
+  About_BoxImpl = new TAbout_Box(Dialogs(), AppDirValue, this);
+  connect(About_BoxImpl, &TAbout_Box::ManualRequested, this, &TForm1::Otvorinpovedu1Click);
+  NewRoomDlgImpl = new TNewRoomDlg(Dialogs(), this);
+  SettingsDlgImpl = new TSettingsDlg(Dialogs(), this);
+  TipsFormImpl = new TTipsForm(Dialogs(), AppDirValue, this);
 }
 
 void TForm1::LoadTemplates() {
-  AutoComplete = new TAutoComplete(this);
-  AutoComplete->Attach(Editor);
+  AutoCompleteImpl = new TAutoComplete(this);
+  AutoCompleteImpl->Attach(EditorImpl);
   // A missing file is reported and leaves the editor without templates; start-up goes
   // on, so the settings are still read.
-  LoadEditorTemplates(*AutoComplete, AppDir, Dialogs(), this);
+  LoadEditorTemplates(*AutoCompleteImpl, AppDirValue, Dialogs(), this);
 }
 
 void TForm1::ReadSettingsFile() {
-  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDir, UserSettingsDir()));
-  LastTip = s.LastTip;
-  ShowTips = s.ShowTips;
+  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDirValue, UserSettingsDir()));
+  LastTipValue = s.LastTip;
+  ShowTipsValue = s.ShowTips;
   SetEditorWidth(s.EditorWidth);
   SetBottomHeight(s.BottomHeight);
   setWindowState(s.Maximized ? (windowState() | Qt::WindowMaximized)
                              : (windowState() & ~Qt::WindowMaximized));
   SetCodeViewWidth(s.CodeViewWidth);
-  Delay = s.Delay;
-  RunParser->SetDelay(Delay);
-  SetEditorFontPixels(Editor, s.EditorFontSize);
-  if (s.RoomZoom != 1) RoomTools->SetZoom(s.RoomZoom);
+  Run->SetDelay(s.Delay);
+  SetEditorFontPixels(EditorImpl, s.EditorFontSize);
+  if (s.RoomZoom != 1) Pane->Tools()->SetZoom(s.RoomZoom);
 }
 
 void TForm1::WriteSettingsFile() {
-  const QString path = SettingsFilePath(AppDir, UserSettingsDir());
+  const QString path = SettingsFilePath(AppDirValue, UserSettingsDir());
   // The user's configuration folder may not exist yet.
   QDir().mkpath(QFileInfo(path).absolutePath());
-  TZubalSettings settings{LastTip,
-                          ShowTips,
+  TZubalSettings settings{LastTipValue,
+                          ShowTipsValue,
                           EditorWidth(),
                           BottomHeight(),
                           bool(windowState() & Qt::WindowMaximized),
                           CodeViewWidth(),
-                          Delay,
-                          EditorFontPixels(Editor)};
-  settings.RoomZoom = RoomTools->Zoom();
+                          Run->Delay(),
+                          EditorFontPixels(EditorImpl)};
+  settings.RoomZoom = Pane->Tools()->Zoom();
   WriteSettings(path, settings, Dialogs(), this);
 }
 
 void TForm1::RefreshBrowser() {
-  Browser->Refresh(*BrowserParser, TextForCompiler(Editor->text()), ProgramRunning());
+  Browser->Refresh(*BrowserParser, TextForCompiler(EditorImpl->text()), ProgramRunning());
 }
 
 void TFormMessageSink::ClearMessages() {
@@ -270,25 +271,25 @@ void TFormMessageSink::AddMessage(const std::string& line) {
 }
 
 void TForm1::BuildLayout() {
-  MainMenu1 = Named(new QMenuBar(this), "MainMenu1");
-  setMenuBar(MainMenu1);
+  MainMenu1Impl = Named(new QMenuBar(this), "MainMenu1");
+  setMenuBar(MainMenu1Impl);
 
-  Splitter2 = MakeSplitter("Splitter2", Qt::Vertical);
-  PanelTop = Named(new QWidget, "PanelTop");
-  auto* topLayout = new QHBoxLayout(PanelTop);
+  Splitter2Impl = MakeSplitter("Splitter2", Qt::Vertical);
+  PanelTopImpl = Named(new QWidget, "PanelTop");
+  auto* topLayout = new QHBoxLayout(PanelTopImpl);
   topLayout->setContentsMargins(0, 0, 0, 0);
-  Splitter4 = MakeSplitter("Splitter4", Qt::Horizontal);
-  topLayout->addWidget(Splitter4);
+  Splitter4Impl = MakeSplitter("Splitter4", Qt::Horizontal);
+  topLayout->addWidget(Splitter4Impl);
   BuildEditorArea();
   BuildRoomArea();
   BuildBottomArea();
 
-  Splitter2->addWidget(PanelTop);
-  Splitter2->addWidget(BottomPanel);
+  Splitter2Impl->addWidget(PanelTopImpl);
+  Splitter2Impl->addWidget(BottomPanelImpl);
   // Extra height goes to the top area; the bottom panel keeps its height.
-  Splitter2->setStretchFactor(0, 1);
-  Splitter2->setStretchFactor(1, 0);
-  setCentralWidget(Splitter2);
+  Splitter2Impl->setStretchFactor(0, 1);
+  Splitter2Impl->setStretchFactor(1, 0);
+  setCentralWidget(Splitter2Impl);
   // Short notes to the pupil, such as why a command did nothing.
   setStatusBar(Named(new QStatusBar, "StatusBar1"));
 }
@@ -320,115 +321,98 @@ QFrame* TForm1::MakeToolBar(const char* name, const QString& caption, bool silve
 }
 
 void TForm1::BuildEditorArea() {
-  PanelProgram = MakePanel("PanelProgram");
-  PanelProgram->setMinimumSize(50, 50);
-  auto* layout = new QVBoxLayout(PanelProgram);
+  PanelProgramImpl = MakePanel("PanelProgram");
+  PanelProgramImpl->setMinimumSize(50, 50);
+  auto* layout = new QVBoxLayout(PanelProgramImpl);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  Editor = Named(new QsciScintilla, "Editor");
-  ZubalHighlighter1 = new TZubalLexer(Editor);
-  SetupEditorControl(Editor, ZubalHighlighter1);
+  EditorImpl = Named(new QsciScintilla, "Editor");
+  ZubalHighlighter1Impl = new TZubalLexer(EditorImpl);
+  SetupEditorControl(EditorImpl, ZubalHighlighter1Impl);
   // Reserved words are black in the main window.
-  ZubalHighlighter1->Highlighter().KeyAttri.SetForeground(TZubalColor::Rgb(0, 0, 0));
-  BindEditorKeys(Editor);
+  ZubalHighlighter1Impl->Highlighter().KeyAttri.SetForeground(TZubalColor::Rgb(0, 0, 0));
+  BindEditorKeys(EditorImpl);
   SynCompletionProposal1 = new TCompletionProposal(this);
-  SynCompletionProposal1->Attach(Editor);
-  BookmarksImpl = new TEditorBookmarks(Editor);
-  connect(Editor, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
+  SynCompletionProposal1->Attach(EditorImpl);
+  BookmarksImpl = new TEditorBookmarks(EditorImpl);
+  connect(EditorImpl, &QsciScintilla::marginClicked, this, &TForm1::EditorGutterClick);
   // The browser follows the text once the pupil pauses in typing, not at every key.
-  BrowserTimer = new QTimer(this);
-  BrowserTimer->setObjectName("BrowserTimer");
-  BrowserTimer->setSingleShot(true);
-  BrowserTimer->setInterval(kBrowserRefreshDelayMs);
-  connect(BrowserTimer, &QTimer::timeout, this, &TForm1::RefreshBrowser);
-  connect(Editor, &QsciScintilla::textChanged, BrowserTimer, qOverload<>(&QTimer::start));
-  layout->addWidget(Editor, 1);
+  BrowserTimerImpl = new QTimer(this);
+  BrowserTimerImpl->setObjectName("BrowserTimer");
+  BrowserTimerImpl->setSingleShot(true);
+  BrowserTimerImpl->setInterval(kBrowserRefreshDelayMs);
+  connect(BrowserTimerImpl, &QTimer::timeout, this, &TForm1::RefreshBrowser);
+  connect(EditorImpl, &QsciScintilla::textChanged, BrowserTimerImpl, qOverload<>(&QTimer::start));
+  layout->addWidget(EditorImpl, 1);
 
-  PanelProgramNavigator = MakeToolBar("PanelProgramNavigator", "Editor   ", true);
-  layout->addWidget(PanelProgramNavigator);
-  Splitter4->addWidget(PanelProgram);
+  PanelProgramNavigatorImpl = MakeToolBar("PanelProgramNavigator", "Editor   ", true);
+  layout->addWidget(PanelProgramNavigatorImpl);
+  Splitter4Impl->addWidget(PanelProgramImpl);
 }
 
 void TForm1::BuildRoomArea() {
-  PanelZubal3d = MakePanel("PanelZubal3d");
-  auto* layout = new QVBoxLayout(PanelZubal3d);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  Pane = new TRoomPane(AppDirValue, Dialogs(),
+                       MakeToolBar("PanelZubal3dNavigator", "Zubal    ", false));
+  Splitter4Impl->addWidget(Pane);
+  Splitter4Impl->setStretchFactor(0, 0);
+  Splitter4Impl->setStretchFactor(1, 1);
+}
 
-  Panel6 = MakePanel("Panel6", QFrame::Box);
-  Panel6->setLineWidth(1);
-  auto* grid = new QGridLayout(Panel6);
-  grid->setContentsMargins(1, 1, 1, 1);
-  grid->setSpacing(0);
-
-  ImgPanel = Named(new QWidget, "ImgPanel");
-  QPalette white = ImgPanel->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  ImgPanel->setPalette(white);
-  ImgPanel->setAutoFillBackground(true);
-  ImgPanel->installEventFilter(this);
-
-  Zubal3d = Named(new TImageView(ImgPanel), "Zubal3d");
-  Zubal3d->move(0, 0);
-  connect(Zubal3d, &TImageView::Clicked, this, &TForm1::Zubal3dClick);
-
-  // Takes the keyboard focus for the robot keys, unseen.
-  DummyEdit = Named(new QLineEdit(ImgPanel), "DummyEdit");
-  DummyEdit->setMaxLength(1);
-  DummyEdit->setText("DummyEdit");
-  DummyEdit->setFrame(false);
-  DummyEdit->setGeometry(0, 0, 0, 21);
-  DummyEdit->installEventFilter(this);
-
-  VScrollB = Named(new QScrollBar(Qt::Vertical), "VScrollB");
-  HScrollB = Named(new QScrollBar(Qt::Horizontal), "HScrollB");
-  connect(VScrollB, &QScrollBar::valueChanged, this, &TForm1::VScrollbChange);
-  connect(HScrollB, &QScrollBar::valueChanged, this, &TForm1::HScrollbScroll);
-  grid->addWidget(ImgPanel, 0, 0);
-  grid->addWidget(VScrollB, 0, 1);
-  grid->addWidget(HScrollB, 1, 0);
-  layout->addWidget(Panel6, 1);
-
-  Timeline = new TRunTimeline;
-  Timeline->hide();
-  connect(Timeline, &TRunTimeline::StatementChosen, this,
-          [this](quint64 statement) { GoToStatement(statement); });
-  layout->addWidget(Timeline);
-
-  PanelZubal3dNavigator = MakeToolBar("PanelZubal3dNavigator", "Zubal    ", false);
-  layout->addWidget(PanelZubal3dNavigator);
-  Splitter4->addWidget(PanelZubal3d);
-  Splitter4->setStretchFactor(0, 0);
-  Splitter4->setStretchFactor(1, 1);
+// The parts tell the window what it shows beside them; the run's callbacks reach the room
+// pane only through here.
+void TForm1::ConnectParts() {
+  Pane->SetRunQueries([this] { return ProgramRunning(); }, [this] { return Run->Fast(); });
+  connect(Pane, &TRoomPane::PositionShown, this, &TForm1::ShowPosition);
+  connect(Pane, &TRoomPane::StatusMessage, statusBar(), &QStatusBar::showMessage);
+  connect(Pane, &TRoomPane::ChangedByHand, Run, &TRunController::EndHistory);
+  connect(Pane, &TRoomPane::StatementChosen, Run,
+          [this](quint64 statement) { Run->GoToStatement(statement); });
+  connect(Run, &TRunController::StateChanged, this, &TForm1::EnableCommands);
+  connect(Run, &TRunController::TimelineChanged, Pane, &TRoomPane::ShowTimeline);
+  connect(Run, &TRunController::PositionReported, this, &TForm1::OnVozadStep);
+  connect(Run, &TRunController::RunStarting, this, [this] {
+    HoldEditor(true);
+    ClearMessages();
+    // A run after a failed check starts where the check started, not where it failed.
+    if (Tasks) Tasks->BeforeRun();
+    // The run changes the room outside the mouse's undo steps.
+    Pane->Tools()->ChangedElsewhere();
+  });
+  connect(Run, &TRunController::RunFailed, this,
+          [this](const QString& text) { Dialogs().Error(this, text); });
+  connect(Run, &TRunController::RunFinished, this, [this] {
+    HoldEditor(false);
+    RunAfterRun();
+  });
 }
 
 void TForm1::BuildBottomArea() {
-  BottomPanel = MakePanel("BottomPanel");
-  auto* bottomLayout = new QHBoxLayout(BottomPanel);
+  BottomPanelImpl = MakePanel("BottomPanel");
+  auto* bottomLayout = new QHBoxLayout(BottomPanelImpl);
   bottomLayout->setContentsMargins(0, 0, 0, 0);
-  Splitter1 = MakeSplitter("Splitter1", Qt::Horizontal);
-  bottomLayout->addWidget(Splitter1);
+  Splitter1Impl = MakeSplitter("Splitter1", Qt::Horizontal);
+  bottomLayout->addWidget(Splitter1Impl);
 
-  Panel1 = MakePanel("Panel1");
-  auto* browserLayout = new QVBoxLayout(Panel1);
+  Panel1Impl = MakePanel("Panel1");
+  auto* browserLayout = new QVBoxLayout(Panel1Impl);
   browserLayout->setContentsMargins(0, 0, 0, 0);
   browserLayout->setSpacing(0);
-  TreeView1 = Named(new QTreeWidget, "TreeView1");
-  TreeView1->setHeaderHidden(true);
-  TreeView1->setIndentation(19);
-  browserLayout->addWidget(TreeView1, 1);
-  Panel2 = MakeToolBar("Panel2", "Prehliadač   ", false);
-  browserLayout->addWidget(Panel2);
+  TreeView1Impl = Named(new QTreeWidget, "TreeView1");
+  TreeView1Impl->setHeaderHidden(true);
+  TreeView1Impl->setIndentation(19);
+  browserLayout->addWidget(TreeView1Impl, 1);
+  Panel2Impl = MakeToolBar("Panel2", "Prehliadač   ", false);
+  browserLayout->addWidget(Panel2Impl);
 
-  Panel3 = MakePanel("Panel3");
-  ListBox1 = Named(new QListWidget(Panel3), "ListBox1");
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-  CompilerPopupMenu = Named(new QMenu(this), "CompilerPopupMenu");
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::ListBox1DblClick);
-  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    CompilerPopupMenu->popup(ListBox1->viewport()->mapToGlobal(at));
+  Panel3Impl = MakePanel("Panel3");
+  ListBox1Impl = Named(new QListWidget(Panel3Impl), "ListBox1");
+  ListBox1Impl->setUniformItemSizes(true);
+  ListBox1Impl->setContextMenuPolicy(Qt::CustomContextMenu);
+  CompilerPopupMenuImpl = Named(new QMenu(this), "CompilerPopupMenu");
+  connect(ListBox1Impl, &QListWidget::itemDoubleClicked, this, &TForm1::ListBox1DblClick);
+  connect(ListBox1Impl, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    CompilerPopupMenuImpl->popup(ListBox1Impl->viewport()->mapToGlobal(at));
   });
 
   const std::pair<const char*, const char*> boxes[] = {{"Panel5", "Pozícia X:"},
@@ -436,7 +420,7 @@ void TForm1::BuildBottomArea() {
   for (const auto& [name, caption] : boxes) {
     auto* box = MakePanel(name, QFrame::Panel);
     box->setFrameShadow(QFrame::Sunken);
-    box->setParent(Panel3);
+    box->setParent(Panel3Impl);
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(4, 0, 4, 0);
     boxLayout->setSpacing(6);
@@ -444,40 +428,40 @@ void TForm1::BuildBottomArea() {
     boxLayout->addWidget(Named(new QLabel(caption), isX ? "Label1" : "Label2"));
     auto* value = Named(new QLabel("1"), isX ? "StaticTextXPos" : "StaticTextYPos");
     boxLayout->addWidget(value, 1);
-    (isX ? Panel5 : Panel7) = box;
-    (isX ? StaticTextXPos : StaticTextYPos) = value;
+    (isX ? Panel5Impl : Panel7Impl) = box;
+    (isX ? StaticTextXPosImpl : StaticTextYPosImpl) = value;
   }
-  Panel3->installEventFilter(this);
+  Panel3Impl->installEventFilter(this);
 
-  Splitter1->addWidget(Panel1);
-  Splitter1->addWidget(Panel3);
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
+  Splitter1Impl->addWidget(Panel1Impl);
+  Splitter1Impl->addWidget(Panel3Impl);
+  Splitter1Impl->setStretchFactor(0, 0);
+  Splitter1Impl->setStretchFactor(1, 1);
 }
 
 void TForm1::LayoutBottomPanel() {
-  const int width = std::max(Panel3->width(), 230);
-  const int height = Panel3->height();
+  const int width = std::max(Panel3Impl->width(), 230);
+  const int height = Panel3Impl->height();
   const int half = width / 2;
   const int listHeight = height - 27;
-  ListBox1->setGeometry(0, 0, Panel3->width(), std::max(listHeight, 0));
+  ListBox1Impl->setGeometry(0, 0, Panel3Impl->width(), std::max(listHeight, 0));
   const int top = listHeight + 5;
-  Panel5->setGeometry(8, top, half - 12, kPositionBoxHeight);
-  Panel7->setGeometry(half, top, half - 6, kPositionBoxHeight);
+  Panel5Impl->setGeometry(8, top, half - 12, kPositionBoxHeight);
+  Panel7Impl->setGeometry(half, top, half - 6, kPositionBoxHeight);
 }
 
 // --- Area sizes ------------------------------------------------------------------------
 
 int TForm1::EditorWidth() const {
-  return AreaSizesApplied ? PanelProgram->width() : WantedEditorWidth;
+  return AreaSizesApplied ? PanelProgramImpl->width() : WantedEditorWidth;
 }
 
 int TForm1::BottomHeight() const {
-  return AreaSizesApplied ? BottomPanel->height() : WantedBottomHeight;
+  return AreaSizesApplied ? BottomPanelImpl->height() : WantedBottomHeight;
 }
 
 int TForm1::CodeViewWidth() const {
-  return AreaSizesApplied ? Panel1->width() : WantedCodeViewWidth;
+  return AreaSizesApplied ? Panel1Impl->width() : WantedCodeViewWidth;
 }
 
 void TForm1::SetEditorWidth(int width) {
@@ -505,9 +489,9 @@ void TForm1::ApplyAreaSizes() {
     const int rest = std::max(total - fixed, 0);
     splitter->setSizes(fixedFirst ? QList<int>{fixed, rest} : QList<int>{rest, fixed});
   };
-  place(Splitter4, WantedEditorWidth, true);
-  place(Splitter2, WantedBottomHeight, false);
-  place(Splitter1, WantedCodeViewWidth, true);
+  place(Splitter4Impl, WantedEditorWidth, true);
+  place(Splitter2Impl, WantedBottomHeight, false);
+  place(Splitter1Impl, WantedCodeViewWidth, true);
   AreaSizesApplied = true;
 }
 
@@ -518,52 +502,55 @@ void TForm1::showEvent(QShowEvent* event) {
     FirstShow = false;
     // Only exactly "TRUE" asks for the tips. They open from the event loop, over a
     // window that is already on the screen.
-    if (ShowTips == "TRUE")
-      QTimer::singleShot(0, this, [this] { TipsForm->Execute(LastTip, ShowTips); });
+    if (ShowTipsValue == "TRUE")
+      QTimer::singleShot(0, this, [this] { TipsFormImpl->Execute(LastTipValue, ShowTipsValue); });
   }
 }
 
 void TForm1::ShowProgramName() {
-  setWindowTitle(WindowCaption(ProgramFileName, Editor->isModified()));
+  setWindowTitle(WindowCaption(ProgramFileNameValue, EditorImpl->isModified()));
 }
 
 // --- Messages and position --------------------------------------------------------------
 
 void TForm1::AddMessage(const QString& line) {
-  auto* item = new QListWidgetItem(line, ListBox1);
+  auto* item = new QListWidgetItem(line, ListBox1Impl);
   item->setSizeHint(QSize(0, 13));
 }
 
 void TForm1::ClearMessages() {
-  ListBox1->clear();
+  ListBox1Impl->clear();
 }
 
 void TForm1::ListBox1DblClick(QListWidgetItem* item) {
   const int line = item ? MessageLine(item->text()) : 0;
-  if (line < 1 || line > Editor->lines()) return;
+  if (line < 1 || line > EditorImpl->lines()) return;
   // The whole line selected, the caret at its start, in view; the pupil types at once.
   const int index = line - 1;
-  const long start = Editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, index);
-  const long end = Editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, index);
-  Editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, end, start);
-  Editor->ensureLineVisible(index);
-  if (Editor->isEnabled()) Editor->setFocus(Qt::OtherFocusReason);
+  const long start = EditorImpl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, index);
+  const long end = EditorImpl->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, index);
+  EditorImpl->SendScintilla(QsciScintillaBase::SCI_SETSEL, end, start);
+  EditorImpl->ensureLineVisible(index);
+  if (EditorImpl->isEnabled()) EditorImpl->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::ShowPosition(int x, int y) {
-  StaticTextXPos->setText(QString::number(x + 1));
-  StaticTextYPos->setText(QString::number(y + 1));
+  StaticTextXPosImpl->setText(QString::number(x + 1));
+  StaticTextYPosImpl->setText(QString::number(y + 1));
 }
 
 void TForm1::OnVozadStep(int x, int y) {
   // Lines here count from 1, the editor's from 0.
   const int line = ExecutionLine();
-  const int lines = static_cast<int>(Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-  if (Editor->firstVisibleLine() + 1 + lines < line) Editor->setFirstVisibleLine(line + 10 - 1);
-  if (line < Editor->firstVisibleLine() + 1) Editor->setFirstVisibleLine(std::max(line - 11, 0));
-  Editor->viewport()->update();
+  const int lines =
+      static_cast<int>(EditorImpl->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+  if (EditorImpl->firstVisibleLine() + 1 + lines < line)
+    EditorImpl->setFirstVisibleLine(line + 10 - 1);
+  if (line < EditorImpl->firstVisibleLine() + 1)
+    EditorImpl->setFirstVisibleLine(std::max(line - 11, 0));
+  EditorImpl->viewport()->update();
   ShowPosition(x, y);
-  FollowVozad();
+  Pane->FollowVozad();
 }
 
 // --- Current-statement mark -------------------------------------------------------------
@@ -576,37 +563,36 @@ void TForm1::SetExecutionLine(int line) {
 }
 
 void TForm1::PaintExecutionMark() {
-  Editor->markerDeleteAll(kExecutionMarker);
-  if (ExecutionLineValue >= 1 && ExecutionLineValue <= Editor->lines())
-    Editor->markerAdd(ExecutionLineValue - 1, kExecutionMarker);
+  EditorImpl->markerDeleteAll(kExecutionMarker);
+  if (ExecutionLineValue >= 1 && ExecutionLineValue <= EditorImpl->lines())
+    EditorImpl->markerAdd(ExecutionLineValue - 1, kExecutionMarker);
 }
 
 void TForm1::EditorGutterClick(int, int, Qt::KeyboardModifiers) {
   // No breakpoints: a gutter click only repaints.
-  Editor->viewport()->update();
+  EditorImpl->viewport()->update();
 }
 
 // --- Room view events -------------------------------------------------------------------
 
 void TForm1::Zubal3dClick() {
-  DummyEdit->setFocus(Qt::MouseFocusReason);
+  Pane->Zubal3dClick();
 }
 
 void TForm1::ImgPanelClick() {
-  DummyEdit->setFocus(Qt::MouseFocusReason);
+  Pane->ImgPanelClick();
+}
+
+void TForm1::ImgPanelResize() {
+  Pane->ImgPanelResize();
+}
+
+void TForm1::DummyEditKeyDown(int key) {
+  Pane->RobotKey(key);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Panel3 && event->type() == QEvent::Resize) {
-    LayoutBottomPanel();
-  } else if (watched == ImgPanel) {
-    if (event->type() == QEvent::MouseButtonPress) ImgPanelClick();
-    if (event->type() == QEvent::Resize) ImgPanelResize();
-  } else if (watched == DummyEdit && event->type() == QEvent::KeyPress) {
-    // The room's undo, redo and zoom keys come first; the robot keys ignore Ctrl.
-    if (RoomTools->KeyPress(static_cast<QKeyEvent*>(event))) return true;
-    DummyEditKeyDown(static_cast<QKeyEvent*>(event)->key());
-  }
+  if (watched == Panel3Impl && event->type() == QEvent::Resize) LayoutBottomPanel();
   return QMainWindow::eventFilter(watched, event);
 }
 

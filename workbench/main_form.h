@@ -1,19 +1,20 @@
 #pragma once
 
-// The main window: program editor, room view, program browser, message list and the
-// robot's position, with every menu item and tool button.
+// The main window: the program editor, the program browser, the message list and the
+// robot's position, with every menu item and tool button built from the command table.
+// The room pane (room_pane.h), the run controller (run_controller.h) and the task
+// controller (task_controller.h) do their own jobs; the window wires them together.
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "language/parser.h"
 #include "language/parser_error.h"
-#include "view/scroll_view.h"
 #include "workbench/command_id.h"
 #include "workbench/command_state.h"
 #include "workbench/dialogs.h"
@@ -44,7 +45,9 @@ class TQtRunHost;
 class TDebugSupportPlugin;
 class TProgramBrowser;
 class TRoomRenderer;
+class TRoomPane;
 class TRoomTools;
+class TRunController;
 class TRunTimeline;
 class TRunHistory;
 class TSettingsDlg;
@@ -91,7 +94,6 @@ QString WindowCaption(const QString& programFileName, bool modified);
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
-  friend class TRoomTools;
 
  public:
   // dialogs answers every message box, file dialog and modal dialog of the window and of
@@ -102,101 +104,73 @@ class TForm1 : public QMainWindow {
   TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // --- Components, named as their object names -------------------------------------
-  QMenuBar* MainMenu1 = nullptr;
-  QSplitter* Splitter2 = nullptr;  // between PanelTop and BottomPanel
-  QWidget* PanelTop = nullptr;
-  QSplitter* Splitter4 = nullptr;  // between PanelProgram and PanelZubal3d
-  QFrame* PanelProgram = nullptr;
-  QsciScintilla* Editor = nullptr;
-  TZubalLexer* ZubalHighlighter1 = nullptr;  // the editor's syntax colouring
-  QFrame* PanelProgramNavigator = nullptr;
-  QFrame* PanelZubal3d = nullptr;
-  QFrame* Panel6 = nullptr;
-  QWidget* ImgPanel = nullptr;
-  TImageView* Zubal3d = nullptr;
-  QLineEdit* DummyEdit = nullptr;
-  QScrollBar* VScrollB = nullptr;
-  QScrollBar* HScrollB = nullptr;
-  // Under the room while a run is active: the statements reached, to go back to one.
-  TRunTimeline* Timeline = nullptr;
-  QFrame* PanelZubal3dNavigator = nullptr;
-  QFrame* BottomPanel = nullptr;
-  QSplitter* Splitter1 = nullptr;  // between Panel1 and Panel3
-  QFrame* Panel1 = nullptr;
-  QTreeWidget* TreeView1 = nullptr;
-  QFrame* Panel2 = nullptr;
-  QFrame* Panel3 = nullptr;
-  QListWidget* ListBox1 = nullptr;
-  QMenu* CompilerPopupMenu = nullptr;
-  QFrame* Panel5 = nullptr;
-  QFrame* Panel7 = nullptr;
-  QLabel* StaticTextXPos = nullptr;
-  QLabel* StaticTextYPos = nullptr;
-  // The word list on Ctrl+Space.
-  TCompletionProposal* SynCompletionProposal1 = nullptr;
-  // Prints the program; its printer keeps the set-up's choice.
-  TEditorPrint SynEditPrint1;
+  // --- The parts ---------------------------------------------------------------------
+  // The room, its picture, zoom, building with the mouse and the robot by hand.
+  TRoomPane* RoomPane() const { return Pane; }
+  // The run parser, the interpreter, going back and the run state.
+  TRunController* RunController() const { return Run; }
+  // The task menu, the task header above the room and the task check.
+  TTaskController* TaskController() const { return Tasks; }
+  // The room's picture (the room pane's) and the run parser (the run controller's).
+  TImageView* Zubal3d() const;
+  TZubal_Parser* RunParser() const;
 
-  // The file dialogs: programs (1) and rooms (2).
-  const TFileDialogSetup OpenDialog1;
-  const TFileDialogSetup SaveDialog1;
-  const TFileDialogSetup OpenDialog2;
-  const TFileDialogSetup SaveDialog2;
+  // --- Components, named as their object names -------------------------------------
+  QMenuBar* MainMenu1() const { return MainMenu1Impl; }
+  QSplitter* Splitter2() const { return Splitter2Impl; }  // between PanelTop and BottomPanel
+  QWidget* PanelTop() const { return PanelTopImpl; }
+  QSplitter* Splitter4() const { return Splitter4Impl; }  // between PanelProgram and the room
+  QFrame* PanelProgram() const { return PanelProgramImpl; }
+  QsciScintilla* Editor() const { return EditorImpl; }
+  TZubalLexer* ZubalHighlighter1() const { return ZubalHighlighter1Impl; }
+  QFrame* PanelProgramNavigator() const { return PanelProgramNavigatorImpl; }
+  QFrame* BottomPanel() const { return BottomPanelImpl; }
+  QSplitter* Splitter1() const { return Splitter1Impl; }  // between Panel1 and Panel3
+  QFrame* Panel1() const { return Panel1Impl; }
+  QTreeWidget* TreeView1() const { return TreeView1Impl; }
+  QFrame* Panel2() const { return Panel2Impl; }
+  QFrame* Panel3() const { return Panel3Impl; }
+  QListWidget* ListBox1() const { return ListBox1Impl; }
+  QMenu* CompilerPopupMenu() const { return CompilerPopupMenuImpl; }
+  QFrame* Panel5() const { return Panel5Impl; }
+  QFrame* Panel7() const { return Panel7Impl; }
+  QLabel* StaticTextXPos() const { return StaticTextXPosImpl; }
+  QLabel* StaticTextYPos() const { return StaticTextYPosImpl; }
+  // Prints the program; its printer keeps the set-up's choice.
+  TEditorPrint& SynEditPrint1() { return SynEditPrint1Impl; }
+  // The template expander on Shift+Space, with the templates of "zubalpp.dci".
+  TAutoComplete* AutoComplete() const { return AutoCompleteImpl; }
+  // Refreshes the browser a moment after the last keystroke.
+  QTimer* BrowserTimer() const { return BrowserTimerImpl; }
+  // The dialogs, made once after the window and reused; the manual's window is made at
+  // the first F1.
+  TPreviewForm* PreviewForm() const { return PreviewFormImpl; }
+  TdlgGoto* dlgGoto() const { return dlgGotoImpl; }
+  TAbout_Box* About_Box() const { return About_BoxImpl; }
+  TTipsForm* TipsForm() const { return TipsFormImpl; }
+  TNewRoomDlg* NewRoomDlg() const { return NewRoomDlgImpl; }
+  TSettingsDlg* SettingsDlg() const { return SettingsDlgImpl; }
+  THelpWindow* HelpWindow() const { return HelpWindowImpl; }
 
   // --- State ---------------------------------------------------------------------------
   // The executable's folder, ending in "/"; resources and zubal.ini live there.
-  QString AppDir;
+  const QString& AppDir() const { return AppDirValue; }
   // The program in the editor; empty for a new, unnamed program.
-  QString ProgramFileName;
+  const QString& ProgramFileName() const { return ProgramFileNameValue; }
+  void SetProgramFileName(const QString& name) { ProgramFileNameValue = name; }
   // Where the room was last saved with Save as; empty at start.
-  QString RoomFileName;
-  int Delay = 0;  // milliseconds between program steps
-  int LastTip = 0;
-  QString ShowTips = "TRUE";
-  bool FirstShow = true;
-  bool SearchFromCaret = false;
+  const QString& RoomFileName() const { return RoomFileNameValue; }
+  void SetRoomFileName(const QString& name) { RoomFileNameValue = name; }
+  // The tip shown last and whether the tips show at start ("TRUE"), as the settings keep them.
+  int LastTip() const { return LastTipValue; }
+  void SetLastTip(int tip) { LastTipValue = tip; }
+  const QString& ShowTips() const { return ShowTipsValue; }
+  void SetShowTips(const QString& show) { ShowTipsValue = show; }
+  // Search again goes on from the caret (the search dialog's choice).
+  bool SearchFromCaret() const { return SearchFromCaretValue; }
 
   TDialogs& Dialogs() { return *DialogsImpl; }
 
-  // --- Objects of the other layers, owned --------------------------------------------
-  std::unique_ptr<TFormMessageSink> MessageSink;
-  std::unique_ptr<TZubal_Parser_Error> ErrorList;
-  std::unique_ptr<TMiestnost> Room;
-  TRoomRenderer* Renderer = nullptr;  // Room's view; nil when the pictures could not be read
-  // Zoom and editing the room with the mouse; a child of the window.
-  TRoomTools* RoomTools = nullptr;
-  std::unique_ptr<TQtRunHost> RunHost;
-  std::unique_ptr<TZubal_Parser> RunParser;
-  std::unique_ptr<TZubal_Interpreter> Interpreter;  // serves RunParser
-  // The active run's start, for going back in it; nil when no run of the window is active.
-  std::unique_ptr<TRunHistory> History;
-  std::unique_ptr<TZubal_Parser> BrowserParser;
-  std::unique_ptr<TDebugSupportPlugin> DebugPluginImpl;  // DebugPlugin points here
-  std::unique_ptr<TProgramBrowser> Browser;
-  // The template expander on Shift+Space, with the templates of "zubalpp.dci".
-  TAutoComplete* AutoComplete = nullptr;
-  // The task menu, the task header above the room and the task check; a child of the window.
-  TTaskController* TaskController = nullptr;
-
-  // --- Dialogs, made once after the window and reused; children of the window ---------
-  TPreviewForm* PreviewForm = nullptr;
-  TdlgGoto* dlgGoto = nullptr;
-  TAbout_Box* About_Box = nullptr;
-  TNewRoomDlg* NewRoomDlg = nullptr;
-  TSettingsDlg* SettingsDlg = nullptr;
-  TTipsForm* TipsForm = nullptr;
-  // The manual's window, made at the first F1.
-  THelpWindow* HelpWindow = nullptr;
-
-  // --- Room view -----------------------------------------------------------------------
-  TScrollView Scroll;  // scroll steps, bars and the image's place in ImgPanel
-  void SetupScrollBars();
-  void SetScrollRanges();
-  void CenterImage();
-  // Scrolls the view to Zubal when he has left its visible part (during a run and when
-  // steered by hand); while he is in sight nothing moves.
-  void FollowVozad();
   // --- Rooms ---------------------------------------------------------------------------
   // Writes the room to RoomFileName, or runs SaveRoomAs when it is empty. True when the
   // room was written.
@@ -206,9 +180,13 @@ class TForm1 : public QMainWindow {
   // since it was made, loaded or saved, asks the question (Yes, No, Cancel). False when
   // the command must stop: Cancel, or Yes with a save that did not happen.
   bool AskToSaveRoom(const QString& question);
-  // Loads a room file into Room; an unreadable or invalid file shows its error and
+  // Loads a room file into the room; an unreadable or invalid file shows its error and
   // leaves the room as it was. True when loaded.
   bool LoadRoom(const QString& path);
+  // The room's view after the room or the panel changed: the scroll bars set, the picture
+  // centred.
+  void SetupScrollBars();
+  void CenterImage();
 
   // --- Browser -------------------------------------------------------------------------
   void RefreshBrowser();
@@ -251,9 +229,9 @@ class TForm1 : public QMainWindow {
   TEditorBookmarks* Bookmarks() const { return BookmarksImpl; }
 
   // --- Commands by run state ----------------------------------------------------------
-  // Greys out the menu items and buttons that cannot act in the current run state (the
-  // run commands by their table, New room and the browser's refresh during a run).
-  // Cheap when the state has not changed; called wherever it may change.
+  // Greys out the menu items and buttons that cannot act in the current run state
+  // (CommandEnabled decides). Cheap when the state has not changed; called wherever it
+  // may change.
   void ShowRunState();
   // The run's state as the commands see it.
   TRunState RunState() const;
@@ -267,18 +245,10 @@ class TForm1 : public QMainWindow {
   // While a program runs or is checked the editor takes no input (held), yet it keeps the
   // keyboard focus, so keys typed afterwards, and F7 while stepping, still reach it.
   void HoldEditor(bool held);
-  // --- Going back in a run --------------------------------------------------------------
-  // Whether the run waits before a statement with one before it to go back to.
+  // --- Going back in a run (the run controller's) ----------------------------------------
   bool CanStepBack() const;
-  // Shows the run paused before statement `statement` (from 1, at most the furthest one
-  // reached), replayed from the run's start; F7, F9 and Shift+F9 go on from there. False
-  // (nothing changed) when the run is not held in its pause or the statement is out of reach.
   bool GoToStatement(std::uint64_t statement);
-  // The room was changed by hand during the run: going back is no longer offered.
   void EndRunHistory();
-
-  // Refreshes the browser a moment after the last keystroke.
-  QTimer* BrowserTimer = nullptr;
 
   // --- Window --------------------------------------------------------------------------
   // The close question; true when the window may close.
@@ -357,18 +327,16 @@ class TForm1 : public QMainWindow {
   // A double-click on a message selects the line it names.
   void ListBox1DblClick(QListWidgetItem* item);
 
-  // Events of the editor and the room view.
+  // Events of the editor and the room view (the room's go to the room pane).
   void EditorGutterClick(int margin, int line, Qt::KeyboardModifiers state);
   void Zubal3dClick();
   void ImgPanelClick();
   void DummyEditKeyDown(int key);
   void ImgPanelResize();
-  void VScrollbChange(int value);
-  void HScrollbScroll(int value);
 
  protected:
-  // Whether a program run is active (until CompileAndRun returns); the close question
-  // refuses while it is.
+  // Whether a program run is active (until CompileAndRun returns) or a task is being
+  // checked; the close question refuses while it is.
   virtual bool ProgramRunning() const;
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);
@@ -379,27 +347,22 @@ class TForm1 : public QMainWindow {
 
  private:
   void Startup();
+  void ConnectParts();
   void CreateDialogs();
   void LoadTemplates();
   void ReadSettingsFile();
   void WriteSettingsFile();
-  void MakeRoom(int width, int length, int height);
-  void MakeRunParser();
   void ReplaceRoom(int width, int length, int height);
-  void ShowRoomImage(const QRect& rect);
-  void ApplyScroll();
-  // Starts a run in mode (1 run, 2 fast, 3 step) and returns when it has ended.
+  // Run, fast run and step: starts a run in mode when the interpreter asks for one, and
+  // returns when it has ended.
+  void RunCommand(TZubal_RunMode mode);
   void StartRun(TZubal_RunMode mode);
+  // Puts the commands' enabled state on their widgets.
+  void EnableCommands(const TRunState& state);
   // For a command that replaces the program: runs the action now when no run is
   // active; otherwise stops the run and runs the action once it has ended.
   void WhenRunEnded(std::function<void()> action);
   void RunAfterRun();
-  // The run came to a pause: how far it has come, the commands and the timeline.
-  void RunPaused();
-  void ShowTimeline();
-  // A robot action from a key or a button: the action, Redraw, and the position
-  // when it moves the robot.
-  void RobotAction(const std::function<void(TZubal&)>& action, bool showPosition);
   void BuildLayout();
   void BuildEditorArea();
   void BuildRoomArea();
@@ -414,17 +377,74 @@ class TForm1 : public QMainWindow {
   // must stop, on Cancel, or on Yes when save() did not write it.
   bool AskToSave(const QString& question, const std::function<bool()>& save);
 
+  // The file dialogs: programs (1) and rooms (2).
+  const TFileDialogSetup OpenDialog1;
+  const TFileDialogSetup SaveDialog1;
+  const TFileDialogSetup OpenDialog2;
+  const TFileDialogSetup SaveDialog2;
+
   std::unique_ptr<TDialogs> DialogsImpl;
-  std::function<void()> AfterRun;  // waits for the active run to end
+
+  // The parts; children of the window.
+  TRoomPane* Pane = nullptr;
+  TRunController* Run = nullptr;
+  TTaskController* Tasks = nullptr;
+
+  QMenuBar* MainMenu1Impl = nullptr;
+  QSplitter* Splitter2Impl = nullptr;
+  QWidget* PanelTopImpl = nullptr;
+  QSplitter* Splitter4Impl = nullptr;
+  QFrame* PanelProgramImpl = nullptr;
+  QsciScintilla* EditorImpl = nullptr;
+  TZubalLexer* ZubalHighlighter1Impl = nullptr;
+  QFrame* PanelProgramNavigatorImpl = nullptr;
+  QFrame* BottomPanelImpl = nullptr;
+  QSplitter* Splitter1Impl = nullptr;
+  QFrame* Panel1Impl = nullptr;
+  QTreeWidget* TreeView1Impl = nullptr;
+  QFrame* Panel2Impl = nullptr;
+  QFrame* Panel3Impl = nullptr;
+  QListWidget* ListBox1Impl = nullptr;
+  QMenu* CompilerPopupMenuImpl = nullptr;
+  QFrame* Panel5Impl = nullptr;
+  QFrame* Panel7Impl = nullptr;
+  QLabel* StaticTextXPosImpl = nullptr;
+  QLabel* StaticTextYPosImpl = nullptr;
+  // The word list on Ctrl+Space.
+  TCompletionProposal* SynCompletionProposal1 = nullptr;
+  TEditorPrint SynEditPrint1Impl;
+  TAutoComplete* AutoCompleteImpl = nullptr;
+  QTimer* BrowserTimerImpl = nullptr;
   TEditorBookmarks* BookmarksImpl = nullptr;
+
+  TPreviewForm* PreviewFormImpl = nullptr;
+  TdlgGoto* dlgGotoImpl = nullptr;
+  TAbout_Box* About_BoxImpl = nullptr;
+  TNewRoomDlg* NewRoomDlgImpl = nullptr;
+  TSettingsDlg* SettingsDlgImpl = nullptr;
+  TTipsForm* TipsFormImpl = nullptr;
+  THelpWindow* HelpWindowImpl = nullptr;
+
+  QString AppDirValue;
+  QString ProgramFileNameValue;
+  QString RoomFileNameValue;
+  int LastTipValue = 0;
+  QString ShowTipsValue = "TRUE";
+  bool FirstShow = true;
+  bool SearchFromCaretValue = false;
+
+  // Objects of the other layers, owned.
+  std::unique_ptr<TFormMessageSink> MessageSink;
+  std::unique_ptr<TZubal_Parser_Error> ErrorList;
+  std::unique_ptr<TZubal_Parser> BrowserParser;
+  std::unique_ptr<TDebugSupportPlugin> DebugPluginImpl;  // DebugPlugin points here
+  std::unique_ptr<TProgramBrowser> Browser;
+
+  std::function<void()> AfterRun;  // waits for the active run to end
   int ExecutionLineValue = -1;
-  // The run state the commands were last enabled for; see ShowRunState.
-  std::optional<TRunState> ShownRunState;
   // Each command's widgets, made from its row of the command table.
   std::array<QAction*, kCommandCount> CommandActions{};
   std::array<QToolButton*, kCommandCount> CommandButtons{};
-  // While StartRun has not yet reached CompileAndRun, the state it is about to start.
-  TZubal_RunMode StartingRunMode = TZubal_RunMode::Idle;
   int WantedEditorWidth = 450;
   int WantedBottomHeight = 160;
   int WantedCodeViewWidth = 185;

@@ -22,6 +22,7 @@
 #include "workbench/help_window.h"
 #include "workbench/main_form.h"
 #include "workbench/print_preview.h"
+#include "workbench/room_pane.h"
 #include "workbench/room_tools.h"
 
 namespace {
@@ -40,9 +41,9 @@ QFrame* MakeDivider() {
 }  // namespace
 
 void TForm1::BuildCommands() {
-  const std::map<TToolBarKind, QFrame*> bars = {{TToolBarKind::Program, PanelProgramNavigator},
-                                                {TToolBarKind::Room, PanelZubal3dNavigator},
-                                                {TToolBarKind::Browser, Panel2}};
+  const std::map<TToolBarKind, QFrame*> bars = {{TToolBarKind::Program, PanelProgramNavigatorImpl},
+                                                {TToolBarKind::Room, Pane->ToolBar()},
+                                                {TToolBarKind::Browser, Panel2Impl}};
   std::map<TToolBarKind, int> placed;
   std::map<QString, QMenu*> menus;
   QList<QKeySequence> menuKeys;
@@ -50,7 +51,7 @@ void TForm1::BuildCommands() {
   for (const TCommandRow& row : CommandTable()) {
     if (row.Menu) {
       QMenu*& menu = menus[row.Menu];
-      if (!menu) menu = MainMenu1->addMenu(row.Menu);
+      if (!menu) menu = MainMenu1Impl->addMenu(row.Menu);
       auto* action = menu->addAction(row.Caption);
       action->setObjectName(row.ItemName);
       if (row.Key.key() != Qt::Key_unknown) {
@@ -89,70 +90,75 @@ void TForm1::BuildCommands() {
     }
   }
 
-  auto* clear = CompilerPopupMenu->addAction("Vyčistiť hlásenia");
+  // The room's zoom items close the view menu; they act while the room has the focus.
+  QMenu* view = menus.at("&Pohľad");
+  view->addSeparator();
+  view->addActions(Pane->Tools()->ZoomActions());
+
+  auto* clear = CompilerPopupMenuImpl->addAction("Vyčistiť hlásenia");
   clear->setObjectName("Vyistihlsenia1");
   connect(clear, &QAction::triggered, this, &TForm1::Vyistihlsenia1Click);
 
   // Where a menu short-cut and an editor binding share a key, the menu command runs.
-  ReleaseKeysToMenu(Editor, menuKeys);
+  ReleaseKeysToMenu(EditorImpl, menuKeys);
 }
 
 // --- Editor commands --------------------------------------------------------------------
 
 // While the room has the focus, undo and redo are the room's (its mouse edits).
 void TForm1::Kroksp1Click() {
-  if (RoomTools->RoomHasFocus()) {
-    if (!ProgramRunning()) RoomTools->Undo->undo();
+  if (Pane->Tools()->RoomHasFocus()) {
+    if (!ProgramRunning()) Pane->Tools()->Undo()->undo();
     return;
   }
-  Editor->undo();
+  EditorImpl->undo();
 }
 void TForm1::Znovu1Click() {
-  if (RoomTools->RoomHasFocus()) {
-    if (!ProgramRunning()) RoomTools->Undo->redo();
+  if (Pane->Tools()->RoomHasFocus()) {
+    if (!ProgramRunning()) Pane->Tools()->Undo()->redo();
     return;
   }
-  Editor->redo();
+  EditorImpl->redo();
 }
 void TForm1::Koprova1Click() {
-  Editor->copy();
+  EditorImpl->copy();
 }
 void TForm1::Vybra1Click() {
-  Editor->cut();
+  EditorImpl->cut();
 }
 void TForm1::Vloi1Click() {
-  Editor->paste();
+  EditorImpl->paste();
 }
 void TForm1::Oznaivetko1Click() {
-  Editor->selectAll();
+  EditorImpl->selectAll();
 }
 
 void TForm1::Njs1Click() {
-  ShowSearchReplace(Editor, SearchFromCaret, false, Dialogs(), this);
+  ShowSearchReplace(EditorImpl, SearchFromCaretValue, false, Dialogs(), this);
 }
 void TForm1::Nahradi1Click() {
-  ShowSearchReplace(Editor, SearchFromCaret, true, Dialogs(), this);
+  ShowSearchReplace(EditorImpl, SearchFromCaretValue, true, Dialogs(), this);
 }
 void TForm1::al1Click() {
-  SearchNext(Editor, SearchFromCaret, Dialogs());
+  SearchNext(EditorImpl, SearchFromCaretValue, Dialogs());
 }
 void TForm1::Prejsna1Click() {
-  GotoLine(Editor, dlgGoto, Dialogs());
+  GotoLine(EditorImpl, dlgGotoImpl, Dialogs());
 }
 
 // --- Printing ---------------------------------------------------------------------------
 // Each takes the editor's text as it is now.
 
 void TForm1::Tlai1Click() {
-  SynEditPrint1.SetEditor(Editor);
-  SynEditPrint1.Print(Dialogs(), this);
+  SynEditPrint1Impl.SetEditor(EditorImpl);
+  SynEditPrint1Impl.Print(Dialogs(), this);
 }
 void TForm1::had1Click() {
-  SynEditPrint1.SetEditor(Editor);
-  PreviewForm->Execute(SynEditPrint1);
+  SynEditPrint1Impl.SetEditor(EditorImpl);
+  PreviewFormImpl->Execute(SynEditPrint1Impl);
 }
 void TForm1::Vzhadstrnky1Click() {
-  SynEditPrint1.PrinterSetup(Dialogs(), this);
+  SynEditPrint1Impl.PrinterSetup(Dialogs(), this);
 }
 
 void TForm1::Koniec1Click() {
@@ -164,20 +170,20 @@ void TForm1::Koniec1Click() {
 // --- Settings, help, browser, messages --------------------------------------------------
 
 void TForm1::Editor2Click() {
-  int pixels = EditorFontPixels(Editor);
+  int pixels = EditorFontPixels(EditorImpl);
   TEditorSettingsDlg dialog(Dialogs(), this);
-  if (dialog.Execute(pixels)) SetEditorFontPixels(Editor, pixels);
+  if (dialog.Execute(pixels)) SetEditorFontPixels(EditorImpl, pixels);
 }
 void TForm1::Otvorinpovedu1Click() {
   // The manual in the workbench's own window: it works without a web browser.
-  if (!HelpWindow) HelpWindow = new THelpWindow(Dialogs(), AppDir, this);
-  HelpWindow->ShowManual();
+  if (!HelpWindowImpl) HelpWindowImpl = new THelpWindow(Dialogs(), AppDirValue, this);
+  HelpWindowImpl->ShowManual();
 }
 void TForm1::Tipyatriky1Click() {
-  TipsForm->Execute(LastTip, ShowTips);
+  TipsFormImpl->Execute(LastTipValue, ShowTipsValue);
 }
 void TForm1::Oprograme1Click() {
-  About_Box->Execute();
+  About_BoxImpl->Execute();
 }
 void TForm1::Vyistihlsenia1Click() {
   ClearMessages();

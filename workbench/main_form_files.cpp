@@ -10,6 +10,7 @@
 #include "workbench/file_replace.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
+#include "workbench/room_pane.h"
 #include "world/engine.h"
 #include "world/file_messages.h"
 #include "world/zubal_3d.h"
@@ -32,7 +33,7 @@ void ForgetUndo(QsciScintilla* editor) {
 }  // namespace
 
 QString TForm1::EditorTextCrLf() const {
-  return TextWithCrLf(Editor->text());
+  return TextWithCrLf(EditorImpl->text());
 }
 
 bool TForm1::LoadProgram(const QString& path) {
@@ -58,27 +59,27 @@ bool TForm1::LoadProgram(const QString& path) {
     Dialogs().Error(this, QString::fromStdString(CannotOpenFileText(path.toStdString())));
     return false;
   }
-  Editor->setText(DecodeProgramFile(bytes).join('\n'));
-  ForgetUndo(Editor);
-  Editor->setModified(false);
-  ProgramFileName = path;
+  EditorImpl->setText(DecodeProgramFile(bytes).join('\n'));
+  ForgetUndo(EditorImpl);
+  EditorImpl->setModified(false);
+  ProgramFileNameValue = path;
   ShowProgramName();
-  Editor->setFocus();
+  EditorImpl->setFocus();
   return true;
 }
 
 bool TForm1::WriteProgramFile(const QString& path) {
   // Written beside the target and renamed over it only when complete, so a failed
   // save leaves the previous file as it was; a read-only file is refused.
-  const bool ok = ReplaceFileContents(path, EncodeProgramFile(EditorLines(Editor->text())));
+  const bool ok = ReplaceFileContents(path, EncodeProgramFile(EditorLines(EditorImpl->text())));
   if (!ok) Dialogs().Error(this, QString::fromStdString(CannotCreateFileText(path.toStdString())));
   return ok;
 }
 
 TSaveResult TForm1::SaveProgram() {
-  if (ProgramFileName.isEmpty()) return SaveProgramAs();
-  if (!WriteProgramFile(ProgramFileName)) return TSaveResult::Failed;
-  Editor->setModified(false);
+  if (ProgramFileNameValue.isEmpty()) return SaveProgramAs();
+  if (!WriteProgramFile(ProgramFileNameValue)) return TSaveResult::Failed;
+  EditorImpl->setModified(false);
   return TSaveResult::Saved;
 }
 
@@ -91,14 +92,14 @@ TSaveResult TForm1::SaveProgramAs() {
           TAnswer::Yes)
     return TSaveResult::Abandoned;
   if (!WriteProgramFile(name)) return TSaveResult::Failed;
-  Editor->setModified(false);
-  ProgramFileName = name;
+  EditorImpl->setModified(false);
+  ProgramFileNameValue = name;
   ShowProgramName();
   return TSaveResult::Saved;
 }
 
 bool TForm1::AskToSaveChanges(const QString& question) {
-  if (!Editor->isModified()) return true;
+  if (!EditorImpl->isModified()) return true;
   // A save abandoned in its dialog, or one that failed, keeps the text, as Cancel would.
   return AskToSave(question, [this] { return SaveProgram() == TSaveResult::Saved; });
 }
@@ -122,10 +123,10 @@ void TForm1::SpeedButton16Click() {
           "program uložiť?"))
     return;
   WhenRunEnded([this] {
-    Editor->clear();
-    ForgetUndo(Editor);
-    ProgramFileName.clear();
-    Editor->setModified(false);
+    EditorImpl->clear();
+    ForgetUndo(EditorImpl);
+    ProgramFileNameValue.clear();
+    EditorImpl->setModified(false);
     ShowProgramName();
   });
 }
@@ -137,7 +138,7 @@ void TForm1::SpeedButton1Click() {
     return;
   const QString name = Dialogs().OpenFileName(this, OpenDialog1);
   if (!name.isEmpty()) WhenRunEnded([this, name] { OpenProgram(name); });
-  Editor->setFocus();
+  EditorImpl->setFocus();
 }
 
 void TForm1::SpeedButton2Click() {
@@ -155,6 +156,6 @@ bool TForm1::OpenProgram(const QString& path) {
   // A failed read stops here: the room is not touched.
   if (!LoadProgram(path)) return false;
   if (QFileInfo(roomPath).isFile()) LoadRoomOfProgram(roomPath);
-  ShowPosition(Room->Vozad->X, Room->Vozad->Y);
+  ShowPosition(Pane->Room()->Vozad->X, Pane->Room()->Vozad->Y);
   return true;
 }

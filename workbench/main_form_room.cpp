@@ -1,60 +1,28 @@
-// The room: its creation and replacement, the view inside ImgPanel with its scroll
-// bars, the room files, and the robot driven by keys and buttons.
+// The room commands: new room, the room files, printing the room, and the robot buttons,
+// which the room pane carries out.
 
 #include <Qsci/qsciprinter.h>
 
-#include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPainter>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <exception>
-#include <functional>
-#include <string_view>
 
-#include "execution/interpreter.h"
-#include "language/parser.h"
 #include "tasks/room_snapshot.h"
 #include "view/room_renderer.h"
 #include "workbench/dlgNewRoom.h"
-#include "workbench/image_view.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
-#include "workbench/qt_run_host.h"
+#include "workbench/room_pane.h"
 #include "workbench/room_print.h"
 #include "workbench/room_tools.h"
+#include "workbench/run_controller.h"
 #include "world/engine.h"
 #include "world/file_error.h"
-#include "world/robot_keys.h"
 
 namespace {
 
 // How long a message stays in the status line.
 constexpr int kStatusMessageMs = 8000;
-
-// The robot's keys come from one table for both editions (world/robot_keys.h); here only
-// how Qt names them.
-int QtKeyOf(std::string_view name) {
-  if (name == "ArrowLeft") return Qt::Key_Left;
-  if (name == "ArrowUp") return Qt::Key_Up;
-  if (name == "ArrowRight") return Qt::Key_Right;
-  if (name == "ArrowDown") return Qt::Key_Down;
-  return name.size() == 1 ? Qt::Key_A + (name[0] - 'A') : 0;
-}
-
-std::function<void(TZubal&)> KeyAction(TMiestnost& room, TRobotKey key) {
-  return [&room, key](TZubal&) { ZubalDoRobotKey(room, key); };
-}
-
-bool Moves(TRobotKey key) {
-  for (const TRobotKeyRow& row : ZubalRobotKeys()) {
-    if (row.Key == key) return row.Moves;
-  }
-  return false;
-}
 
 std::filesystem::path FilePath(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
@@ -62,137 +30,26 @@ std::filesystem::path FilePath(const QString& path) {
 
 }  // namespace
 
-// --- Creating and replacing the room -----------------------------------------------
-
-void TForm1::MakeRoom(int width, int length, int height) {
-  // A new room keeps the zoom the view has.
-  auto renderer =
-      std::make_unique<TRoomRenderer>(AppDir.toStdString(), RoomTools ? RoomTools->Zoom() : 1.0);
-  TRoomRenderer* view = renderer.get();
-  // Each composed rectangle goes to the screen at once: a run inside a command handler
-  // would otherwise show nothing until it next lets the window paint.
-  view->OnImageChanged = [this, view](const QRect& rect) {
-    Renderer = view;
-    ShowRoomImage(rect);
-  };
-  try {
-    Room = std::make_unique<TMiestnost>(width, length, height, std::move(renderer));
-    Renderer = view;
-  } catch (const std::exception& e) {
-    // Pictures that cannot be read: the room still works, unseen.
-    Renderer = nullptr;
-    Dialogs().Error(this, QString::fromStdString(e.what()));
-    Room = std::make_unique<TMiestnost>(width, length, height);
-    Zubal3d->SetImage(QImage());
-  }
-}
-
-void TForm1::MakeRunParser() {
-  RunParser = std::make_unique<TZubal_Parser>(
-      Room.get(), [this](int x, int y) { OnVozadStep(x, y); }, ErrorList->Handler());
-  Interpreter = std::make_unique<TZubal_Interpreter>(*RunParser, *RunHost);
-  RunParser->SetDelay(Delay);
-}
+// --- Replacing the room ------------------------------------------------------------
 
 void TForm1::ReplaceRoom(int width, int length, int height) {
-  // Only ever called with no run active: the interpreter, the parser and the room go
-  // together, the parser first since it points at the room.
-  Interpreter.reset();
-  RunParser.reset();
-  Renderer = nullptr;
-  Room.reset();
-  MakeRoom(width, length, height);
-  MakeRunParser();
-  RoomTools->RoomReplaced();
-  Room->Redraw();
-  SetupScrollBars();
+  // Only ever called with no run active: the run lets go of the room before it goes.
+  Run->ReleaseRoom();
+  Pane->ReplaceRoom(width, length, height);
+  TMiestnost& room = *Pane->Room();
+  Run->BindRoom(room);
+  room.Redraw();
+  Pane->SetupScrollBars();
   LayoutBottomPanel();
-  ShowPosition(Room->Vozad->X, Room->Vozad->Y);
+  ShowPosition(room.Vozad->X, room.Vozad->Y);
 }
 
-void TForm1::ShowRoomImage(const QRect& rect) {
-  if (!Renderer) return;
-  const QImage& image = Renderer->Image();
-  if (Zubal3d->Canvas().size() != image.size() || Zubal3d->Canvas().format() != image.format()) {
-    // A new layout: the whole picture, and the widget takes its size.
-    Zubal3d->SetImage(image.copy());
-    return;
-  }
-  const QRect r = rect.intersected(image.rect());
-  if (r.isEmpty()) return;
-  {
-    QPainter painter(&Zubal3d->Canvas());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(r.topLeft(), image, r);
-  }
-  // On screen at once, so every step of a run shows; during a fast run the host's
-  // event processing (every few milliseconds) paints instead: a repaint per statement
-  // would cost a real display most of the run's speed.
-  if (Interpreter && Interpreter->IsFast())
-    Zubal3d->update(r);
-  else
-    Zubal3d->RefreshRect(r);
-}
-
-// --- View position and scroll bars -------------------------------------------------
-
-void TForm1::ApplyScroll() {
-  const auto apply = [](QScrollBar* bar, const TScrollBarState& state) {
-    const QSignalBlocker block(bar);
-    bar->setRange(state.Min, state.Max);
-    bar->setValue(state.Position);
-    bar->setPageStep(state.LargeChange);
-    bar->setVisible(state.Visible);
-  };
-  apply(HScrollB, Scroll.HScrollB);
-  apply(VScrollB, Scroll.VScrollB);
-  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
-}
-
-// The arithmetic is the view layer's; these put its result on the widgets.
 void TForm1::SetupScrollBars() {
-  ::SetupScrollBars(Scroll, ImgPanel->size(), Zubal3d->size());
-  ApplyScroll();
-}
-
-void TForm1::SetScrollRanges() {
-  ::SetScrollRanges(Scroll, ImgPanel->size(), Zubal3d->size());
-  ApplyScroll();
+  Pane->SetupScrollBars();
 }
 
 void TForm1::CenterImage() {
-  ::CenterImage(Scroll, ImgPanel->size(), Zubal3d->size());
-  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
-}
-
-void TForm1::FollowVozad() {
-  TSceneItem item;
-  if (!Renderer || !Room || !Renderer->Scene.VozadItem(*Room, item)) return;
-  const TPictureSize size = Renderer->Scene.Pictures[static_cast<int>(item.Picture)];
-  if (::ScrollToShow(Scroll, ImgPanel->size(), Zubal3d->size(),
-                     QRect(item.X, item.Y, size.Width, size.Height)))
-    ApplyScroll();
-}
-
-void TForm1::VScrollbChange(int value) {
-  Scroll.VScrollB.Position = value;
-  ::VScrollbChange(Scroll);
-  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
-}
-
-void TForm1::HScrollbScroll(int value) {
-  if (!::HScrollbScroll(Scroll, value)) {
-    Dialogs().Error(this, ScrollRangeMessage);
-    return;
-  }
-  Zubal3d->move(Scroll.ImageLeft, Scroll.ImageTop);
-}
-
-void TForm1::ImgPanelResize() {
-  // Also reached while the window is being built, before the room exists.
-  if (!Room) return;
-  SetupScrollBars();
-  CenterImage();
+  Pane->CenterImage();
 }
 
 // --- Room commands -----------------------------------------------------------------
@@ -206,10 +63,11 @@ void TForm1::SpeedButton17Click() {
     return;
   }
   if (!AskToSaveRoom(NewRoomSaveQuestion())) return;
-  int width = Room->SizeX, length = Room->SizeY, height = Room->SizeZ;
-  if (NewRoomDlg->Execute(width, length, height) && !ProgramRunning())
+  const TMiestnost& room = *Pane->Room();
+  int width = room.SizeX, length = room.SizeY, height = room.SizeZ;
+  if (NewRoomDlgImpl->Execute(width, length, height) && !ProgramRunning())
     ReplaceRoom(width, length, height);
-  CenterImage();
+  Pane->CenterImage();
 }
 void TForm1::Novmiestnos1Click() {
   SpeedButton17Click();
@@ -217,9 +75,9 @@ void TForm1::Novmiestnos1Click() {
 
 bool TForm1::LoadRoom(const QString& path) {
   try {
-    Room->LoadFromFile(FilePath(path));
+    Pane->Room()->LoadFromFile(FilePath(path));
     EndRunHistory();
-    RoomTools->RoomReplaced();
+    Pane->Tools()->RoomReplaced();
     return true;
   } catch (const std::exception& e) {
     // The room stays as it was.
@@ -232,19 +90,19 @@ void TForm1::SpeedButton9Click() {
   if (!AskToSaveRoom(OpenRoomSaveQuestion())) return;
   const QString name = Dialogs().OpenFileName(this, OpenDialog2);
   if (!name.isEmpty() && QFileInfo(name).isFile()) LoadRoom(name);
-  SetupScrollBars();
-  CenterImage();
-  ShowPosition(Room->Vozad->X, Room->Vozad->Y);
+  Pane->SetupScrollBars();
+  Pane->CenterImage();
+  ShowPosition(Pane->Room()->Vozad->X, Pane->Room()->Vozad->Y);
 }
 void TForm1::Otvormiestnos1Click() {
   SpeedButton9Click();
 }
 
 bool TForm1::SaveRoom() {
-  if (RoomFileName.isEmpty()) return SaveRoomAs();
+  if (RoomFileNameValue.isEmpty()) return SaveRoomAs();
   try {
-    Room->SaveToFile(FilePath(RoomFileName));
-    RoomTools->SetRoomModified(false);
+    Pane->Room()->SaveToFile(FilePath(RoomFileNameValue));
+    Pane->Tools()->SetRoomModified(false);
     return true;
   } catch (const std::exception& e) {
     Dialogs().Error(this, QString::fromStdString(e.what()));
@@ -261,19 +119,19 @@ bool TForm1::SaveRoomAs() {
           TAnswer::Yes)
     return false;
   try {
-    Room->SaveToFile(FilePath(name));
+    Pane->Room()->SaveToFile(FilePath(name));
   } catch (const std::exception& e) {
     // RoomFileName never names a file that does not hold the room.
     Dialogs().Error(this, QString::fromStdString(e.what()));
     return false;
   }
-  RoomFileName = name;
-  RoomTools->SetRoomModified(false);
+  RoomFileNameValue = name;
+  Pane->Tools()->SetRoomModified(false);
   return true;
 }
 
 bool TForm1::AskToSaveRoom(const QString& question) {
-  if (!RoomTools->RoomModified()) return true;
+  if (!Pane->Tools()->RoomModified()) return true;
   return AskToSave(question, [this] { return SaveRoom(); });
 }
 
@@ -294,9 +152,9 @@ void TForm1::Ulomiestnosako1Click() {
 void TForm1::SpeedButton12Click() {
   // The room as it is now, drawn anew at the printed size; the page set-up's printer and
   // choices apply.
-  if (!Renderer) return;
-  const std::string appDir = AppDir.toStdString();
-  const TRoomSnapshot room = TRoomSnapshot::Of(*Room);
+  if (!Pane->Renderer()) return;
+  const std::string appDir = AppDirValue.toStdString();
+  const TRoomSnapshot room = TRoomSnapshot::Of(*Pane->Room());
   const TRoomPictureAt picture = [appDir, room](double zoom) {
     const std::unique_ptr<TMiestnost> copy = room.MakeRoom();
     try {
@@ -305,7 +163,7 @@ void TForm1::SpeedButton12Click() {
       return QImage();  // too large to draw at that zoom
     }
   };
-  PrintRoom(Dialogs(), SynEditPrint1.Printer(), picture, ProgramFileName, this);
+  PrintRoom(Dialogs(), SynEditPrint1Impl.Printer(), picture, ProgramFileNameValue, this);
 }
 void TForm1::Tlai2Click() {
   SpeedButton12Click();
@@ -315,57 +173,36 @@ void TForm1::LoadRoomOfProgram(const QString& roomPath) {
   // RoomFileName stays as it is. A room under a running program is replaced in place
   // (the room object stays), as Open room does.
   LoadRoom(roomPath);
-  SetupScrollBars();
-  CenterImage();
+  Pane->SetupScrollBars();
+  Pane->CenterImage();
 }
 
-// --- The robot by hand -------------------------------------------------------------
-
-void TForm1::RobotAction(const std::function<void(TZubal&)>& action, bool showPosition) {
-  TZubal& robot = *Room->Vozad;
-  RoomTools->ByHand([&] {
-    action(robot);
-    Room->Redraw();
-  });
-  if (showPosition) {
-    ShowPosition(robot.X, robot.Y);
-    FollowVozad();
-  }
-}
+// --- The robot by hand (the room pane's) -------------------------------------------
 
 void TForm1::SpeedButton13Click() {
-  RobotAction(KeyAction(*Room, TRobotKey::Left), Moves(TRobotKey::Left));
+  Pane->TurnLeft();
 }
 void TForm1::SpeedButton14Click() {
-  RobotAction(KeyAction(*Room, TRobotKey::Step), Moves(TRobotKey::Step));
+  Pane->StepForward();
 }
 void TForm1::SpeedButton25Click() {
-  RobotAction(KeyAction(*Room, TRobotKey::Right), Moves(TRobotKey::Right));
+  Pane->TurnRight();
 }
 void TForm1::SpeedButton27Click() {
-  RobotAction(KeyAction(*Room, TRobotKey::Put), Moves(TRobotKey::Put));
+  Pane->PutBrick();
 }
 void TForm1::SpeedButton26Click() {
-  RobotAction(KeyAction(*Room, TRobotKey::Take), Moves(TRobotKey::Take));
+  Pane->TakeBrick();
 }
 void TForm1::SpeedButton15Click() {
-  RobotAction(KeyAction(*Room, TRobotKey::Mark), Moves(TRobotKey::Mark));
+  Pane->Mark();
 }
 void TForm1::SpeedButton19Click() {
-  RobotAction(KeyAction(*Room, TRobotKey::Unmark), Moves(TRobotKey::Unmark));
+  Pane->Unmark();
 }
 void TForm1::SpeedButton18Click() {
-  RoomTools->ByHand([this] { Room->ClearRoom(); });  // redraws itself
+  Pane->ClearRoom();
 }
 void TForm1::istimiestnos1Click() {
   SpeedButton18Click();
-}
-
-void TForm1::DummyEditKeyDown(int key) {
-  for (const TRobotKeyRow& row : ZubalRobotKeys()) {
-    if (QtKeyOf(row.Name) == key) {
-      RobotAction(KeyAction(*Room, row.Key), row.Moves);
-      return;
-    }
-  }
 }

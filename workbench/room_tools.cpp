@@ -4,10 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -21,7 +18,7 @@
 #include "view/room_renderer.h"
 #include "view/scroll_view.h"
 #include "workbench/image_view.h"
-#include "workbench/main_form.h"
+#include "workbench/room_pane.h"
 #include "world/engine.h"
 #include "world/room_edit.h"
 
@@ -37,81 +34,74 @@ void FlagSquare(TMiestnost& room, int32_t x, int32_t y) {
 // robot by keys never asked to save.
 class TRoomUndoStep : public QUndoCommand {
  public:
-  TRoomUndoStep(TForm1& form, TRoomTools& tools, TRoomEdit edit)
-      : Form(form), Tools(tools), Edit(std::move(edit)) {}
+  TRoomUndoStep(TRoomPane& pane, TRoomTools& tools, TRoomEdit edit)
+      : Pane(pane), Tools(tools), Edit(std::move(edit)) {}
   void redo() override { Put(true); }
   void undo() override { Put(false); }
 
  private:
   void Put(bool after) {
-    if (!Form.Room) return;
-    TMiestnost& room = *Form.Room;
+    if (!Pane.Room()) return;
+    TMiestnost& room = *Pane.Room();
     ZubalApplyEdit(room, Edit, after);
     room.Redraw();
-    Form.ShowPosition(room.Vozad->X, room.Vozad->Y);
+    Pane.ShowPosition(room.Vozad->X, room.Vozad->Y);
     if (Edit.Building) Tools.SetRoomModified(true);
   }
-  TForm1& Form;
+  TRoomPane& Pane;
   TRoomTools& Tools;
   TRoomEdit Edit;
 };
 
 }  // namespace
 
-TRoomTools::TRoomTools(TForm1& form) : QObject(&form), Form(form) {
-  Undo = new QUndoStack(this);
-  Form.Zubal3d->setMouseTracking(true);
-  Form.Zubal3d->installEventFilter(this);
-  Form.ImgPanel->installEventFilter(this);
+TRoomTools::TRoomTools(TRoomPane& pane) : QObject(&pane), Pane(pane) {
+  UndoImpl = new QUndoStack(this);
+  Pane.Zubal3d()->setMouseTracking(true);
+  Pane.Zubal3d()->installEventFilter(this);
+  Pane.ImgPanel()->installEventFilter(this);
 
-  QMenu* view = nullptr;
-  for (QAction* action : Form.MainMenu1->actions()) {
-    if (action->menu() && action->menu()->title() == "&Pohľad") view = action->menu();
-  }
   const auto add = [&](const char* name, const QString& caption, QList<QKeySequence> keys,
                        std::function<void()> command) {
-    auto* action = new QAction(caption, &Form);
+    auto* action = new QAction(caption, &Pane);
     action->setObjectName(name);
     action->setShortcuts(keys);
     // Only while the room has the focus: Ctrl+0 is also the editor's first bookmark.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Form.PanelZubal3d->addAction(action);
-    if (view) view->addAction(action);
+    Pane.addAction(action);
     connect(action, &QAction::triggered, this, std::move(command));
     return action;
   };
-  if (view) view->addSeparator();
-  ZoomInAction =
-      add("Zvacsit1", "Zväčšiť",
-          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-          [this] { ZoomIn(); });
-  ZoomOutAction =
+  ZoomIn_ = add("Zvacsit1", "Zväčšiť",
+                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                [this] { ZoomIn(); });
+  ZoomOut_ =
       add("Zmensit1", "Zmenšiť", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
-  ZoomResetAction = add("Povodnavelkost1", "Pôvodná veľkosť", {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                        [this] { SetZoom(1); });
-  ZoomFitAction = add("Celamiestnost1", "Celá miestnosť", {}, [this] { ZoomFit(); });
+  ZoomReset_ = add("Povodnavelkost1", "Pôvodná veľkosť", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                   [this] { SetZoom(1); });
+  ZoomFit_ = add("Celamiestnost1", "Celá miestnosť", {}, [this] { ZoomFit(); });
 }
 
 void TRoomTools::RoomReplaced() {
-  Undo->clear();
+  UndoImpl->clear();
   Modified = false;
   Dragging = false;
 }
 
 void TRoomTools::ChangedElsewhere() {
-  Undo->clear();
+  UndoImpl->clear();
   Dragging = false;
 }
 
 void TRoomTools::ByHand(const std::function<void()>& change) {
   // A replay of a run in progress would not make this change: going back in it ends here.
-  Form.EndRunHistory();
-  if (!Form.Room || Form.ProgramRunning()) {
+  emit Pane.ChangedByHand();
+  if (!Pane.Room() || Pane.ProgramRunning()) {
     // The run changes the room too; its start forgot the undo steps already.
     change();
     return;
   }
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   const std::vector<TCell> before = room.Grid.Cells();
   const TRobotPose poseBefore = ZubalPoseOf(room);
   change();
@@ -119,43 +109,43 @@ void TRoomTools::ByHand(const std::function<void()>& change) {
                  ZubalPoseOf(room), false};
   if (edit.Changes.empty() && edit.PoseAfter == edit.PoseBefore) return;
   // Already done: pushing redoes it, which puts the same state again.
-  Undo->push(new TRoomUndoStep(Form, *this, std::move(edit)));
+  UndoImpl->push(new TRoomUndoStep(Pane, *this, std::move(edit)));
 }
 
 bool TRoomTools::RoomHasFocus() const {
   const QWidget* focus = QApplication::focusWidget();
-  return focus && (focus == Form.DummyEdit || Form.PanelZubal3d->isAncestorOf(focus));
+  return focus && (focus == Pane.DummyEdit() || Pane.isAncestorOf(focus));
 }
 
 bool TRoomTools::Editable() const {
-  return Form.Room && Form.Renderer && !Form.ProgramRunning();
+  return Pane.Room() && Pane.Renderer() && !Pane.ProgramRunning();
 }
 
 // --- Zoom ------------------------------------------------------------------------------
 
 double TRoomTools::Zoom() const {
-  return Form.Renderer ? Form.Renderer->Zoom() : WantedZoom;
+  return Pane.Renderer() ? Pane.Renderer()->Zoom() : WantedZoom;
 }
 
 void TRoomTools::SetZoom(double zoom, const QPoint* panelPoint) {
-  if (!Form.Renderer) {
+  if (!Pane.Renderer()) {
     WantedZoom = std::clamp(zoom, MinZoom, MaxZoom);
     return;
   }
-  const QSize panel = Form.ImgPanel->size();
+  const QSize panel = Pane.ImgPanel()->size();
   const QPoint mouse = panelPoint ? *panelPoint : QPoint(panel.width() / 2, panel.height() / 2);
-  const QPointF imagePoint = QPointF(mouse - Form.Zubal3d->pos()) + QPointF(0.5, 0.5);
+  const QPointF imagePoint = QPointF(mouse - Pane.Zubal3d()->pos()) + QPointF(0.5, 0.5);
   QPointF after;
   try {
-    after = Form.Renderer->SetZoomAround(zoom, imagePoint);
+    after = Pane.Renderer()->SetZoomAround(zoom, imagePoint);
   } catch (const std::exception&) {
     // Too large to draw at that zoom: the view stays as it was.
-    Form.statusBar()->showMessage("Miestnosť sa už viac zväčšiť nedá.", 3000);
+    emit Pane.StatusMessage("Miestnosť sa už viac zväčšiť nedá.", 3000);
     return;
   }
-  WantedZoom = Form.Renderer->Zoom();
-  ZoomScroll(Form.Scroll, panel, Form.Zubal3d->size(), mouse, after);
-  Form.ApplyScroll();
+  WantedZoom = Pane.Renderer()->Zoom();
+  ZoomScroll(Pane.Scroll(), panel, Pane.Zubal3d()->size(), mouse, after);
+  Pane.ApplyScroll();
 }
 
 void TRoomTools::ZoomIn(const QPoint* panelPoint) {
@@ -173,12 +163,12 @@ void TRoomTools::ZoomOut(const QPoint* panelPoint) {
 }
 
 void TRoomTools::ZoomFit() {
-  if (!Form.Renderer) return;
-  const QSize panel = Form.ImgPanel->size();
+  if (!Pane.Renderer()) return;
+  const QSize panel = Pane.ImgPanel()->size();
   // The image grows almost in proportion to the zoom; a few tries settle the margin.
   double zoom = Zoom();
   for (int attempt = 0; attempt < 6; ++attempt) {
-    const QSize image = Form.Renderer->Image().size();
+    const QSize image = Pane.Renderer()->Image().size();
     if (image.isEmpty() || panel.isEmpty()) return;
     const double ratio =
         std::min(double(panel.width()) / image.width(), double(panel.height()) / image.height());
@@ -188,23 +178,23 @@ void TRoomTools::ZoomFit() {
     if (std::abs(zoom - Zoom()) < 1e-6) break;
     SetZoom(zoom);
   }
-  Form.SetupScrollBars();
-  Form.CenterImage();
+  Pane.SetupScrollBars();
+  Pane.CenterImage();
 }
 
 // --- Editing with the mouse ----------------------------------------------------------
 
 bool TRoomTools::SquareAt(QPoint pixel, TSquare& square) const {
-  return Form.Room && Form.Renderer &&
-         Form.Renderer->Scene.SquareAt(*Form.Room, pixel.x(), pixel.y(), square);
+  return Pane.Room() && Pane.Renderer() &&
+         Pane.Renderer()->Scene.SquareAt(*Pane.Room(), pixel.x(), pixel.y(), square);
 }
 
 void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   if (!Editable()) return;
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   TZubal& robot = *room.Vozad;
   // The robot's own pixels first: its head and body are drawn over squares behind it.
-  const TSceneHit hit = Form.Renderer->HitAt(pixel.x(), pixel.y());
+  const TSceneHit hit = Pane.Renderer()->HitAt(pixel.x(), pixel.y());
   if (hit.Kind == TSceneHitKind::Nothing) return;
   if (hit.Kind == TSceneHitKind::Vozad && button == Qt::LeftButton &&
       !(modifiers & Qt::ControlModifier)) {
@@ -229,8 +219,8 @@ void TRoomTools::Press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifie
                        modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier));
   if (after == before) return;
   const TRobotPose pose = ZubalPoseOf(room);
-  Undo->push(
-      new TRoomUndoStep(Form, *this, {{{square.X, square.Y, before, after}}, pose, pose, true}));
+  UndoImpl->push(
+      new TRoomUndoStep(Pane, *this, {{{square.X, square.Y, before, after}}, pose, pose, true}));
 }
 
 void TRoomTools::Move(QPoint pixel) {
@@ -240,7 +230,7 @@ void TRoomTools::Move(QPoint pixel) {
   if (!DragMoved && (pixel - DragPress).manhattanLength() < QApplication::startDragDistance())
     return;
   TSquare square;
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   TZubal& robot = *room.Vozad;
   if (!SquareAt(pixel, square)) return;
   square.X = std::clamp(square.X - DragGripX, 0, room.SizeX - 1);
@@ -253,7 +243,7 @@ void TRoomTools::Move(QPoint pixel) {
   robot.Y = square.Y;
   FlagSquare(room, robot.X, robot.Y);
   room.Redraw();
-  Form.ShowPosition(robot.X, robot.Y);
+  Pane.ShowPosition(robot.X, robot.Y);
 }
 
 void TRoomTools::Release(QPoint pixel) {
@@ -261,35 +251,35 @@ void TRoomTools::Release(QPoint pixel) {
   Move(pixel);
   Dragging = false;
   if (!Editable()) return;
-  TMiestnost& room = *Form.Room;
+  TMiestnost& room = *Pane.Room();
   const TRobotPose now = ZubalPoseOf(room);
   const TCell cell = room.Grid[now.X][now.Y];
   const std::vector<TSquareChange> here{{now.X, now.Y, cell, cell}};
   if (DragMoved) {
-    Undo->push(
-        new TRoomUndoStep(Form, *this, {here, {DragFromX, DragFromY, now.Direction}, now, true}));
+    UndoImpl->push(
+        new TRoomUndoStep(Pane, *this, {here, {DragFromX, DragFromY, now.Direction}, now, true}));
   } else {
     // A click: left turn, with Shift a right turn.
     TRobotPose turned = now;
     turned.Direction =
         static_cast<int8_t>((now.Direction + ((DragModifiers & Qt::ShiftModifier) ? 1 : 3)) % 4);
-    Undo->push(new TRoomUndoStep(Form, *this, {here, now, turned, true}));
+    UndoImpl->push(new TRoomUndoStep(Pane, *this, {here, now, turned, true}));
   }
 }
 
 QString TRoomTools::HoverText(QPoint pixel) const {
-  if (!Form.Room || !Form.Renderer) return {};
-  const TSceneHit hit = Form.Renderer->HitAt(pixel.x(), pixel.y());
+  if (!Pane.Room() || !Pane.Renderer()) return {};
+  const TSceneHit hit = Pane.Renderer()->HitAt(pixel.x(), pixel.y());
   if (hit.Kind == TSceneHitKind::Nothing) return {};
-  return QString::fromStdString(ZubalSquareText(*Form.Room, hit.Square.X, hit.Square.Y));
+  return QString::fromStdString(ZubalSquareText(*Pane.Room(), hit.Square.X, hit.Square.Y));
 }
 
 void TRoomTools::ShowHover(QPoint pixel) {
   const QString text = HoverText(pixel);
   if (text.isEmpty())
-    Form.statusBar()->clearMessage();
+    emit Pane.StatusMessage(QString(), 0);
   else
-    Form.statusBar()->showMessage(text);
+    emit Pane.StatusMessage(text, 0);
 }
 
 // --- Events ----------------------------------------------------------------------------
@@ -300,10 +290,10 @@ bool TRoomTools::KeyPress(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Z:
       if (!Editable()) return true;
-      shift ? Undo->redo() : Undo->undo();
+      shift ? UndoImpl->redo() : UndoImpl->undo();
       return true;
     case Qt::Key_Y:
-      if (Editable()) Undo->redo();
+      if (Editable()) UndoImpl->redo();
       return true;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -329,19 +319,19 @@ void TRoomTools::Wheel(QWheelEvent* event, QPoint panelPoint) {
 }
 
 bool TRoomTools::eventFilter(QObject* watched, QEvent* event) {
-  const bool image = watched == Form.Zubal3d;
+  const bool image = watched == Pane.Zubal3d();
   switch (event->type()) {
     case QEvent::Wheel: {
       auto* wheel = static_cast<QWheelEvent*>(event);
       if (!(wheel->modifiers() & Qt::ControlModifier)) break;
       const QPoint at = wheel->position().toPoint();
-      Wheel(wheel, image ? Form.Zubal3d->mapToParent(at) : at);
+      Wheel(wheel, image ? Pane.Zubal3d()->mapToParent(at) : at);
       return true;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // the second of two quick clicks: a brick more
       if (image) {
-        // Seen before the window hands the room the keyboard (TForm1::Zubal3dClick).
+        // Seen before the window hands the room the keyboard (TRoomPane::Zubal3dClick).
         if (event->type() == QEvent::MouseButtonPress) PressOnlyFocused = !RoomHasFocus();
         if (PressOnlyFocused) break;
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -355,7 +345,7 @@ bool TRoomTools::eventFilter(QObject* watched, QEvent* event) {
       if (image) Release(static_cast<QMouseEvent*>(event)->position().toPoint());
       break;
     case QEvent::Leave:
-      if (image && !Dragging) Form.statusBar()->clearMessage();
+      if (image && !Dragging) emit Pane.StatusMessage(QString(), 0);
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 // blocks, dragging and turning the robot) with undo and redo, and the square under the
 // mouse in the status line.
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -17,20 +18,23 @@ class QKeyEvent;
 class QMouseEvent;
 class QUndoStack;
 class QWheelEvent;
-class TForm1;
+class TRoomPane;
 
 class TRoomTools : public QObject {
   Q_OBJECT
 
  public:
-  // Watches the form's room widgets and adds the zoom items to its "&Pohľad" menu.
-  explicit TRoomTools(TForm1& form);
+  // Watches the pane's room widgets; the zoom items act while the pane has the focus
+  // (the window also puts them into its "&Pohľad" menu).
+  explicit TRoomTools(TRoomPane& pane);
 
-  QUndoStack* Undo = nullptr;
-  QAction* ZoomInAction = nullptr;     // "Zväčšiť"
-  QAction* ZoomOutAction = nullptr;    // "Zmenšiť"
-  QAction* ZoomResetAction = nullptr;  // "Pôvodná veľkosť"
-  QAction* ZoomFitAction = nullptr;    // "Celá miestnosť"
+  QUndoStack* Undo() const { return UndoImpl; }
+  QAction* ZoomInAction() const { return ZoomIn_; }        // "Zväčšiť"
+  QAction* ZoomOutAction() const { return ZoomOut_; }      // "Zmenšiť"
+  QAction* ZoomResetAction() const { return ZoomReset_; }  // "Pôvodná veľkosť"
+  QAction* ZoomFitAction() const { return ZoomFit_; }      // "Celá miestnosť"
+  // The four zoom items in menu order.
+  QList<QAction*> ZoomActions() const { return {ZoomIn_, ZoomOut_, ZoomReset_, ZoomFit_}; }
 
   // The room was edited with the mouse since it was made, loaded or saved.
   bool RoomModified() const { return Modified; }
@@ -79,7 +83,12 @@ class TRoomTools : public QObject {
   void Wheel(QWheelEvent* event, QPoint panelPoint);
   void ShowHover(QPoint pixel);
 
-  TForm1& Form;
+  TRoomPane& Pane;
+  QUndoStack* UndoImpl = nullptr;
+  QAction* ZoomIn_ = nullptr;
+  QAction* ZoomOut_ = nullptr;
+  QAction* ZoomReset_ = nullptr;
+  QAction* ZoomFit_ = nullptr;
   bool Modified = false;
   double WantedZoom = 1;  // for the next room when there is no renderer
   // A press on the robot: it follows the mouse until the release, once the mouse has

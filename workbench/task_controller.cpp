@@ -26,6 +26,7 @@
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
 #include "workbench/qt_run_host.h"
+#include "workbench/room_pane.h"
 #include "workbench/room_tools.h"
 #include "world/engine.h"
 
@@ -63,39 +64,39 @@ bool Holds(const TMiestnost& room, const TRoomSnapshot& snapshot) {
 }  // namespace
 
 TTaskController::TTaskController(TForm1& form) : QObject(&form), form_(form) {
-  Menu = new QMenu(QStringLiteral("Úloha"), form.MainMenu1);
-  Menu->setObjectName("MenuUloha");
-  OpenAction = Menu->addAction(QStringLiteral("Otvoriť úlohu…"));
-  OpenAction->setObjectName("OtvoritUlohu1");
-  CheckAction = Menu->addAction(QStringLiteral("Skontrolovať"));
-  CheckAction->setObjectName("Skontrolovat1");
-  CheckAction->setShortcut(QKeySequence(Qt::Key_F10));
-  CloseAction = Menu->addAction(QStringLiteral("Zavrieť úlohu"));
-  CloseAction->setObjectName("ZavrietUlohu1");
-  Menu->addSeparator();
-  PackAction = Menu->addAction(QStringLiteral("Vytvoriť balík úlohy…"));
-  PackAction->setObjectName("BalikUlohy1");
-  connect(PackAction, &QAction::triggered, this, &TTaskController::PackClick);
-  connect(OpenAction, &QAction::triggered, this, &TTaskController::OpenTaskClick);
-  connect(CheckAction, &QAction::triggered, this, &TTaskController::CheckClick);
-  connect(CloseAction, &QAction::triggered, this, &TTaskController::CloseTaskClick);
+  menu_ = new QMenu(QStringLiteral("Úloha"), form.MainMenu1());
+  menu_->setObjectName("MenuUloha");
+  openAction_ = menu_->addAction(QStringLiteral("Otvoriť úlohu…"));
+  openAction_->setObjectName("OtvoritUlohu1");
+  checkAction_ = menu_->addAction(QStringLiteral("Skontrolovať"));
+  checkAction_->setObjectName("Skontrolovat1");
+  checkAction_->setShortcut(QKeySequence(Qt::Key_F10));
+  closeAction_ = menu_->addAction(QStringLiteral("Zavrieť úlohu"));
+  closeAction_->setObjectName("ZavrietUlohu1");
+  menu_->addSeparator();
+  packAction_ = menu_->addAction(QStringLiteral("Vytvoriť balík úlohy…"));
+  packAction_->setObjectName("BalikUlohy1");
+  connect(packAction_, &QAction::triggered, this, &TTaskController::PackClick);
+  connect(openAction_, &QAction::triggered, this, &TTaskController::OpenTaskClick);
+  connect(checkAction_, &QAction::triggered, this, &TTaskController::CheckClick);
+  connect(closeAction_, &QAction::triggered, this, &TTaskController::CloseTaskClick);
 
   // Before "Nastavenia", so the run menu and the task menu stand side by side.
   QAction* before = nullptr;
-  for (QAction* action : form.MainMenu1->actions()) {
+  for (QAction* action : form.MainMenu1()->actions()) {
     if (action->menu() && action->menu()->title() == QStringLiteral("Nastavenia")) before = action;
   }
-  form.MainMenu1->insertMenu(before, Menu);
+  form.MainMenu1()->insertMenu(before, menu_);
 
-  Header = new QLabel(form.PanelZubal3d);
-  Header->setObjectName("TaskHeader");
-  Header->setWordWrap(true);
-  Header->setTextFormat(Qt::RichText);
-  Header->setMargin(4);
-  Header->setStyleSheet("QLabel { background: #fffbe6; border: 1px solid #d8c890; }");
-  Header->hide();
-  if (auto* layout = qobject_cast<QVBoxLayout*>(form.PanelZubal3d->layout())) {
-    layout->insertWidget(0, Header);
+  header_ = new QLabel(form.RoomPane());
+  header_->setObjectName("TaskHeader");
+  header_->setWordWrap(true);
+  header_->setTextFormat(Qt::RichText);
+  header_->setMargin(4);
+  header_->setStyleSheet("QLabel { background: #fffbe6; border: 1px solid #d8c890; }");
+  header_->hide();
+  if (auto* layout = qobject_cast<QVBoxLayout*>(form.RoomPane()->layout())) {
+    layout->insertWidget(0, header_);
   }
   UpdateActions();
 }
@@ -107,12 +108,12 @@ bool TTaskController::Checking() const {
 }
 
 void TTaskController::UpdateActions() {
-  CheckAction->setEnabled(task_ != nullptr);
-  CloseAction->setEnabled(task_ != nullptr);
+  checkAction_->setEnabled(task_ != nullptr);
+  closeAction_->setEnabled(task_ != nullptr);
 }
 
 bool TTaskController::OpenTask(const QString& path) {
-  if (Checking() || (form_.RunParser && form_.RunParser->RunActive)) return false;
+  if (Checking() || (form_.RunParser() && form_.RunParser()->RunActive)) return false;
   std::unique_ptr<TUloha> task;
   try {
     task = std::make_unique<TUloha>(ZubalOpenTask(QFile::encodeName(path).toStdString()));
@@ -123,14 +124,14 @@ bool TTaskController::OpenTask(const QString& path) {
   if (!form_.AskToSaveRoom(TaskRoomSaveQuestion())) return false;
   task_ = std::move(task);
   outcome_.reset();
-  Header->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
-                  FromCp1250(task_->Description).toHtmlEscaped());
-  Header->show();
-  task_->Rooms.front().Start.ApplyTo(*form_.Room);
-  form_.RoomTools->RoomReplaced();
+  header_->setText("<b>" + FromCp1250(task_->Name).toHtmlEscaped() + "</b><br>" +
+                   FromCp1250(task_->Description).toHtmlEscaped());
+  header_->show();
+  task_->Rooms.front().Start.ApplyTo(*form_.RoomPane()->Room());
+  form_.RoomPane()->Tools()->RoomReplaced();
   form_.SetupScrollBars();
   form_.CenterImage();
-  form_.ShowPosition(form_.Room->Vozad->X, form_.Room->Vozad->Y);
+  form_.ShowPosition(form_.RoomPane()->Room()->Vozad->X, form_.RoomPane()->Room()->Vozad->Y);
   UpdateActions();
   return true;
 }
@@ -171,8 +172,8 @@ void TTaskController::CloseTaskClick() {
   if (Checking()) return;
   task_.reset();
   outcome_.reset();
-  Header->hide();
-  Header->clear();
+  header_->hide();
+  header_->clear();
   UpdateActions();
 }
 
@@ -181,18 +182,18 @@ void TTaskController::Stop() {
 }
 
 bool TTaskController::OutcomeShown() const {
-  return task_ && outcome_ && outcomeRoom_ < task_->Rooms.size() && form_.Room &&
-         Holds(*form_.Room, *outcome_);
+  return task_ && outcome_ && outcomeRoom_ < task_->Rooms.size() && form_.RoomPane()->Room() &&
+         Holds(*form_.RoomPane()->Room(), *outcome_);
 }
 
 void TTaskController::ShowStartRoom(std::size_t index) {
   outcome_.reset();
   // Redrawn whole, which also wipes the outlines of a failed room.
-  task_->Rooms[index].Start.ApplyTo(*form_.Room);
-  form_.RoomTools->ChangedElsewhere();
+  task_->Rooms[index].Start.ApplyTo(*form_.RoomPane()->Room());
+  form_.RoomPane()->Tools()->ChangedElsewhere();
   form_.SetupScrollBars();
   form_.CenterImage();
-  form_.ShowPosition(form_.Room->Vozad->X, form_.Room->Vozad->Y);
+  form_.ShowPosition(form_.RoomPane()->Room()->Vozad->X, form_.RoomPane()->Room()->Vozad->Y);
 }
 
 void TTaskController::BeforeRun() {
@@ -201,17 +202,17 @@ void TTaskController::BeforeRun() {
 }
 
 void TTaskController::CheckClick() {
-  if (!task_ || Checking() || (form_.RunParser && form_.RunParser->RunActive)) return;
+  if (!task_ || Checking() || (form_.RunParser() && form_.RunParser()->RunActive)) return;
   form_.ClearMessages();
   form_.HoldEditor(true);  // as a run does: no input, the focus kept
-  TCheckRunHost host(form_.AppDir);
+  TCheckRunHost host(form_.AppDir());
   TTaskChecker checker(*task_, host);
   checker.StopAtFirstFailure = true;
   checker_ = &checker;
   try {
     const TCheckResult result =
-        checker.Check(TextForCompiler(form_.Editor->text()),
-                      QFile::encodeName(form_.ProgramFileName).toStdString());
+        checker.Check(TextForCompiler(form_.Editor()->text()),
+                      QFile::encodeName(form_.ProgramFileName()).toStdString());
     checker_ = nullptr;
     ShowResult(result);
   } catch (const std::exception& e) {
@@ -247,19 +248,20 @@ void TTaskController::ShowResult(const TCheckResult& result) {
 
   // The room as the program left it, every differing square outlined in the shown picture
   // (the renderer's own image stays clean, so later drawing simply paints over them).
-  room.Final.ApplyTo(*form_.Room);
-  form_.RoomTools->ChangedElsewhere();
+  room.Final.ApplyTo(*form_.RoomPane()->Room());
+  form_.RoomPane()->Tools()->ChangedElsewhere();
   form_.SetupScrollBars();
   form_.CenterImage();
   form_.ShowPosition(room.Final.X, room.Final.Y);
   outcome_ = room.Final;
   outcomeRoom_ = failed;
-  if (form_.Renderer != nullptr) {
+  if (form_.RoomPane()->Renderer() != nullptr) {
     std::vector<TOutlinedSquare> squares;
     for (const TGoalDifference& d : room.Differences) {
       if (d.X >= 0) squares.push_back({d.X, d.Y});
     }
-    DrawSquareOutlines(form_.Zubal3d->Canvas(), *form_.Renderer, *form_.Room, squares);
-    form_.Zubal3d->update();
+    DrawSquareOutlines(form_.Zubal3d()->Canvas(), *form_.RoomPane()->Renderer(),
+                       *form_.RoomPane()->Room(), squares);
+    form_.Zubal3d()->update();
   }
 }

@@ -33,13 +33,14 @@ class TTaskController : public QObject {
   explicit TTaskController(TForm1& form);
   ~TTaskController() override;
 
-  QMenu* Menu = nullptr;           // "Úloha"
-  QAction* OpenAction = nullptr;   // "Otvoriť úlohu…"
-  QAction* CheckAction = nullptr;  // "Skontrolovať", F10
-  QAction* CloseAction = nullptr;  // "Zavrieť úlohu"
-  QAction* PackAction = nullptr;   // "Vytvoriť balík úlohy…": a task file and its files in one
-
-  QLabel* Header = nullptr;  // the task's name and description; hidden without a task
+  QMenu* Menu() const { return menu_; }                  // "Úloha"
+  QAction* OpenAction() const { return openAction_; }    // "Otvoriť úlohu…"
+  QAction* CheckAction() const { return checkAction_; }  // "Skontrolovať", F10
+  QAction* CloseAction() const { return closeAction_; }  // "Zavrieť úlohu"
+  // "Vytvoriť balík úlohy…": a task file and its files in one.
+  QAction* PackAction() const { return packAction_; }
+  // The task's name and description; hidden without a task.
+  QLabel* Header() const { return header_; }
 
   const TUloha* Task() const { return task_.get(); }
   bool Checking() const;
@@ -69,6 +70,12 @@ class TTaskController : public QObject {
   bool OutcomeShown() const;
 
   TForm1& form_;
+  QMenu* menu_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* checkAction_ = nullptr;
+  QAction* closeAction_ = nullptr;
+  QAction* packAction_ = nullptr;
+  QLabel* header_ = nullptr;
   std::unique_ptr<TUloha> task_;
   TTaskChecker* checker_ = nullptr;  // during CheckClick
   // The failed room the last check left in the window's room, and which room it was.

@@ -54,7 +54,12 @@ void TPostgresEventBus::Publish(const TEvent& event) {
   // One retry on a fresh connection: the database may have restarted since the last event.
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      if (!publisher_ || !publisher_->Ok()) publisher_ = std::make_unique<TPgConnection>(conninfo_);
+      if (!publisher_ || !publisher_->Ok()) {
+        publisher_ = std::make_unique<TPgConnection>(conninfo_);
+        // A notification is for the live view only: its commit need not wait for the disk
+        // (every publish waited a flush in turn, and the answers to submissions with them).
+        publisher_->Exec("SET synchronous_commit = off");
+      }
       publisher_->Exec("SELECT pg_notify($1, $2)", TPgParams().Add(kChannel).Add(payload));
       return;
     } catch (const TStorageError& e) {

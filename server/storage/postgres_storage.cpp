@@ -121,6 +121,14 @@ std::int64_t State(TProgressState s) {
   return static_cast<std::int64_t>(s);
 }
 
+// A lease or a verdict lost when the database crashes costs only a check done again: the
+// job and its verdict commit together, so a lost commit leaves the job waiting. These
+// commits skip waiting for the disk flush that every answered submission waits for (as the
+// embedded database's queue does).
+void RelaxSync(TPgConnection& c) {
+  c.Exec("SET LOCAL synchronous_commit = off");
+}
+
 }  // namespace
 
 bool ZubalIsPostgresConninfo(const std::string& database) {
@@ -336,6 +344,11 @@ void TPostgresStorage::DeletePupil(TId id) {
   };
   for (const char* sql : statements) c->Exec(sql, TPgParams().Add(id));
   transaction.Commit();
+}
+
+void TPostgresStorage::RenamePupil(TId id, const std::string& name) {
+  pool_->Take()->Exec("UPDATE pupils SET name = $2 WHERE id = $1::bigint",
+                      TPgParams().Add(id).Add(name));
 }
 
 TTask TPostgresStorage::AddTask(const TTask& task, const std::vector<TTaskFile>& files,
@@ -563,8 +576,9 @@ std::optional<TJob> TPostgresStorage::TakeJob(const std::string& worker, TTimeMs
                                               TTimeMs leaseMs) {
   auto c = pool_->Take();
   // SKIP LOCKED: workers of every instance take different jobs without waiting for each
-  // other; one statement, so the take commits at once. A lease of an instance whose
-  // connection is gone (it died) counts as ended.
+  // other. A lease of an instance whose connection is gone (it died) counts as ended.
+  TPgTransaction transaction(*c);
+  RelaxSync(*c);
   const TPgResult r = c->Exec(
       "UPDATE jobs SET attempts = attempts + 1, worker = $2, lease_until = $3::bigint, "
       "owner = $4 WHERE id = (SELECT id FROM jobs WHERE lease_until <= $1::bigint "
@@ -573,6 +587,7 @@ std::optional<TJob> TPostgresStorage::TakeJob(const std::string& worker, TTimeMs
       "ORDER BY lease_until, id LIMIT 1 FOR UPDATE SKIP LOCKED) "
       "RETURNING id, submission_id, task_id, task_version, attempts",
       TPgParams().Add(now).Add(worker).Add(now + leaseMs).Add(instance_));
+  transaction.Commit();
   if (r.Rows() == 0) return std::nullopt;
   return TJob{r.Int(0, 0), r.Int(0, 1), r.Int(0, 2),  r.Int(0, 3),
               r.Int(0, 4), worker,      now + leaseMs};
@@ -581,6 +596,7 @@ std::optional<TJob> TPostgresStorage::TakeJob(const std::string& worker, TTimeMs
 bool TPostgresStorage::FinishJob(const TJob& job, const TVerdict& verdict) {
   auto c = pool_->Take();
   TPgTransaction transaction(*c);
+  RelaxSync(*c);
   // The row lock keeps a worker that takes the job again from leasing it meanwhile.
   const TPgResult lease = c->Exec(
       "SELECT 1 FROM jobs WHERE id = $1::bigint AND worker = $2 AND lease_until = $3::bigint "

@@ -34,8 +34,20 @@ TTempPostgres::TTempPostgres() {
     Run("chown postgres " + dir_.string());
   }
   const std::string d = dir_.string();
-  Run(asUser_ + kBin + "initdb -D " + d + "/data -A trust -U zubal --no-sync -E UTF8 " +
-      "--locale=C >" + d + "/initdb.log 2>&1");
+  // ctest makes one cluster per run (the fixture of tests/CMakeLists.txt): a copy of its
+  // folder starts in a fraction of initdb's time. A test run alone makes its own.
+#ifdef ZUBAL_TEST_PG_TEMPLATE
+  const std::string made = ZUBAL_TEST_PG_TEMPLATE;
+#else
+  const std::string made;
+#endif
+  if (!made.empty() &&
+      std::filesystem::exists(std::filesystem::path(made) / "data" / "PG_VERSION")) {
+    Run(asUser_ + "cp -a " + made + "/data " + d + "/data");
+  } else {
+    Run(asUser_ + kBin + "initdb -D " + d + "/data -A trust -U zubal --no-sync -E UTF8 " +
+        "--locale=C >" + d + "/initdb.log 2>&1");
+  }
   Run(asUser_ + kBin + "pg_ctl -D " + d + "/data -o \"-k " + d +
       " -c listen_addresses='' -c fsync=off -c max_connections=200\" -l " + d +
       "/log -w start >/dev/null");

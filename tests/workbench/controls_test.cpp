@@ -30,8 +30,8 @@ namespace {
 using ControlsTest = FormTest;
 
 TEST_F(ControlsTest, TipsFromTheHelpMenuEvenWhenSwitchedOffAtStart) {
-  Form->ShowTips = "FALSE";
-  Form->LastTip = 1;
+  Form->SetShowTips("FALSE");
+  Form->SetLastTip(1);
   QString tip;
   Dialogs->Answer = [&](QDialog& dialog) {
     tip = static_cast<TTipsForm&>(dialog).TipText->text();
@@ -39,14 +39,14 @@ TEST_F(ControlsTest, TipsFromTheHelpMenuEvenWhenSwitchedOffAtStart) {
   };
   Form->findChild<QAction*>("Tipyatriky1")->trigger();
   EXPECT_EQ(Dialogs->Shown, QStringList{"Tipy a triky"});
-  EXPECT_EQ(Form->LastTip, 2);  // the next tip, as at start
+  EXPECT_EQ(Form->LastTip(), 2);  // the next tip, as at start
   EXPECT_FALSE(tip.isEmpty());
-  EXPECT_EQ(Form->ShowTips, "FALSE");  // closed without OK: unchanged
+  EXPECT_EQ(Form->ShowTips(), "FALSE");  // closed without OK: unchanged
 }
 
 // The item and the button open the preview of one page with the room picture on it.
 TEST_F(ControlsTest, RoomPrintShowsThePictureInThePreview) {
-  ASSERT_NE(Form->Renderer, nullptr);
+  ASSERT_NE(Form->RoomPane()->Renderer(), nullptr);
   int pages = -1;
   Dialogs->Answer = [&](QDialog& dialog) {
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
@@ -141,8 +141,8 @@ TEST(RoomPrint, ThePdfOfferedIsTheRoomsNotTheProgramsPrintout) {
 // and the program's printout keeps its name afterwards.
 TEST_F(ControlsTest, RoomPrintOffersItsOwnPdf) {
   QTemporaryDir dir;
-  Form->ProgramFileName = dir.filePath("03_kym_stena.zpp");
-  QPrinter& printer = Form->SynEditPrint1.Printer();
+  Form->SetProgramFileName(dir.filePath("03_kym_stena.zpp"));
+  QPrinter& printer = Form->SynEditPrint1().Printer();
   printer.setOutputFileName(dir.filePath("03_kym_stena.pdf"));
   QString offered;
   Dialogs->Answer = [&](QDialog& dialog) {
@@ -158,20 +158,20 @@ TEST_F(ControlsTest, RoomPrintOffersItsOwnPdf) {
 TEST_F(ControlsTest, BrowserFollowsTheTextOnceTypingPauses) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  QTreeWidgetItem* program = Form->TreeView1->topLevelItem(1);
+  QTreeWidgetItem* program = Form->TreeView1()->topLevelItem(1);
   ASSERT_EQ(program->text(0), "Tento program");
   EXPECT_EQ(program->childCount(), 0);
-  Form->Editor->setFocus();
+  Form->Editor()->setFocus();
   for (const char* line : {"KROK", "VLAVO"}) {
-    QTest::keyClicks(Form->Editor, line);
-    QTest::keyClick(Form->Editor, Qt::Key_Return);
+    QTest::keyClicks(Form->Editor(), line);
+    QTest::keyClick(Form->Editor(), Qt::Key_Return);
   }
   // Not at every key: the tree is still the old one right after typing.
-  EXPECT_EQ(Form->TreeView1->topLevelItem(1)->childCount(), 0);
-  EXPECT_TRUE(Form->BrowserTimer->isActive());
+  EXPECT_EQ(Form->TreeView1()->topLevelItem(1)->childCount(), 0);
+  EXPECT_TRUE(Form->BrowserTimer()->isActive());
   EXPECT_TRUE(
-      QTest::qWaitFor([&] { return Form->TreeView1->topLevelItem(1)->childCount() == 2; }, 3000));
-  EXPECT_EQ(Form->TreeView1->topLevelItem(1)->child(1)->text(0), "VLAVO");
+      QTest::qWaitFor([&] { return Form->TreeView1()->topLevelItem(1)->childCount() == 2; }, 3000));
+  EXPECT_EQ(Form->TreeView1()->topLevelItem(1)->child(1)->text(0), "VLAVO");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ int MarginWidth(QsciScintilla* editor, int margin) {
 }
 
 TEST_F(FindingMistakesTest, LineNumbersStandLeftOfTheMarksAndGrowWithTheProgram) {
-  QsciScintilla* editor = Form->Editor;
+  QsciScintilla* editor = Form->Editor();
   EXPECT_EQ(editor->marginType(kLineNumberMargin), QsciScintilla::NumberMargin);
   EXPECT_EQ(editor->marginMarkerMask(kLineNumberMargin), 0);
   EXPECT_EQ(editor->marginMarkerMask(kArrowMargin), 1 << kExecutionMarker);
@@ -60,38 +60,38 @@ TEST(MessageLine, TheLineAMessageNames) {
 TEST_F(FindingMistakesTest, DoubleClickOnAMessageSelectsItsLineWithTheCaretThere) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  Form->Editor->setText(QString::fromUtf8("KROK\nKROK(dva)  ; čo je zlé\nVLAVO\n"));
+  Form->Editor()->setText(QString::fromUtf8("KROK\nKROK(dva)  ; čo je zlé\nVLAVO\n"));
   Form->AddMessage("[Chyba 13] (2): Parameter musi byt cele cislo.");
   Form->AddMessage("[Chyba 9]: Preprocesor: Chybne pouzitie kniznic.");
   Form->AddMessage("[Chyba 13] (40): za koncom programu");
-  Form->ListBox1->setFocus();
+  Form->ListBox1()->setFocus();
 
   auto doubleClick = [&](int row) {
-    QListWidget* list = Form->ListBox1;
+    QListWidget* list = Form->ListBox1();
     const QRect rect = list->visualItemRect(list->item(row));
     // As the window system delivers it: a click, then the second press as a double-click.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
   };
   doubleClick(0);
-  EXPECT_EQ(Form->Editor->selectedText(), QString::fromUtf8("KROK(dva)  ; čo je zlé"));
+  EXPECT_EQ(Form->Editor()->selectedText(), QString::fromUtf8("KROK(dva)  ; čo je zlé"));
   int line = -1, index = -1;
-  Form->Editor->getCursorPosition(&line, &index);
+  Form->Editor()->getCursorPosition(&line, &index);
   EXPECT_EQ(line, 1);
   EXPECT_EQ(index, 0);
-  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor());
   // Typing replaces the faulty line at once.
-  QTest::keyClicks(Form->Editor, "KROK 2");
-  EXPECT_EQ(Form->Editor->text(1), "KROK 2\n");
+  QTest::keyClicks(Form->Editor(), "KROK 2");
+  EXPECT_EQ(Form->Editor()->text(1), "KROK 2\n");
 
   // A message without a line, or one past the end, leaves the editor as it is.
-  Form->Editor->setCursorPosition(0, 2);
+  Form->Editor()->setCursorPosition(0, 2);
   for (int row : {1, 2}) {
     doubleClick(row);
-    Form->Editor->getCursorPosition(&line, &index);
+    Form->Editor()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 0) << row;
     EXPECT_EQ(index, 2) << row;
-    EXPECT_FALSE(Form->Editor->hasSelectedText()) << row;
+    EXPECT_FALSE(Form->Editor()->hasSelectedText()) << row;
   }
 }
 
@@ -121,22 +121,22 @@ TEST(EditorFontSize, ChosenInTheEditorSettingsAndKeptForTheNextStart) {
   int marginAt13 = 0;
   {
     TFontForm form(new TScriptedDialogs, app.Path());
-    EXPECT_EQ(QFontInfo(form.Editor->font()).pixelSize(), 13);
-    marginAt13 = form.Editor->marginWidth(kLineNumberMargin);
+    EXPECT_EQ(QFontInfo(form.Editor()->font()).pixelSize(), 13);
+    marginAt13 = form.Editor()->marginWidth(kLineNumberMargin);
     form.Editor2Click();  // Storno
     EXPECT_EQ(form.Offered, 13);
-    EXPECT_EQ(QFontInfo(form.Editor->font()).pixelSize(), 13);
+    EXPECT_EQ(QFontInfo(form.Editor()->font()).pixelSize(), 13);
 
     form.Answer = 24;
     form.Editor2Click();
-    EXPECT_EQ(QFontInfo(form.Editor->font()).pixelSize(), 24);
+    EXPECT_EQ(QFontInfo(form.Editor()->font()).pixelSize(), 24);
     for (int style = 0; style < 7; ++style)
-      EXPECT_EQ(QFontInfo(form.Editor->lexer()->font(style)).pixelSize(), 24) << style;
-    EXPECT_GT(form.Editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0), 24);
-    EXPECT_GT(form.Editor->marginWidth(kLineNumberMargin), marginAt13);
+      EXPECT_EQ(QFontInfo(form.Editor()->lexer()->font(style)).pixelSize(), 24) << style;
+    EXPECT_GT(form.Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0), 24);
+    EXPECT_GT(form.Editor()->marginWidth(kLineNumberMargin), marginAt13);
   }
   TFontForm again(new TScriptedDialogs, app.Path());
-  EXPECT_EQ(QFontInfo(again.Editor->font()).pixelSize(), 24);
+  EXPECT_EQ(QFontInfo(again.Editor()->font()).pixelSize(), 24);
   again.Editor2Click();
   EXPECT_EQ(again.Offered, 24);
 }

@@ -18,6 +18,8 @@
 #include "tests/workbench/qt_printers.h"
 #include "tests/workbench/scripted_dialogs.h"
 #include "workbench/main_form.h"
+#include "workbench/room_pane.h"
+#include "workbench/run_controller.h"
 
 // A folder standing in for the executable's: the resources (pictures, beep, tips,
 // licence, templates, manual) copied from beside the test binary, and a settings file
@@ -71,7 +73,7 @@ class TTestForm : private TOwnAppDir, public TForm1 {
  private:
   // A test that shows the window wants it, not the tips over it; the tips at the first
   // show are tested on a plain TForm1.
-  void NoTipsAtFirstShow() { ShowTips = "FALSE"; }
+  void NoTipsAtFirstShow() { SetShowTips("FALSE"); }
 };
 
 class FormTest : public ::testing::Test {
@@ -79,7 +81,7 @@ class FormTest : public ::testing::Test {
   FormTest() : Dialogs(new TScriptedDialogs), Form(std::make_unique<TTestForm>(Dialogs)) {}
   ~FormTest() override {
     // Whatever a test left in the editor, the window must not ask on its way out.
-    Form->Editor->setModified(false);
+    Form->Editor()->setModified(false);
   }
 
   TScriptedDialogs* Dialogs;  // owned by Form

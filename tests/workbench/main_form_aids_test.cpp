@@ -48,12 +48,12 @@ class AidsWiring : public FormTest {
   void ShowWithEditorFocused() {
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->Editor->setFocus();
+    Form->Editor()->setFocus();
   }
   // The selection as "line:column-line:column", zero-based.
   QString Selection() const {
     int l1 = 0, c1 = 0, l2 = 0, c2 = 0;
-    Form->Editor->getSelection(&l1, &c1, &l2, &c2);
+    Form->Editor()->getSelection(&l1, &c1, &l2, &c2);
     return QString("%1:%2-%3:%4").arg(l1).arg(c1).arg(l2).arg(c2);
   }
   void Trigger(const char* item) {
@@ -65,25 +65,25 @@ class AidsWiring : public FormTest {
 
 TEST_F(AidsWiring, CtrlGGoesToTheLineTypedInTheWindowsGoToDialog) {
   ShowWithEditorFocused();
-  Form->Editor->setText(QString("KROK\n").repeated(20));
-  Form->Editor->setCursorPosition(0, 2);
+  Form->Editor()->setText(QString("KROK\n").repeated(20));
+  Form->Editor()->setCursorPosition(0, 2);
   Dialogs->Answer = [this](QDialog& dialog) {
-    EXPECT_EQ(&dialog, Form->dlgGoto);
-    Form->dlgGoto->Edit1->setText("12");
+    EXPECT_EQ(&dialog, Form->dlgGoto());
+    Form->dlgGoto()->Edit1->setText("12");
     return static_cast<int>(QDialog::Accepted);
   };
-  QTest::keyClick(Form->Editor, Qt::Key_G, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(Dialogs->Shown, QStringList{"Prejsť na..."});
   int line = -1, column = -1;
-  Form->Editor->getCursorPosition(&line, &column);
+  Form->Editor()->getCursorPosition(&line, &column);
   EXPECT_EQ(line, 11);
   EXPECT_EQ(column, 2);
 }
 
 TEST_F(AidsWiring, SearchKeysFindReplaceAndSearchAgainInTheEditor) {
   ShowWithEditorFocused();
-  Form->Editor->setText("KROK\nVLAVO\nKROK\n");
-  Form->Editor->setCursorPosition(1, 0);
+  Form->Editor()->setText("KROK\nVLAVO\nKROK\n");
+  Form->Editor()->setCursorPosition(1, 0);
   const auto answer = [this](const QString& text, const QString& replacement) {
     Dialogs->Answer = [=](QDialog& d) {
       auto& dialog = dynamic_cast<TTextSearchDialog&>(d);
@@ -95,18 +95,18 @@ TEST_F(AidsWiring, SearchKeysFindReplaceAndSearchAgainInTheEditor) {
   };
   // The first search covers the whole text; F3 then goes on from the caret.
   answer("KROK", {});
-  QTest::keyClick(Form->Editor, Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(Selection(), "0:0-0:4");
-  EXPECT_TRUE(Form->SearchFromCaret);
-  QTest::keyClick(Form->Editor, Qt::Key_F3);
+  EXPECT_TRUE(Form->SearchFromCaret());
+  QTest::keyClick(Form->Editor(), Qt::Key_F3);
   EXPECT_EQ(Selection(), "2:0-2:4");
   EXPECT_EQ(Dialogs->Beeps, 0);
-  QTest::keyClick(Form->Editor, Qt::Key_F3);
+  QTest::keyClick(Form->Editor(), Qt::Key_F3);
   EXPECT_EQ(Dialogs->Beeps, 1);
 
   answer("KROK", "VPRAVO");
-  QTest::keyClick(Form->Editor, Qt::Key_R, Qt::ControlModifier);
-  EXPECT_EQ(Form->Editor->text(), "VPRAVO\nVLAVO\nVPRAVO\n");
+  QTest::keyClick(Form->Editor(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(Form->Editor()->text(), "VPRAVO\nVLAVO\nVPRAVO\n");
   EXPECT_EQ(Dialogs->Shown, (QStringList{"Hľadaj text", "Replace text"}));
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
@@ -114,28 +114,28 @@ TEST_F(AidsWiring, SearchKeysFindReplaceAndSearchAgainInTheEditor) {
 TEST_F(AidsWiring, PrintPreviewAndPageSetUpShareTheWindowsPrinter) {
   ShowWithEditorFocused();
   QTemporaryDir dir;
-  QsciPrinter& printer = Form->SynEditPrint1.Printer();
+  QsciPrinter& printer = Form->SynEditPrint1().Printer();
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("program.pdf"));
-  Form->Editor->setText("KROK\nVLAVO\n");
+  Form->Editor()->setText("KROK\nVLAVO\n");
 
   // Ctrl+P prints the editor's text at once, without a dialog.
-  QTest::keyClick(Form->Editor, Qt::Key_P, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_TRUE(Dialogs->Shown.isEmpty());
   EXPECT_GT(QFileInfo(dir.filePath("program.pdf")).size(), 0);
-  EXPECT_EQ(Form->SynEditPrint1.PrintCopy()->text(), "KROK\nVLAVO\n");
+  EXPECT_EQ(Form->SynEditPrint1().PrintCopy()->text(), "KROK\nVLAVO\n");
 
   // The preview takes the text as it is now.
-  Form->Editor->setText("KROK\n");
+  Form->Editor()->setText("KROK\n");
   int pages = -1;
   Dialogs->Answer = [&](QDialog& dialog) {
-    EXPECT_EQ(&dialog, Form->PreviewForm);
-    pages = Form->PreviewForm->Preview->pageCount();
+    EXPECT_EQ(&dialog, Form->PreviewForm());
+    pages = Form->PreviewForm()->Preview->pageCount();
     return static_cast<int>(QDialog::Rejected);
   };
   Trigger("had1");
   EXPECT_EQ(pages, 1);
-  EXPECT_EQ(Form->SynEditPrint1.PrintCopy()->text(), "KROK\n");
+  EXPECT_EQ(Form->SynEditPrint1().PrintCopy()->text(), "KROK\n");
 
   // The set-up dialog chooses for that same printer.
   Dialogs->Answer = [&](QDialog& dialog) {
@@ -152,11 +152,11 @@ TEST_F(AidsWiring, PrintPreviewAndPageSetUpShareTheWindowsPrinter) {
 // file, the next Ctrl+P prints: the failed print left nothing half-open.
 TEST_F(AidsWiring, PrintWorksAfterAFailedPrint) {
   ShowWithEditorFocused();
-  Form->Editor->setText("KROK\n");
-  QsciPrinter& fresh = Form->SynEditPrint1.Printer();
+  Form->Editor()->setText("KROK\n");
+  QsciPrinter& fresh = Form->SynEditPrint1().Printer();
   fresh.setOutputFormat(QPrinter::PdfFormat);  // what Qt gives where no printer is installed
   fresh.setOutputFileName(QString());
-  QTest::keyClick(Form->Editor, Qt::Key_P, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_P, Qt::ControlModifier);
   ASSERT_EQ(Dialogs->Kinds(), QStringList{"Error"});
   EXPECT_EQ(Dialogs->Calls[0].Text,
             QString::fromUtf8("Nie je vybraná žiadna tlačiareň. V ponuke Subor → Vzhľad stránky "
@@ -166,13 +166,13 @@ TEST_F(AidsWiring, PrintWorksAfterAFailedPrint) {
   QTemporaryDir dir;
   Dialogs->Answer = [&](QDialog& dialog) {
     auto* setup = qobject_cast<QPrintDialog*>(&dialog);
-    EXPECT_TRUE(setup && setup->printer() == &Form->SynEditPrint1.Printer());
+    EXPECT_TRUE(setup && setup->printer() == &Form->SynEditPrint1().Printer());
     if (setup) setup->printer()->setOutputFileName(dir.filePath("program.pdf"));
     return static_cast<int>(QDialog::Accepted);
   };
   Trigger("Vzhadstrnky1");
-  EXPECT_EQ(Form->SynEditPrint1.Printer().outputFileName(), dir.filePath("program.pdf"));
-  QTest::keyClick(Form->Editor, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(Form->SynEditPrint1().Printer().outputFileName(), dir.filePath("program.pdf"));
+  QTest::keyClick(Form->Editor(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(Dialogs->Kinds(), QStringList{"Error"});
   EXPECT_GT(QFileInfo(dir.filePath("program.pdf")).size(), 0);
 }
@@ -180,8 +180,8 @@ TEST_F(AidsWiring, PrintWorksAfterAFailedPrint) {
 TEST_F(AidsWiring, AboutBoxAndHelp) {
   ShowWithEditorFocused();
   Dialogs->Answer = [this](QDialog& dialog) {
-    EXPECT_EQ(&dialog, Form->About_Box);
-    EXPECT_FALSE(Form->About_Box->Memo1->toPlainText().isEmpty());  // AppDir's licence
+    EXPECT_EQ(&dialog, Form->About_Box());
+    EXPECT_FALSE(Form->About_Box()->Memo1->toPlainText().isEmpty());  // AppDir's licence
     return static_cast<int>(QDialog::Accepted);
   };
   Trigger("Oprograme1");
@@ -189,11 +189,11 @@ TEST_F(AidsWiring, AboutBoxAndHelp) {
 
   // F1: the manual in the workbench's own window, with its pictures; its pages by
   // links, back and forward, Ctrl+F in the page; outside links in the web browser.
-  QTest::keyClick(Form->Editor, Qt::Key_F1);
-  ASSERT_NE(Form->HelpWindow, nullptr);
-  THelpWindow& help = *Form->HelpWindow;
+  QTest::keyClick(Form->Editor(), Qt::Key_F1);
+  ASSERT_NE(Form->HelpWindow(), nullptr);
+  THelpWindow& help = *Form->HelpWindow();
   EXPECT_TRUE(help.isVisible());
-  EXPECT_EQ(help.Browser->source(), ProductPageUrl(Form->AppDir));
+  EXPECT_EQ(help.Browser->source(), ProductPageUrl(Form->AppDir()));
   EXPECT_TRUE(Dialogs->Opened.isEmpty());
   help.FollowLink(QUrl("#chyby"));
   EXPECT_EQ(help.Browser->source().fragment(), "chyby");
@@ -218,12 +218,12 @@ TEST_F(AidsWiring, AboutBoxAndHelp) {
   // The about box's link shows the same window, on the manual's first page.
   help.hide();
   Dialogs->Answer = [this](QDialog&) {
-    emit Form->About_Box->WebLink->linkActivated(ProductPageUrl(Form->AppDir).toString());
-    return Form->About_Box->result();
+    emit Form->About_Box()->WebLink->linkActivated(ProductPageUrl(Form->AppDir()).toString());
+    return Form->About_Box()->result();
   };
   Trigger("Oprograme1");
   EXPECT_TRUE(help.isVisible());
-  EXPECT_EQ(Form->HelpWindow, &help);
+  EXPECT_EQ(Form->HelpWindow(), &help);
   EXPECT_EQ(Dialogs->Opened.size(), 1);
   EXPECT_TRUE(Dialogs->Calls.empty());
 }
@@ -242,10 +242,10 @@ TEST_F(AidsWiring, TipsOpenAtTheFirstShowOnlyWhenTheSettingsSayTRUE) {
     auto form = std::make_unique<TForm1>(std::unique_ptr<TDialogs>(dialogs), dir.Path());
     QString tip;
     dialogs->Answer = [&](QDialog& dialog) {
-      EXPECT_EQ(&dialog, form->TipsForm);
-      tip = form->TipsForm->TipText->text();
-      form->TipsForm->CheckBox1->setChecked(false);
-      form->TipsForm->OKBtn->click();
+      EXPECT_EQ(&dialog, form->TipsForm());
+      tip = form->TipsForm()->TipText->text();
+      form->TipsForm()->CheckBox1->setChecked(false);
+      form->TipsForm()->OKBtn->click();
       return dialog.result();
     };
     form->show();
@@ -261,10 +261,10 @@ TEST_F(AidsWiring, TipsOpenAtTheFirstShowOnlyWhenTheSettingsSayTRUE) {
       QString fourth;
       ASSERT_EQ(ReadTip(dir.File("tips.txt"), 4, fourth), TTipRead::Found);
       EXPECT_EQ(tip, fourth);
-      EXPECT_EQ(form->LastTip, 4);
-      EXPECT_EQ(form->ShowTips, "FALSE");
+      EXPECT_EQ(form->LastTip(), 4);
+      EXPECT_EQ(form->ShowTips(), "FALSE");
     } else {
-      EXPECT_EQ(form->LastTip, 3);
+      EXPECT_EQ(form->LastTip(), 3);
     }
     form.reset();
     // The settings file keeps what the dialog changed.
@@ -289,15 +289,15 @@ TEST(AidsWiringStartup, MissingTemplateFileIsReportedAndTheSettingsAreStillRead)
   EXPECT_EQ(dialogs->Calls,
             (std::vector<TDialogCall>{
                 {"Error", "Nedá sa otvoriť súbor " + dir.File("zubalpp.dci"), {}}}));
-  EXPECT_EQ(form.Delay, 250);
-  EXPECT_TRUE(form.AutoComplete->Templates().isEmpty());
+  EXPECT_EQ(form.RunController()->Delay(), 250);
+  EXPECT_TRUE(form.AutoComplete()->Templates().isEmpty());
 }
 
 TEST_F(AidsWiring, ShiftSpaceExpandsATemplateAndCtrlSpaceOpensTheWordList) {
   // Nothing else in the window claims either key.
   for (QKeyCombination key : {Qt::SHIFT | Qt::Key_Space, Qt::CTRL | Qt::Key_Space}) {
     const QKeySequence sequence(key);
-    EXPECT_EQ(Form->Editor->standardCommands()->boundTo(key.toCombined()), nullptr);
+    EXPECT_EQ(Form->Editor()->standardCommands()->boundTo(key.toCombined()), nullptr);
     for (QAction* action : Form->findChildren<QAction*>())
       EXPECT_NE(action->shortcut(), sequence) << action->objectName().toStdString();
     for (QShortcut* shortcut : Form->findChildren<QShortcut*>())
@@ -305,18 +305,18 @@ TEST_F(AidsWiring, ShiftSpaceExpandsATemplateAndCtrlSpaceOpensTheWordList) {
   }
 
   ShowWithEditorFocused();
-  const TCodeTemplate* opak = Form->AutoComplete->Find("opak");
+  const TCodeTemplate* opak = Form->AutoComplete()->Find("opak");
   ASSERT_NE(opak, nullptr);  // from AppDir's zubalpp.dci
-  QTest::keyClicks(Form->Editor, "VLAVO opak");
-  QTest::keyClick(Form->Editor, Qt::Key_Space, Qt::ShiftModifier);
-  EXPECT_EQ(Form->Editor->text(), "VLAVO " + opak->Text);
+  QTest::keyClicks(Form->Editor(), "VLAVO opak");
+  QTest::keyClick(Form->Editor(), Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_EQ(Form->Editor()->text(), "VLAVO " + opak->Text);
 
-  Form->Editor->setText("");
-  QTest::keyClicks(Form->Editor, "vp");
-  QTest::keyClick(Form->Editor, Qt::Key_Space, Qt::ControlModifier);
-  ASSERT_TRUE(Form->Editor->isListActive());
-  QTest::keyClick(Form->Editor, Qt::Key_Return);
-  EXPECT_EQ(Form->Editor->text(), "vpravo");
+  Form->Editor()->setText("");
+  QTest::keyClicks(Form->Editor(), "vp");
+  QTest::keyClick(Form->Editor(), Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_TRUE(Form->Editor()->isListActive());
+  QTest::keyClick(Form->Editor(), Qt::Key_Return);
+  EXPECT_EQ(Form->Editor()->text(), "vpravo");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
       {"Nastavenia", {"Editor\t", "Prostredie\t"}},
       {"&Nápoveda", {"Otvoriť nápovedu\tF1", "Tipy a triky\t", "-", "O programe\t"}},
   };
-  const auto top = Form->MainMenu1->actions();
+  const auto top = Form->MainMenu1()->actions();
   ASSERT_EQ(top.size(), std::size(menus));
   for (size_t i = 0; i < std::size(menus); ++i) {
     EXPECT_EQ(top[i]->text(), menus[i].first);
@@ -82,21 +82,21 @@ QStringList BarLines(QFrame* bar) {
 }
 
 TEST_F(CommandsTest, ToolBarsInOrderWithHintsAndDividers) {
-  EXPECT_EQ(BarLines(Form->PanelProgramNavigator),
+  EXPECT_EQ(BarLines(Form->PanelProgramNavigator()),
             (QStringList{"SpeedButton16:Nový program", "SpeedButton1:Otvoriť program",
                          "SpeedButton2:Uložiť program", "SpeedButton3:Uložiť program ako...", "|",
                          "SpeedButton4:Spustiť program", "SpeedButton20:Rýchlo spustiť program",
                          "SpeedButton6:Krokovať program", "SpeedButton28:Krok dozadu",
                          "SpeedButton5:Pauza", "SpeedButton11:Stop", "|"}));
   EXPECT_EQ(
-      BarLines(Form->PanelZubal3dNavigator),
+      BarLines(Form->RoomPane()->ToolBar()),
       (QStringList{"SpeedButton17:Nová miestnosť", "SpeedButton9:Načítať miestnosť",
                    "SpeedButton10:Uložiť miestnosť", "SpeedButton7:Uložiť miestnosť ako...",
                    "SpeedButton12:Vytlačiť miestnosť", "|", "SpeedButton13:Vľavo",
                    "SpeedButton14:Krok", "SpeedButton25:Vpravo", "SpeedButton27:Polož tehlu:P",
                    "SpeedButton26:Zober tehlu:Z", "SpeedButton15:Označ:O", "SpeedButton19:Odznač",
                    "SpeedButton18:Čisti miestnosť:Č"}));
-  EXPECT_EQ(BarLines(Form->Panel2), QStringList{"SpeedButton8:Obnoviť pohľad na program"});
+  EXPECT_EQ(BarLines(Form->Panel2()), QStringList{"SpeedButton8:Obnoviť pohľad na program"});
 }
 
 TEST_F(CommandsTest, EveryHandlerIsASlot) {
@@ -162,7 +162,7 @@ TEST_F(CommandsTest, MenuShortcutsAreNotEditorBindings) {
     // The room's zoom keys work only while the room has the focus; the editor keeps its own.
     if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut) continue;
     const int key = action->shortcut()[0].toCombined();
-    EXPECT_EQ(Form->Editor->standardCommands()->boundTo(key), nullptr)
+    EXPECT_EQ(Form->Editor()->standardCommands()->boundTo(key), nullptr)
         << action->shortcut().toString().toStdString();
   }
 }
@@ -186,7 +186,7 @@ TEST_F(CommandsTest, EditorKeepsItsOtherKeysForTheSameCommands) {
       {QKeyCombination(Qt::Key_Insert), C::EditToggleOvertype},
   };
   for (const auto& [key, command] : keys) {
-    QsciCommand* bound = Form->Editor->standardCommands()->boundTo(key.toCombined());
+    QsciCommand* bound = Form->Editor()->standardCommands()->boundTo(key.toCombined());
     ASSERT_NE(bound, nullptr) << QKeySequence(key).toString().toStdString();
     EXPECT_EQ(bound->command(), command) << QKeySequence(key).toString().toStdString();
   }
@@ -195,42 +195,42 @@ TEST_F(CommandsTest, EditorKeepsItsOtherKeysForTheSameCommands) {
 TEST_F(CommandsTest, MenuShortcutsReachTheMenuWhileTheEditorHasTheFocus) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  Form->Editor->setFocus();
-  QTest::keyClicks(Form->Editor, "KROK");
-  ASSERT_TRUE(Form->Editor->isModified());
+  Form->Editor()->setFocus();
+  QTest::keyClicks(Form->Editor(), "KROK");
+  ASSERT_TRUE(Form->Editor()->isModified());
 
   // Ctrl+N starts a new program (not the editor's own line insertion).
   Dialogs->Answers = {TAnswer::Cancel};
-  QTest::keyClick(Form->Editor, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(Dialogs->Kinds(), QStringList{"Confirm"});
-  EXPECT_EQ(Form->Editor->text(), "KROK");
+  EXPECT_EQ(Form->Editor()->text(), "KROK");
 
   // Ctrl+O opens, Ctrl+S and F12 save.
   Dialogs->Calls.clear();
   Dialogs->Answers = {TAnswer::Cancel};
-  QTest::keyClick(Form->Editor, Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_O, Qt::ControlModifier);
   Dialogs->FileNames = {"", ""};
-  QTest::keyClick(Form->Editor, Qt::Key_S, Qt::ControlModifier);
-  QTest::keyClick(Form->Editor, Qt::Key_F12);
+  QTest::keyClick(Form->Editor(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_F12);
   EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Confirm", "Save", "Save"}));
 
   // Ctrl+A, Ctrl+X, Ctrl+V and Ctrl+Z go through the menu's editor commands.
-  QTest::keyClick(Form->Editor, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(Form->Editor->selectedText(), "KROK");
-  QTest::keyClick(Form->Editor, Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(Form->Editor->text(), "");
-  QTest::keyClick(Form->Editor, Qt::Key_V, Qt::ControlModifier);
-  QTest::keyClick(Form->Editor, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Form->Editor->text(), "KROKKROK");
-  QTest::keyClick(Form->Editor, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Form->Editor->text(), "KROK");
+  QTest::keyClick(Form->Editor(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Form->Editor()->selectedText(), "KROK");
+  QTest::keyClick(Form->Editor(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Form->Editor()->text(), "");
+  QTest::keyClick(Form->Editor(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Form->Editor()->text(), "KROKKROK");
+  QTest::keyClick(Form->Editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form->Editor()->text(), "KROK");
 }
 
 TEST_F(CommandsTest, KoniecClosesThroughTheCloseQuestion) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  Form->Editor->setText("KROK");
-  Form->Editor->setModified(true);
+  Form->Editor()->setText("KROK");
+  Form->Editor()->setModified(true);
   Dialogs->Answers = {TAnswer::Cancel};
   Form->findChild<QAction*>("Koniec1")->trigger();
   EXPECT_TRUE(Form->isVisible());
@@ -265,58 +265,60 @@ TEST_F(CommandsTest, EditorKeyBindings) {
   };
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  Form->Editor->setFocus();
+  Form->Editor()->setFocus();
   for (const TKeyCase& c : cases) {
-    Form->Editor->setText(c.Text);
-    Form->Editor->setCursorPosition(c.Line, c.Column);
-    QTest::keyClick(Form->Editor, c.Key.key(), c.Key.keyboardModifiers());
-    EXPECT_EQ(Form->Editor->text(), c.Expected) << c.Name;
+    Form->Editor()->setText(c.Text);
+    Form->Editor()->setCursorPosition(c.Line, c.Column);
+    QTest::keyClick(Form->Editor(), c.Key.key(), c.Key.keyboardModifiers());
+    EXPECT_EQ(Form->Editor()->text(), c.Expected) << c.Name;
   }
 }
 
 TEST_F(CommandsTest, EditorUndoRedoKeys) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  Form->Editor->setFocus();
-  QTest::keyClicks(Form->Editor, "A");
-  QTest::keyClick(Form->Editor, Qt::Key_Backspace, Qt::AltModifier);
-  EXPECT_EQ(Form->Editor->text(), "");
-  QTest::keyClick(Form->Editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Form->Editor->text(), "A");
-  QTest::keyClick(Form->Editor, Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyClick(Form->Editor, Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Form->Editor->text(), "A");
+  Form->Editor()->setFocus();
+  QTest::keyClicks(Form->Editor(), "A");
+  QTest::keyClick(Form->Editor(), Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(Form->Editor()->text(), "");
+  QTest::keyClick(Form->Editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Form->Editor()->text(), "A");
+  QTest::keyClick(Form->Editor(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Form->Editor()->text(), "A");
 }
 
 TEST_F(CommandsTest, BookmarksSelectionModesAndBrackets) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  Form->Editor->setFocus();
-  Form->Editor->setText("KROK\nOPAKUJ 2 KRAT (\nVLAVO\n)");
-  Form->Editor->setCursorPosition(2, 3);
-  QTest::keyClick(Form->Editor, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Form->Editor->markersAtLine(2) & (1 << 3), 1 << 3);
-  Form->Editor->setCursorPosition(0, 0);
-  QTest::keyClick(Form->Editor, Qt::Key_3, Qt::ControlModifier);
+  Form->Editor()->setFocus();
+  Form->Editor()->setText("KROK\nOPAKUJ 2 KRAT (\nVLAVO\n)");
+  Form->Editor()->setCursorPosition(2, 3);
+  QTest::keyClick(Form->Editor(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Form->Editor()->markersAtLine(2) & (1 << 3), 1 << 3);
+  Form->Editor()->setCursorPosition(0, 0);
+  QTest::keyClick(Form->Editor(), Qt::Key_3, Qt::ControlModifier);
   int line = -1, column = -1;
-  Form->Editor->getCursorPosition(&line, &column);
+  Form->Editor()->getCursorPosition(&line, &column);
   EXPECT_EQ(line, 2);
   EXPECT_EQ(column, 3);
   // Setting it again on its own line clears it.
-  QTest::keyClick(Form->Editor, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Form->Editor->markersAtLine(2), 0u);
+  QTest::keyClick(Form->Editor(), Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Form->Editor()->markersAtLine(2), 0u);
 
-  auto mode = [&] { return Form->Editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONMODE); };
-  QTest::keyClick(Form->Editor, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  auto mode = [&] {
+    return Form->Editor()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONMODE);
+  };
+  QTest::keyClick(Form->Editor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(mode(), QsciScintillaBase::SC_SEL_RECTANGLE);
-  QTest::keyClick(Form->Editor, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(mode(), QsciScintillaBase::SC_SEL_LINES);
-  QTest::keyClick(Form->Editor, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(Form->Editor(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(mode(), QsciScintillaBase::SC_SEL_STREAM);
 
-  Form->Editor->setCursorPosition(1, 14);
-  QTest::keyClick(Form->Editor, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-  Form->Editor->getCursorPosition(&line, &column);
+  Form->Editor()->setCursorPosition(1, 14);
+  QTest::keyClick(Form->Editor(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+  Form->Editor()->getCursorPosition(&line, &column);
   EXPECT_EQ(line, 3);
 }
 

@@ -43,23 +43,23 @@ class FilesTest : public FormTest {
 
   // An edited program, named or not.
   void Edit(const QString& text, const QString& fileName = {}) {
-    Form->Editor->setText(text);
-    Form->Editor->setModified(true);
-    Form->ProgramFileName = fileName;
+    Form->Editor()->setText(text);
+    Form->Editor()->setModified(true);
+    Form->SetProgramFileName(fileName);
   }
 
   QTemporaryDir Dir;
 };
 
 TEST_F(FilesTest, NewProgramAsksOnlyWhenModified) {
-  Form->Editor->setText("KROK");
-  Form->Editor->setModified(false);
-  Form->ProgramFileName = Path("a.zpp");
+  Form->Editor()->setText("KROK");
+  Form->Editor()->setModified(false);
+  Form->SetProgramFileName(Path("a.zpp"));
   Form->SpeedButton16Click();
   EXPECT_TRUE(Dialogs->Calls.empty());
-  EXPECT_EQ(Form->Editor->text(), "");
-  EXPECT_TRUE(Form->ProgramFileName.isEmpty());
-  EXPECT_FALSE(Form->Editor->isModified());
+  EXPECT_EQ(Form->Editor()->text(), "");
+  EXPECT_TRUE(Form->ProgramFileName().isEmpty());
+  EXPECT_FALSE(Form->Editor()->isModified());
 }
 
 TEST_F(FilesTest, NewProgramAnswers) {
@@ -68,25 +68,25 @@ TEST_F(FilesTest, NewProgramAnswers) {
   Dialogs->Answers = {TAnswer::Cancel};
   Form->SpeedButton16Click();
   EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kNewQuestion, {}}}));
-  EXPECT_EQ(Form->Editor->text(), "KROK");
-  EXPECT_EQ(Form->ProgramFileName, Path("a.zpp"));
-  EXPECT_TRUE(Form->Editor->isModified());
+  EXPECT_EQ(Form->Editor()->text(), "KROK");
+  EXPECT_EQ(Form->ProgramFileName(), Path("a.zpp"));
+  EXPECT_TRUE(Form->Editor()->isModified());
 
   Dialogs->Answers = {TAnswer::No};
   Form->SpeedButton16Click();
-  EXPECT_EQ(Form->Editor->text(), "");
-  EXPECT_TRUE(Form->ProgramFileName.isEmpty());
-  EXPECT_FALSE(Form->Editor->isModified());
+  EXPECT_EQ(Form->Editor()->text(), "");
+  EXPECT_TRUE(Form->ProgramFileName().isEmpty());
+  EXPECT_FALSE(Form->Editor()->isModified());
   EXPECT_EQ(ReadFile("a.zpp"), "<missing>");
 
   Edit("VLAVO", Path("b.zpp"));
   Dialogs->Answers = {TAnswer::Yes};
   Form->SpeedButton16Click();
   EXPECT_EQ(ReadFile("b.zpp"), "VLAVO\r\n");
-  EXPECT_EQ(Form->Editor->text(), "");
+  EXPECT_EQ(Form->Editor()->text(), "");
   // Undo does not bring the old program back into an unmodified editor.
-  Form->Editor->undo();
-  EXPECT_EQ(Form->Editor->text(), "");
+  Form->Editor()->undo();
+  EXPECT_EQ(Form->Editor()->text(), "");
 }
 
 // Yes, then Esc in the save dialog: the close, New or Open is cancelled and the unnamed
@@ -115,9 +115,9 @@ TEST_F(FilesTest, YesThenCancelledSaveDialogCancelsTheCommand) {
                   {"Confirm", c.Question, {}},
                   {"Save", QString::fromUtf8("Uložiť pod názvom"), kProgramFilter}}));
     EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(Form->Editor->text(), "KROK");
-    EXPECT_TRUE(Form->Editor->isModified());
-    EXPECT_TRUE(Form->ProgramFileName.isEmpty());
+    EXPECT_EQ(Form->Editor()->text(), "KROK");
+    EXPECT_TRUE(Form->Editor()->isModified());
+    EXPECT_TRUE(Form->ProgramFileName().isEmpty());
   }
   EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -130,8 +130,8 @@ TEST_F(FilesTest, SaveAsAddsTheExtensionOnlyWhenThereIsNone) {
     Dialogs->FileNames = {Path(typed)};
     EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Saved);
     EXPECT_EQ(ReadFile(written), "KROK\r\n") << typed.toStdString();
-    EXPECT_EQ(Form->ProgramFileName, Path(written));
-    EXPECT_FALSE(Form->Editor->isModified());
+    EXPECT_EQ(Form->ProgramFileName(), Path(written));
+    EXPECT_FALSE(Form->Editor()->isModified());
   }
   const TDialogCall save{"Save", QString::fromUtf8("Uložiť pod názvom"), kProgramFilter};
   EXPECT_EQ(Dialogs->Calls.front(), save);
@@ -148,14 +148,14 @@ TEST_F(FilesTest, SaveAsOverwritesOnlyOnYes) {
     EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Abandoned);
     EXPECT_EQ(Dialogs->Calls.back(), (TDialogCall{"Confirm", kOverwriteQuestion, {}}));
     EXPECT_EQ(ReadFile("old.zpp"), "OLD\r\n");
-    EXPECT_EQ(Form->ProgramFileName, Path("other.zpp"));
-    EXPECT_TRUE(Form->Editor->isModified());
+    EXPECT_EQ(Form->ProgramFileName(), Path("other.zpp"));
+    EXPECT_TRUE(Form->Editor()->isModified());
   }
   Dialogs->FileNames = {Path("old")};
   Dialogs->Answers = {TAnswer::Yes};
   EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Saved);
   EXPECT_EQ(ReadFile("old.zpp"), "NEW\r\n");
-  EXPECT_EQ(Form->ProgramFileName, Path("old.zpp"));
+  EXPECT_EQ(Form->ProgramFileName(), Path("old.zpp"));
 }
 
 TEST_F(FilesTest, SaveWritesANamedProgramWithoutAQuestion) {
@@ -164,25 +164,25 @@ TEST_F(FilesTest, SaveWritesANamedProgramWithoutAQuestion) {
   Form->SpeedButton2Click();
   EXPECT_TRUE(Dialogs->Calls.empty());
   EXPECT_EQ(ReadFile("a.zpp"), "KROK\r\nVLAVO\r\n\r\n");
-  EXPECT_FALSE(Form->Editor->isModified());
+  EXPECT_FALSE(Form->Editor()->isModified());
   // Unnamed, Save asks for a name.
   Edit("KROK");
   Dialogs->FileNames = {""};
   Form->SpeedButton2Click();
   EXPECT_EQ(Dialogs->Kinds(), QStringList{"Save"});
-  EXPECT_TRUE(Form->Editor->isModified());
+  EXPECT_TRUE(Form->Editor()->isModified());
 }
 
 // The caption names the file a save writes and marks unsaved text, through every command
 // that names, renames or unnames the program.
 TEST_F(FilesTest, CaptionNamesTheProgramAndMarksUnsavedText) {
   EXPECT_EQ(Form->windowTitle(), "Zubal++");
-  Form->Editor->setText("KROK");
+  Form->Editor()->setText("KROK");
   EXPECT_EQ(Form->windowTitle(), "Zubal++ *");
   Dialogs->FileNames = {Path("03_kym_stena")};
   Form->SpeedButton3Click();
   EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp"));
-  Form->Editor->append("\nVLAVO");
+  Form->Editor()->append("\nVLAVO");
   EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp *"));
   Form->SpeedButton2Click();
   EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("Zubal++ – 03_kym_stena.zpp"));
@@ -206,11 +206,11 @@ TEST_F(FilesTest, CodePage1250RoundTripWithAnyLineEnds) {
   for (const auto& [name, bytes] : files) {
     WriteFile("p.zpp", bytes);
     ASSERT_TRUE(Form->LoadProgram(Path("p.zpp"))) << name;
-    EXPECT_EQ(Form->Editor->text(), "PRIKAZ " + letters + "\nKROK") << name;
+    EXPECT_EQ(Form->Editor()->text(), "PRIKAZ " + letters + "\nKROK") << name;
     EXPECT_EQ(Form->EditorTextCrLf(), "PRIKAZ " + letters + "\r\nKROK\r\n") << name;
-    EXPECT_FALSE(Form->Editor->isModified());
-    EXPECT_EQ(Form->ProgramFileName, Path("p.zpp"));
-    Form->Editor->setModified(true);
+    EXPECT_FALSE(Form->Editor()->isModified());
+    EXPECT_EQ(Form->ProgramFileName(), Path("p.zpp"));
+    Form->Editor()->setModified(true);
     EXPECT_EQ(Form->SaveProgram(), TSaveResult::Saved);
     EXPECT_EQ(ReadFile("p.zpp"), "PRIKAZ " + slovak + "\r\nKROK\r\n") << name;
   }
@@ -224,13 +224,13 @@ TEST_F(FilesTest, OpenLoadsTheProgramAndItsRoom) {
   Form->SpeedButton1Click();
   EXPECT_EQ(Dialogs->Calls.front(),
             (TDialogCall{"Open", QString::fromUtf8("Otvoriť"), kProgramFilter}));
-  EXPECT_EQ(Form->Editor->text(), "KROK");
-  EXPECT_EQ(Form->ProgramFileName, Path("a.zpp"));
+  EXPECT_EQ(Form->Editor()->text(), "KROK");
+  EXPECT_EQ(Form->ProgramFileName(), Path("a.zpp"));
   EXPECT_EQ(Form->RoomsLoaded, QStringList{Path("a.zmm")});
-  EXPECT_TRUE(Form->RoomFileName.isEmpty());
+  EXPECT_TRUE(Form->RoomFileName().isEmpty());
   // Without a room file beside it, only the program is loaded.
   Form->SpeedButton1Click();
-  EXPECT_EQ(Form->Editor->text(), "VLAVO");
+  EXPECT_EQ(Form->Editor()->text(), "VLAVO");
   EXPECT_EQ(Form->RoomsLoaded.size(), 1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(FilesTest, OpenAnswers) {
   Dialogs->Answers = {TAnswer::Cancel};
   Form->SpeedButton1Click();
   EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Confirm", kOpenQuestion, {}}}));
-  EXPECT_EQ(Form->Editor->text(), "MOJE");
+  EXPECT_EQ(Form->Editor()->text(), "MOJE");
 
   // Yes saves, then the dialog; cancelling it leaves the saved program in place.
   Dialogs->Calls.clear();
@@ -249,14 +249,14 @@ TEST_F(FilesTest, OpenAnswers) {
   Form->SpeedButton1Click();
   EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Confirm", "Open"}));
   EXPECT_EQ(ReadFile("mine.zpp"), "MOJE\r\n");
-  EXPECT_EQ(Form->Editor->text(), "MOJE");
-  EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+  EXPECT_EQ(Form->Editor()->text(), "MOJE");
+  EXPECT_EQ(Form->ProgramFileName(), Path("mine.zpp"));
 
-  Form->Editor->setModified(true);
+  Form->Editor()->setModified(true);
   Dialogs->Answers = {TAnswer::No};
   Dialogs->FileNames = {Path("a.zpp")};
   Form->SpeedButton1Click();
-  EXPECT_EQ(Form->Editor->text(), "KROK");
+  EXPECT_EQ(Form->Editor()->text(), "KROK");
   EXPECT_EQ(ReadFile("mine.zpp"), "MOJE\r\n");
 }
 
@@ -268,9 +268,9 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
   Form->SpeedButton1Click();
   EXPECT_EQ(Dialogs->Calls.back(),
             (TDialogCall{"Error", "Nedá sa otvoriť súbor " + Path("gone.zpp"), {}}));
-  EXPECT_EQ(Form->Editor->text(), "MOJE");
-  EXPECT_TRUE(Form->Editor->isModified());
-  EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+  EXPECT_EQ(Form->Editor()->text(), "MOJE");
+  EXPECT_TRUE(Form->Editor()->isModified());
+  EXPECT_EQ(Form->ProgramFileName(), Path("mine.zpp"));
   EXPECT_TRUE(Form->RoomsLoaded.isEmpty());  // the command stopped before the room
   // A folder or a device cannot be read as a program either (/dev/zero has no end).
   ASSERT_TRUE(QDir(Dir.path()).mkdir("dir.zpp"));
@@ -278,8 +278,8 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
     EXPECT_FALSE(Form->LoadProgram(path)) << path.toStdString();
     EXPECT_EQ(Dialogs->Calls.back(), (TDialogCall{"Error", "Nedá sa otvoriť súbor " + path, {}}));
   }
-  EXPECT_EQ(Form->Editor->text(), "MOJE");
-  EXPECT_EQ(Form->ProgramFileName, Path("mine.zpp"));
+  EXPECT_EQ(Form->Editor()->text(), "MOJE");
+  EXPECT_EQ(Form->ProgramFileName(), Path("mine.zpp"));
   // More than a program can be is refused before it is read.
   WriteFile("velky.zpp", "KROK\r\n");
   ASSERT_TRUE(QFile::resize(Path("velky.zpp"), (1 << 20) + 1));
@@ -287,7 +287,7 @@ TEST_F(FilesTest, FailedReadKeepsTheEditorAndTheFileName) {
   EXPECT_EQ(
       Dialogs->Calls.back(),
       (TDialogCall{"Error", "Súbor " + Path("velky.zpp") + " je príliš veľký (najviac 1 MB)", {}}));
-  EXPECT_EQ(Form->Editor->text(), "MOJE");
+  EXPECT_EQ(Form->Editor()->text(), "MOJE");
 }
 
 TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
@@ -300,22 +300,22 @@ TEST_F(FilesTest, FailedSaveKeepsTheOldFileAndStopsTheCommand) {
   EXPECT_EQ(Dialogs->Calls,
             (std::vector<TDialogCall>{{"Error", "Nedá sa zapísať súbor " + Path("a.zpp"), {}}}));
   EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
-  EXPECT_TRUE(Form->Editor->isModified());
+  EXPECT_TRUE(Form->Editor()->isModified());
 
   // Save as onto it fails the same way and keeps the old name.
-  Form->ProgramFileName = Path("b.zpp");
+  Form->SetProgramFileName(Path("b.zpp"));
   Dialogs->FileNames = {Path("a.zpp")};
   Dialogs->Answers = {TAnswer::Yes};
   EXPECT_EQ(Form->SaveProgramAs(), TSaveResult::Failed);
-  EXPECT_EQ(Form->ProgramFileName, Path("b.zpp"));
+  EXPECT_EQ(Form->ProgramFileName(), Path("b.zpp"));
   EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
 
   // New stops when its save fails, so the unsaved text is not thrown away.
-  Form->ProgramFileName = Path("a.zpp");
+  Form->SetProgramFileName(Path("a.zpp"));
   Dialogs->Answers = {TAnswer::Yes};
   Form->SpeedButton16Click();
-  EXPECT_EQ(Form->Editor->text(), "NEW");
-  EXPECT_TRUE(Form->Editor->isModified());
+  EXPECT_EQ(Form->Editor()->text(), "NEW");
+  EXPECT_TRUE(Form->Editor()->isModified());
 }
 
 // A save that fails on a full disk (here a file size limit cuts the write short): the old
@@ -334,7 +334,7 @@ TEST_F(FilesTest, SaveOntoAFullDiskKeepsTheOldFileAndTheChanges) {
   EXPECT_EQ(Form->SaveProgram(), TSaveResult::Failed);
   EXPECT_EQ(Dialogs->Calls, std::vector<TDialogCall>{error});
   EXPECT_EQ(ReadFile("a.zpp"), "OLD\r\n");
-  EXPECT_TRUE(Form->Editor->isModified());
+  EXPECT_TRUE(Form->Editor()->isModified());
 
   Dialogs->Calls.clear();
   Dialogs->Answers = {TAnswer::Yes};
@@ -349,13 +349,13 @@ TEST_F(FilesTest, CloseQuestion) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   // Unmodified: no question.
-  Form->Editor->setModified(false);
+  Form->Editor()->setModified(false);
   EXPECT_TRUE(Form->CloseQuery());
   EXPECT_TRUE(Dialogs->Calls.empty());
 
   // A running or paused program: the warning, and the window stays.
   Form->Running = true;
-  Form->Editor->setModified(true);
+  Form->Editor()->setModified(true);
   EXPECT_FALSE(Form->close());
   EXPECT_EQ(Dialogs->Calls, (std::vector<TDialogCall>{{"Warning", kRunningWarning, {}}}));
   EXPECT_TRUE(Form->isVisible());

@@ -58,22 +58,22 @@ TEST_F(LayoutTest, ComponentsCarryTheirNamesAndKinds) {
     EXPECT_TRUE(object->inherits(kind)) << name << " is " << object->metaObject()->className();
   }
   // Where the areas sit.
-  EXPECT_EQ(Form->Editor->parent(), Form->PanelProgram);
-  EXPECT_EQ(Form->PanelProgramNavigator->parent(), Form->PanelProgram);
-  EXPECT_EQ(Form->Zubal3d->parent(), Form->ImgPanel);
-  EXPECT_EQ(Form->DummyEdit->parent(), Form->ImgPanel);
-  EXPECT_EQ(Form->ImgPanel->parent(), Form->Panel6);
-  EXPECT_EQ(Form->TreeView1->parent(), Form->Panel1);
-  EXPECT_EQ(Form->ListBox1->parent(), Form->Panel3);
-  EXPECT_EQ(Form->StaticTextXPos->parent(), Form->Panel5);
-  EXPECT_EQ(Form->StaticTextYPos->parent(), Form->Panel7);
-  EXPECT_EQ(Form->Splitter2->widget(0), Form->PanelTop);
-  EXPECT_EQ(Form->Splitter2->widget(1), Form->BottomPanel);
-  EXPECT_EQ(Form->Splitter4->widget(0), Form->PanelProgram);
-  EXPECT_EQ(Form->Splitter4->widget(1), Form->PanelZubal3d);
-  EXPECT_EQ(Form->Splitter1->widget(0), Form->Panel1);
-  EXPECT_EQ(Form->Splitter1->widget(1), Form->Panel3);
-  for (QSplitter* s : {Form->Splitter1, Form->Splitter2, Form->Splitter4})
+  EXPECT_EQ(Form->Editor()->parent(), Form->PanelProgram());
+  EXPECT_EQ(Form->PanelProgramNavigator()->parent(), Form->PanelProgram());
+  EXPECT_EQ(Form->Zubal3d()->parent(), Form->RoomPane()->ImgPanel());
+  EXPECT_EQ(Form->RoomPane()->DummyEdit()->parent(), Form->RoomPane()->ImgPanel());
+  EXPECT_EQ(Form->RoomPane()->ImgPanel()->parent(), Form->RoomPane()->Panel6());
+  EXPECT_EQ(Form->TreeView1()->parent(), Form->Panel1());
+  EXPECT_EQ(Form->ListBox1()->parent(), Form->Panel3());
+  EXPECT_EQ(Form->StaticTextXPos()->parent(), Form->Panel5());
+  EXPECT_EQ(Form->StaticTextYPos()->parent(), Form->Panel7());
+  EXPECT_EQ(Form->Splitter2()->widget(0), Form->PanelTop());
+  EXPECT_EQ(Form->Splitter2()->widget(1), Form->BottomPanel());
+  EXPECT_EQ(Form->Splitter4()->widget(0), Form->PanelProgram());
+  EXPECT_EQ(Form->Splitter4()->widget(1), Form->RoomPane());
+  EXPECT_EQ(Form->Splitter1()->widget(0), Form->Panel1());
+  EXPECT_EQ(Form->Splitter1()->widget(1), Form->Panel3());
+  for (QSplitter* s : {Form->Splitter1(), Form->Splitter2(), Form->Splitter4()})
     EXPECT_EQ(s->handleWidth(), 3);
 }
 
@@ -87,64 +87,64 @@ TEST_F(LayoutTest, CaptionsAndStartValues) {
   EXPECT_EQ(Form->windowTitle(), "Zubal++");
   EXPECT_EQ(Form->size(), QSize(809, 502));
   EXPECT_EQ(Form->font().pixelSize(), 11);
-  EXPECT_EQ(LabelTexts(Form->PanelProgramNavigator), QStringList{"Editor   "});
-  EXPECT_EQ(LabelTexts(Form->PanelZubal3dNavigator), QStringList{"Zubal    "});
-  EXPECT_EQ(LabelTexts(Form->Panel2), QStringList{"Prehliadač   "});
-  EXPECT_EQ(LabelTexts(Form->Panel5), (QStringList{"Pozícia X:", "1"}));
-  EXPECT_EQ(LabelTexts(Form->Panel7), (QStringList{"Pozícia Y:", "1"}));
-  EXPECT_EQ(Form->PanelProgramNavigator->height(), 27);
-  EXPECT_EQ(Form->PanelZubal3dNavigator->height(), 27);
-  EXPECT_EQ(Form->Panel2->height(), 27);
-  EXPECT_EQ(Form->TreeView1->indentation(), 19);
-  EXPECT_EQ(Form->DummyEdit->maxLength(), 1);
-  EXPECT_EQ(Form->DummyEdit->width(), 0);
-  EXPECT_EQ(Form->ImgPanel->palette().color(QPalette::Window), QColor(Qt::white));
-  EXPECT_TRUE(Form->ImgPanel->autoFillBackground());
-  EXPECT_EQ(Form->PanelProgram->minimumSize(), QSize(50, 50));
+  EXPECT_EQ(LabelTexts(Form->PanelProgramNavigator()), QStringList{"Editor   "});
+  EXPECT_EQ(LabelTexts(Form->RoomPane()->ToolBar()), QStringList{"Zubal    "});
+  EXPECT_EQ(LabelTexts(Form->Panel2()), QStringList{"Prehliadač   "});
+  EXPECT_EQ(LabelTexts(Form->Panel5()), (QStringList{"Pozícia X:", "1"}));
+  EXPECT_EQ(LabelTexts(Form->Panel7()), (QStringList{"Pozícia Y:", "1"}));
+  EXPECT_EQ(Form->PanelProgramNavigator()->height(), 27);
+  EXPECT_EQ(Form->RoomPane()->ToolBar()->height(), 27);
+  EXPECT_EQ(Form->Panel2()->height(), 27);
+  EXPECT_EQ(Form->TreeView1()->indentation(), 19);
+  EXPECT_EQ(Form->RoomPane()->DummyEdit()->maxLength(), 1);
+  EXPECT_EQ(Form->RoomPane()->DummyEdit()->width(), 0);
+  EXPECT_EQ(Form->RoomPane()->ImgPanel()->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_TRUE(Form->RoomPane()->ImgPanel()->autoFillBackground());
+  EXPECT_EQ(Form->PanelProgram()->minimumSize(), QSize(50, 50));
   // The test's own folder with the resources, named with a trailing "/".
-  EXPECT_TRUE(Form->AppDir.endsWith('/'));
-  EXPECT_TRUE(QFile::exists(Form->AppDir + "imgs/tehla.bmp"));
-  EXPECT_TRUE(Form->ProgramFileName.isEmpty());
-  EXPECT_TRUE(Form->RoomFileName.isEmpty());
+  EXPECT_TRUE(Form->AppDir().endsWith('/'));
+  EXPECT_TRUE(QFile::exists(Form->AppDir() + "imgs/tehla.bmp"));
+  EXPECT_TRUE(Form->ProgramFileName().isEmpty());
+  EXPECT_TRUE(Form->RoomFileName().isEmpty());
 }
 
 TEST_F(LayoutTest, AreasTakeTheirDesignSizesWhenShown) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  EXPECT_EQ(Form->PanelProgram->width(), 450);
-  EXPECT_EQ(Form->BottomPanel->height(), 160);
-  EXPECT_EQ(Form->Panel1->width(), 185);
+  EXPECT_EQ(Form->PanelProgram()->width(), 450);
+  EXPECT_EQ(Form->BottomPanel()->height(), 160);
+  EXPECT_EQ(Form->Panel1()->width(), 185);
   // A larger window gives the room view and the top area the extra space.
   Form->resize(1000, 700);
   QApplication::processEvents();
-  EXPECT_EQ(Form->PanelProgram->width(), 450);
-  EXPECT_EQ(Form->BottomPanel->height(), 160);
-  EXPECT_EQ(Form->Panel1->width(), 185);
+  EXPECT_EQ(Form->PanelProgram()->width(), 450);
+  EXPECT_EQ(Form->BottomPanel()->height(), 160);
+  EXPECT_EQ(Form->Panel1()->width(), 185);
   Form->SetEditorWidth(300);
   EXPECT_EQ(Form->EditorWidth(), 300);
 }
 
 TEST_F(LayoutTest, EditorFontAndTabs) {
-  const QFont font = Form->Editor->font();
+  const QFont font = Form->Editor()->font();
   EXPECT_EQ(QFontInfo(font).pixelSize(), 13);
   // The control draws its lines in that size (plus a little leading).
-  const auto lineHeight = Form->Editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0);
+  const auto lineHeight = Form->Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0);
   EXPECT_GE(lineHeight, 13);
   EXPECT_LE(lineHeight, 18);
   EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
   // The highlighter draws every style in the same font.
-  ASSERT_NE(Form->Editor->lexer(), nullptr);
-  EXPECT_EQ(Form->Editor->lexer(), static_cast<QsciLexer*>(Form->ZubalHighlighter1));
+  ASSERT_NE(Form->Editor()->lexer(), nullptr);
+  EXPECT_EQ(Form->Editor()->lexer(), static_cast<QsciLexer*>(Form->ZubalHighlighter1()));
   for (int style = 0; style < 7; ++style) {
-    EXPECT_EQ(Form->Editor->lexer()->font(style).family(), font.family()) << style;
-    EXPECT_EQ(QFontInfo(Form->Editor->lexer()->font(style)).pixelSize(), 13) << style;
+    EXPECT_EQ(Form->Editor()->lexer()->font(style).family(), font.family()) << style;
+    EXPECT_EQ(QFontInfo(Form->Editor()->lexer()->font(style)).pixelSize(), 13) << style;
   }
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  Form->Editor->setFocus();
-  QTest::keyClick(Form->Editor, Qt::Key_Tab);
-  EXPECT_EQ(Form->Editor->text(), "\t");
-  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+  Form->Editor()->setFocus();
+  QTest::keyClick(Form->Editor(), Qt::Key_Tab);
+  EXPECT_EQ(Form->Editor()->text(), "\t");
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor());
 }
 
 TEST_F(LayoutTest, PositionBoxesFollowTheBottomPanelWidth) {
@@ -162,43 +162,43 @@ TEST_F(LayoutTest, PositionBoxesFollowTheBottomPanelWidth) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   for (const Case& c : cases) {
-    Form->Panel3->resize(c.Width, c.Height);
-    EXPECT_EQ(Form->ListBox1->geometry(), c.List) << c.Width;
-    EXPECT_EQ(Form->Panel5->geometry(), c.X) << c.Width;
-    EXPECT_EQ(Form->Panel7->geometry(), c.Y) << c.Width;
+    Form->Panel3()->resize(c.Width, c.Height);
+    EXPECT_EQ(Form->ListBox1()->geometry(), c.List) << c.Width;
+    EXPECT_EQ(Form->Panel5()->geometry(), c.X) << c.Width;
+    EXPECT_EQ(Form->Panel7()->geometry(), c.Y) << c.Width;
   }
 }
 
 TEST_F(LayoutTest, MessageListAddsAndClears) {
   Form->AddMessage("1: prvá");
   Form->AddMessage("2: druhá");
-  ASSERT_EQ(Form->ListBox1->count(), 2);
-  EXPECT_EQ(Form->ListBox1->item(1)->text(), "2: druhá");
-  EXPECT_EQ(Form->ListBox1->currentRow(), -1);  // nothing is selected
-  const auto actions = Form->CompilerPopupMenu->actions();
+  ASSERT_EQ(Form->ListBox1()->count(), 2);
+  EXPECT_EQ(Form->ListBox1()->item(1)->text(), "2: druhá");
+  EXPECT_EQ(Form->ListBox1()->currentRow(), -1);  // nothing is selected
+  const auto actions = Form->CompilerPopupMenu()->actions();
   ASSERT_EQ(actions.size(), 1);
   EXPECT_EQ(actions[0]->text(), "Vyčistiť hlásenia");
   actions[0]->trigger();
-  EXPECT_EQ(Form->ListBox1->count(), 0);
-  EXPECT_EQ(Form->ListBox1->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_EQ(Form->ListBox1()->count(), 0);
+  EXPECT_EQ(Form->ListBox1()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(LayoutTest, PositionShowsOneBasedValues) {
   Form->ShowPosition(0, 0);
-  EXPECT_EQ(Form->StaticTextXPos->text(), "1");
-  EXPECT_EQ(Form->StaticTextYPos->text(), "1");
+  EXPECT_EQ(Form->StaticTextXPos()->text(), "1");
+  EXPECT_EQ(Form->StaticTextYPos()->text(), "1");
   Form->OnVozadStep(4, 9);
-  EXPECT_EQ(Form->StaticTextXPos->text(), "5");
-  EXPECT_EQ(Form->StaticTextYPos->text(), "10");
+  EXPECT_EQ(Form->StaticTextXPos()->text(), "5");
+  EXPECT_EQ(Form->StaticTextYPos()->text(), "10");
 }
 
 TEST_F(LayoutTest, ExecutionMarkFollowsTheLine) {
-  Form->Editor->setText("KROK\nVLAVO\nVPRAVO");
+  Form->Editor()->setText("KROK\nVLAVO\nVPRAVO");
   const unsigned arrow = 1u << 10;
   auto marked = [&] {
     QList<int> lines;
-    for (int line = 0; line < Form->Editor->lines(); ++line)
-      if (Form->Editor->markersAtLine(line) & arrow) lines << line + 1;
+    for (int line = 0; line < Form->Editor()->lines(); ++line)
+      if (Form->Editor()->markersAtLine(line) & arrow) lines << line + 1;
     return lines;
   };
   Form->SetExecutionLine(2);
@@ -217,38 +217,39 @@ TEST_F(LayoutTest, ExecutionMarkFollowsTheLine) {
 TEST_F(LayoutTest, RunStepKeepsTheMarkedLineInView) {
   QStringList lines;
   for (int i = 1; i <= 300; ++i) lines << QString("KROK %1").arg(i);
-  Form->Editor->setText(lines.join('\n'));
+  Form->Editor()->setText(lines.join('\n'));
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   Form->SetExecutionLine(200);
   Form->OnVozadStep(0, 0);
-  const int top = Form->Editor->firstVisibleLine() + 1;
+  const int top = Form->Editor()->firstVisibleLine() + 1;
   const int shown =
-      static_cast<int>(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+      static_cast<int>(Form->Editor()->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   EXPECT_LE(top, 200);
   EXPECT_GE(top + shown, 200);
   // Back above the shown lines, and at the end of a run back to the first line.
   Form->SetExecutionLine(20);
   Form->OnVozadStep(0, 0);
-  EXPECT_EQ(Form->Editor->firstVisibleLine(), 9);
+  EXPECT_EQ(Form->Editor()->firstVisibleLine(), 9);
   Form->SetExecutionLine(-1);
   Form->OnVozadStep(0, 0);
-  EXPECT_EQ(Form->Editor->firstVisibleLine(), 0);
+  EXPECT_EQ(Form->Editor()->firstVisibleLine(), 0);
 }
 
 TEST_F(LayoutTest, ClickOnTheRoomGivesTheKeysToDummyEdit) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  for (QWidget* target : {static_cast<QWidget*>(Form->Zubal3d), Form->ImgPanel}) {
-    Form->Editor->setFocus();
-    Form->Zubal3d->SetImage(QImage(40, 30, QImage::Format_RGB32));
+  for (QWidget* target : {static_cast<QWidget*>(Form->Zubal3d()), Form->RoomPane()->ImgPanel()}) {
+    Form->Editor()->setFocus();
+    Form->Zubal3d()->SetImage(QImage(40, 30, QImage::Format_RGB32));
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(QApplication::focusWidget(), Form->DummyEdit) << target->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), Form->RoomPane()->DummyEdit())
+        << target->objectName().toStdString();
   }
   // Typing a letter into the editor stays a letter of the program.
-  Form->Editor->setFocus();
-  QTest::keyClick(Form->Editor, Qt::Key_P);
-  EXPECT_EQ(Form->Editor->text(), "p");
+  Form->Editor()->setFocus();
+  QTest::keyClick(Form->Editor(), Qt::Key_P);
+  EXPECT_EQ(Form->Editor()->text(), "p");
 }
 
 TEST(ImageView, ShowsTheImageAtItsSize) {

@@ -67,24 +67,24 @@ class TRunForm : public TTestForm {
 
  private:
   int AnswerDialog(QDialog& dialog) {
-    if (&dialog == NewRoomDlg) {
+    if (&dialog == NewRoomDlg()) {
       ++NewRoomAsked;
       if (NewRoomAnswers.empty()) {
-        NewRoomDlg->CancelBtn->click();
+        NewRoomDlg()->CancelBtn->click();
       } else {
         const auto [width, length, height] = NewRoomAnswers.front();
         NewRoomAnswers.pop_front();
-        NewRoomDlg->SpinEdit2->setValue(width);
-        NewRoomDlg->SpinEdit3->setValue(length);
-        NewRoomDlg->SpinEdit1->setValue(height);
-        NewRoomDlg->OKBtn->click();
+        NewRoomDlg()->SpinEdit2->setValue(width);
+        NewRoomDlg()->SpinEdit3->setValue(length);
+        NewRoomDlg()->SpinEdit1->setValue(height);
+        NewRoomDlg()->OKBtn->click();
       }
-    } else if (&dialog == SettingsDlg) {
+    } else if (&dialog == SettingsDlg()) {
       if (SettingsAnswer) {
-        SettingsDlg->TrackBar1->setValue(*SettingsAnswer);
-        SettingsDlg->OKBtn->click();
+        SettingsDlg()->TrackBar1->setValue(*SettingsAnswer);
+        SettingsDlg()->OKBtn->click();
       } else {
-        SettingsDlg->CancelBtn->click();
+        SettingsDlg()->CancelBtn->click();
       }
     } else {
       ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
@@ -111,9 +111,9 @@ class TScript {
   bool Play(TForm1& form, int timeoutMs = 10000) {
     Schedule(0);
     const bool finished =
-        QTest::qWaitFor([&] { return Done && !form.RunParser->RunActive; }, timeoutMs);
+        QTest::qWaitFor([&] { return Done && !form.RunParser()->RunActive; }, timeoutMs);
     if (!finished) form.SpeedButton11Click();  // do not leave a run behind
-    const bool ended = QTest::qWaitFor([&] { return !form.RunParser->RunActive; }, 2000);
+    const bool ended = QTest::qWaitFor([&] { return !form.RunParser()->RunActive; }, 2000);
     EXPECT_TRUE(ended);
     return finished;
   }
@@ -145,26 +145,26 @@ class RunTest : public ::testing::Test {
  protected:
   RunTest()
       : Dialogs(new TScriptedDialogs), Form(std::make_unique<TRunForm>(Dialogs, App.Path())) {}
-  ~RunTest() override { Form->Editor->setModified(false); }
+  ~RunTest() override { Form->Editor()->setModified(false); }
 
-  void SetProgram(const char* utf8) { Form->Editor->setText(QString::fromUtf8(utf8)); }
-  TZubal& Robot() { return *Form->Room->Vozad; }
+  void SetProgram(const char* utf8) { Form->Editor()->setText(QString::fromUtf8(utf8)); }
+  TZubal& Robot() { return *Form->RoomPane()->Room()->Vozad; }
   QStringList Messages() const {
     QStringList lines;
-    for (int i = 0; i < Form->ListBox1->count(); ++i) lines << Form->ListBox1->item(i)->text();
+    for (int i = 0; i < Form->ListBox1()->count(); ++i) lines << Form->ListBox1()->item(i)->text();
     return lines;
   }
   QString Position() const {
-    return Form->StaticTextXPos->text() + "," + Form->StaticTextYPos->text();
+    return Form->StaticTextXPos()->text() + "," + Form->StaticTextYPos()->text();
   }
   // The line (from 1) that carries the gutter arrow, or 0.
   int ArrowLine() const {
-    for (int line = 0; line < Form->Editor->lines(); ++line)
-      if (Form->Editor->markersAtLine(line) & (1 << kExecutionMarker)) return line + 1;
+    for (int line = 0; line < Form->Editor()->lines(); ++line)
+      if (Form->Editor()->markersAtLine(line) & (1 << kExecutionMarker)) return line + 1;
     return 0;
   }
   bool PausedOn(int line) const {
-    return Form->RunParser->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() == line;
+    return Form->RunParser()->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() == line;
   }
 
   TTestAppDir App;
@@ -177,20 +177,20 @@ class RunTest : public ::testing::Test {
 TEST_F(RunTest, RunMovesTheRobotShowsItsPositionAndRedrawsTheRoom) {
   SetProgram("KROK\nKROK\nVLAVO\nKROK\nOZNAC\n");
   Form->show();
-  const QImage before = Form->Zubal3d->Image().copy();
+  const QImage before = Form->Zubal3d()->Image().copy();
   bool editorDisabledDuringRun = false;
   TScript script;
   script.Do([&] {
-    QTimer::singleShot(0, [&] { editorDisabledDuringRun = !Form->Editor->isEnabled(); });
+    QTimer::singleShot(0, [&] { editorDisabledDuringRun = !Form->Editor()->isEnabled(); });
     Form->SpeedButton4Click();
   });
   ASSERT_TRUE(script.Play(*Form));
   EXPECT_EQ(Robot().X, 1);
   EXPECT_EQ(Robot().Y, 2);
-  EXPECT_TRUE(Form->Room->Grid[1][2].Marked);
+  EXPECT_TRUE(Form->RoomPane()->Room()->Grid[1][2].Marked);
   EXPECT_EQ(Position(), "2,3");
-  EXPECT_NE(Form->Zubal3d->Image(), before);  // the shown picture changed
-  EXPECT_TRUE(Form->Editor->isEnabled());
+  EXPECT_NE(Form->Zubal3d()->Image(), before);  // the shown picture changed
+  EXPECT_TRUE(Form->Editor()->isEnabled());
   EXPECT_EQ(Form->ExecutionLine(), -1);
   EXPECT_EQ(ArrowLine(), 0);
   EXPECT_TRUE(Messages().isEmpty());
@@ -208,7 +208,7 @@ TEST_F(RunTest, CompileErrorIsListedAndNothingRuns) {
   EXPECT_EQ(messages[1],
             QString::fromUtf8("[Chyba 7] (3): Cykly a vetvenia sa nemôžu prekrižovať."));
   EXPECT_EQ(Robot().Y, 0);  // the KROK of line 1 did not run
-  EXPECT_TRUE(Form->Editor->isEnabled());
+  EXPECT_TRUE(Form->Editor()->isEnabled());
 }
 
 // A typo in a loop reports on every repetition: the list keeps the first hundred and one
@@ -229,7 +229,7 @@ TEST_F(RunTest, MessageListKeepsTheFirstHundredOfARun) {
 
 TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
   SetProgram("KROK\nVLAVO\n\nKROK\n");
-  const QImage start = Form->Zubal3d->Image().copy();
+  const QImage start = Form->Zubal3d()->Image().copy();
   bool shownDuringRun = false;
   std::vector<std::pair<int, int>> seen;  // arrow line, robot Y, at each pause
   TScript script;
@@ -243,13 +243,13 @@ TEST_F(RunTest, StepAdvancesOneStatementPerPressWithTheArrowOnItsLine) {
       .Do([&] {
         seen.push_back({ArrowLine(), Robot().Y});
         // The step is in the shown picture while the program waits.
-        shownDuringRun = Form->Zubal3d->Image() != start;
+        shownDuringRun = Form->Zubal3d()->Image() != start;
       })
       .Do([&] { Form->SpeedButton6Click(); })
       .Until([&] { return PausedOn(4); })
       .Do([&] {
         seen.push_back({ArrowLine(), Robot().Y});
-        EXPECT_TRUE(Form->Editor->isReadOnly());
+        EXPECT_TRUE(Form->Editor()->isReadOnly());
         // Step is only for a paused program; Run then continues to the end.
         Form->SpeedButton4Click();
       });
@@ -267,9 +267,9 @@ TEST_F(RunTest, StopWhilePausedOnKrokStillMakesThatStep) {
     Form->SpeedButton11Click();
     // Stop ends the run state at once, yet the run is active until the statement
     // in progress is done: a start now is ignored.
-    EXPECT_EQ(Form->RunParser->RunMode, TZubal_RunMode::Idle);
-    EXPECT_TRUE(Form->RunParser->RunActive);
-    EXPECT_TRUE(Form->Editor->isEnabled());
+    EXPECT_EQ(Form->RunParser()->RunMode, TZubal_RunMode::Idle);
+    EXPECT_TRUE(Form->RunParser()->RunActive);
+    EXPECT_TRUE(Form->Editor()->isEnabled());
     Form->SpeedButton4Click();
     Form->SpeedButton6Click();
   });
@@ -286,22 +286,22 @@ TEST_F(RunTest, PauseThenRunAndFastRunFromEachState) {
   TScript script;
   script
       .Do([&] { Form->SpeedButton20Click(); })  // fast
-      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Fast; })
+      .Until([&] { return Form->RunParser()->RunMode == TZubal_RunMode::Fast; })
       .Do([&] { Form->SpeedButton5Click(); })  // pause
       .Until([&] {
-        return Form->RunParser->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() > 0;
+        return Form->RunParser()->RunMode == TZubal_RunMode::Paused && Form->ExecutionLine() > 0;
       })
       .Do([&] {
-        modes.push_back(Form->RunParser->RunMode);
+        modes.push_back(Form->RunParser()->RunMode);
         Form->SpeedButton4Click();  // run: on with the mark
       })
       .Until([&] { return Form->ExecutionLine() > 0; })
       .Do([&] {
-        modes.push_back(Form->RunParser->RunMode);
+        modes.push_back(Form->RunParser()->RunMode);
         Form->SpeedButton6Click();  // step while running: nothing
-        modes.push_back(Form->RunParser->RunMode);
+        modes.push_back(Form->RunParser()->RunMode);
         Form->SpeedButton20Click();  // fast: the mark goes at once
-        modes.push_back(Form->RunParser->RunMode);
+        modes.push_back(Form->RunParser()->RunMode);
         markShown = Form->ExecutionLine() > 0;
         Form->SpeedButton11Click();
       });
@@ -309,12 +309,12 @@ TEST_F(RunTest, PauseThenRunAndFastRunFromEachState) {
   EXPECT_EQ(modes, (std::vector<TZubal_RunMode>{TZubal_RunMode::Paused, TZubal_RunMode::Running,
                                                 TZubal_RunMode::Running, TZubal_RunMode::Fast}));
   EXPECT_FALSE(markShown);
-  EXPECT_TRUE(Form->Editor->isEnabled());
+  EXPECT_TRUE(Form->Editor()->isEnabled());
 }
 
 TEST_F(RunTest, CommandsThatWouldPullTheRoomAwayWaitForTheRun) {
   SetProgram("KROK\nKROK\n");
-  TMiestnost* room = Form->Room.get();
+  TMiestnost* room = Form->RoomPane()->Room();
   TScript script;
   script.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
     Form->NewRoomAnswers.push_back({3, 3, 3});
@@ -328,11 +328,11 @@ TEST_F(RunTest, CommandsThatWouldPullTheRoomAwayWaitForTheRun) {
   });
   ASSERT_TRUE(script.Play(*Form));
   EXPECT_EQ(Form->NewRoomAsked, 0);
-  EXPECT_EQ(Form->Room.get(), room);
+  EXPECT_EQ(Form->RoomPane()->Room(), room);
   // The tree still shows the empty program of the start-up; afterwards it refreshes.
-  EXPECT_EQ(Form->TreeView1->topLevelItem(1)->childCount(), 0);
+  EXPECT_EQ(Form->TreeView1()->topLevelItem(1)->childCount(), 0);
   Form->SpeedButton8Click();
-  EXPECT_EQ(Form->TreeView1->topLevelItem(1)->childCount(), 2);
+  EXPECT_EQ(Form->TreeView1()->topLevelItem(1)->childCount(), 2);
   EXPECT_EQ(Dialogs->Kinds(), QStringList{"Warning"});
   EXPECT_EQ(Dialogs->Calls.at(0).Text,
             QString::fromUtf8(
@@ -340,13 +340,13 @@ TEST_F(RunTest, CommandsThatWouldPullTheRoomAwayWaitForTheRun) {
   // Afterwards New room works and the next run uses the new room.
   Form->SpeedButton17Click();
   EXPECT_EQ(Form->NewRoomAsked, 1);
-  ASSERT_NE(Form->Room.get(), nullptr);
-  EXPECT_EQ(Form->Room->SizeX, 3);
-  EXPECT_EQ(Form->Room->SizeZ, 3);
+  ASSERT_NE(Form->RoomPane()->Room(), nullptr);
+  EXPECT_EQ(Form->RoomPane()->Room()->SizeX, 3);
+  EXPECT_EQ(Form->RoomPane()->Room()->SizeZ, 3);
   TScript again;
   again.Do([&] { Form->SpeedButton4Click(); });
   ASSERT_TRUE(again.Play(*Form));
-  EXPECT_EQ(Form->Room->Vozad->Y, 2);
+  EXPECT_EQ(Form->RoomPane()->Room()->Vozad->Y, 2);
 }
 
 // Keys go to whatever has the focus, as a pupil's keyboard does: typed after a run they
@@ -358,13 +358,13 @@ TEST_F(RunTest, EditorKeepsTheKeysAfterARunAndWhileStepping) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   QWindow* window = Form->windowHandle();
-  Form->Editor->setFocus();
+  Form->Editor()->setFocus();
   type(window, "KROK");
   QTest::keyClick(window, Qt::Key_F9);  // returns when the run has ended
   EXPECT_EQ(Robot().Y, 1);
   type(window, "X");
-  EXPECT_EQ(Form->Editor->text(), "KROKX");
-  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+  EXPECT_EQ(Form->Editor()->text(), "KROKX");
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor());
 
   SetProgram("KROK\nKROK\n");
   std::vector<int> pausedOn;
@@ -379,16 +379,16 @@ TEST_F(RunTest, EditorKeepsTheKeysAfterARunAndWhileStepping) {
       .Until([&] { return PausedOn(2); })
       .Do([&] {
         pausedOn.push_back(Form->ExecutionLine());
-        EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+        EXPECT_EQ(QApplication::focusWidget(), Form->Editor());
         QTest::keyClick(window, Qt::Key_F7);
       });
   ASSERT_TRUE(script.Play(*Form));
   EXPECT_EQ(pausedOn, (std::vector<int>{1, 2}));
   EXPECT_EQ(Robot().Y, 3);
-  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
-  Form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor());
+  Form->Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
   type(window, "Z");
-  EXPECT_EQ(Form->Editor->text(), "KROK\nKROK\nZ");
+  EXPECT_EQ(Form->Editor()->text(), "KROK\nKROK\nZ");
 }
 
 // With a delay, at every moment the pupil can see (the window's event processing), the
@@ -396,7 +396,7 @@ TEST_F(RunTest, EditorKeepsTheKeysAfterARunAndWhileStepping) {
 // picture on the screen is the room as it is.
 TEST_F(RunTest, ArrowPositionAndPictureAgreeThroughoutARunWithADelay) {
   SetProgram("KROK\nKROK\nKROK\n");
-  Form->RunParser->SetDelay(60);
+  Form->RunParser()->SetDelay(60);
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   int samples = 0;
@@ -404,13 +404,14 @@ TEST_F(RunTest, ArrowPositionAndPictureAgreeThroughoutARunWithADelay) {
   QStringList disagreements;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    if (!Form->RunParser->RunActive) return;
+    if (!Form->RunParser()->RunActive) return;
     ++samples;
     const int y = Robot().Y;
     const int done = y - startRow;                      // the KROKs that have run
     const int expectedArrow = done < 3 ? done + 1 : 0;  // the next KROK, none after the last
     const QString expectedBoxes = QString("1,%1").arg(y + 1);
-    const bool pictureShown = Form->Renderer && Form->Zubal3d->Image() == Form->Renderer->Image();
+    const bool pictureShown = Form->RoomPane()->Renderer() &&
+                              Form->Zubal3d()->Image() == Form->RoomPane()->Renderer()->Image();
     if (ArrowLine() != expectedArrow || Position() != expectedBoxes || !pictureShown)
       disagreements << QString("robot row %1: arrow %2, boxes %3, picture %4")
                            .arg(y + 1)
@@ -462,32 +463,32 @@ TEST_F(RunTest, OpenAndNewDuringARunStopItFirst) {
   program.close();
 
   SetProgram("KROK\nKROK\nKROK\n");
-  Form->Editor->setModified(false);
+  Form->Editor()->setModified(false);
   TScript open;
   open.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
     Dialogs->FileNames = {program.fileName()};
     Form->SpeedButton1Click();
   });
   ASSERT_TRUE(open.Play(*Form));
-  EXPECT_EQ(Form->Editor->text(), "VLAVO");
-  EXPECT_EQ(Form->ProgramFileName, program.fileName());
+  EXPECT_EQ(Form->Editor()->text(), "VLAVO");
+  EXPECT_EQ(Form->ProgramFileName(), program.fileName());
   // The statement that waited in the pause ran in the old room, as after Stop; the new
   // room is the file's, untouched by the old program.
   EXPECT_EQ(Robot().Y, 2);
   EXPECT_EQ(Position(), "1,3");
   EXPECT_EQ(Form->ExecutionLine(), -1);
-  EXPECT_FALSE(Form->Editor->isReadOnly());
+  EXPECT_FALSE(Form->Editor()->isReadOnly());
 
   SetProgram("KROK\nKROK\nKROK\n");
-  Form->Editor->setModified(false);
+  Form->Editor()->setModified(false);
   TScript renew;
   renew.Do([&] { Form->SpeedButton6Click(); }).Until([&] { return PausedOn(1); }).Do([&] {
     Form->SpeedButton16Click();
   });
   ASSERT_TRUE(renew.Play(*Form));
-  EXPECT_EQ(Form->Editor->text(), "");
+  EXPECT_EQ(Form->Editor()->text(), "");
   EXPECT_EQ(Robot().Y, 3);  // the step that waited in the pause, and no more
-  EXPECT_EQ(Form->RunParser->RunMode, TZubal_RunMode::Idle);
+  EXPECT_EQ(Form->RunParser()->RunMode, TZubal_RunMode::Idle);
 }
 
 // The position boxes always show the robot's square.
@@ -545,19 +546,19 @@ TEST_F(RunTest, ALoadedRoomIsShownWhole) {
 
   Dialogs->FileNames = {sameSize};
   Form->SpeedButton9Click();
-  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(sameSize));
+  EXPECT_EQ(Form->Zubal3d()->Image(), freshPicture(sameSize));
   Dialogs->FileNames = {small};
   Form->SpeedButton9Click();
-  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(small));
+  EXPECT_EQ(Form->Zubal3d()->Image(), freshPicture(small));
 
   QFile program(dir.filePath("same.zpp"));
   ASSERT_TRUE(program.open(QIODevice::WriteOnly));
   program.close();
   Dialogs->FileNames = {program.fileName()};
   Form->SpeedButton1Click();
-  EXPECT_EQ(Form->Zubal3d->Image(), freshPicture(sameSize));
+  EXPECT_EQ(Form->Zubal3d()->Image(), freshPicture(sameSize));
   // The widget paints that picture.
-  EXPECT_EQ(Form->Zubal3d->grab().toImage().convertToFormat(QImage::Format_RGB32),
+  EXPECT_EQ(Form->Zubal3d()->grab().toImage().convertToFormat(QImage::Format_RGB32),
             freshPicture(sameSize).convertToFormat(QImage::Format_RGB32));
 }
 
@@ -593,25 +594,26 @@ TEST_F(RunTest, RoomImageShownAndCentredInItsPanel) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   // The start-up room with every picture room to spare.
-  EXPECT_EQ(Form->Zubal3d->size(), QSize(325, 361));
-  const QSize panel = Form->ImgPanel->size();
+  EXPECT_EQ(Form->Zubal3d()->size(), QSize(325, 361));
+  const QSize panel = Form->RoomPane()->ImgPanel()->size();
   if (panel.width() >= 325 && panel.height() >= 361) {
-    EXPECT_EQ(Form->Zubal3d->pos(), QPoint((panel.width() - 325) / 2, (panel.height() - 361) / 2));
-    EXPECT_EQ(Form->HScrollB->maximum(), 0);
-    EXPECT_EQ(Form->VScrollB->maximum(), 0);
+    EXPECT_EQ(Form->Zubal3d()->pos(),
+              QPoint((panel.width() - 325) / 2, (panel.height() - 361) / 2));
+    EXPECT_EQ(Form->RoomPane()->HScrollB()->maximum(), 0);
+    EXPECT_EQ(Form->RoomPane()->VScrollB()->maximum(), 0);
   }
   // A room larger than the panel: the bars scroll the image by 8 pixels a unit.
   Form->NewRoomAnswers.push_back({60, 60, 10});
   Form->SpeedButton17Click();
-  EXPECT_GT(Form->HScrollB->maximum(), 0);
-  EXPECT_GT(Form->VScrollB->maximum(), 0);
-  Form->HScrollB->setValue(3);
-  Form->VScrollB->setValue(2);
-  EXPECT_EQ(Form->Zubal3d->pos(), QPoint(-24, -16));
+  EXPECT_GT(Form->RoomPane()->HScrollB()->maximum(), 0);
+  EXPECT_GT(Form->RoomPane()->VScrollB()->maximum(), 0);
+  Form->RoomPane()->HScrollB()->setValue(3);
+  Form->RoomPane()->VScrollB()->setValue(2);
+  EXPECT_EQ(Form->Zubal3d()->pos(), QPoint(-24, -16));
   // A horizontal range beyond what the bar supports: the box, and the image stays.
-  Form->Scroll.HScrollB.Max = 70000;
-  Form->HScrollB->setValue(5);
-  EXPECT_EQ(Form->Zubal3d->pos(), QPoint(-24, -16));
+  Form->RoomPane()->Scroll().HScrollB.Max = 70000;
+  Form->RoomPane()->HScrollB()->setValue(5);
+  EXPECT_EQ(Form->Zubal3d()->pos(), QPoint(-24, -16));
   EXPECT_EQ(Dialogs->Calls,
             (std::vector<TDialogCall>{{"Error", "Scrollbar ranges > 65535 not supported", {}}}));
 }
@@ -621,14 +623,14 @@ TEST_F(RunTest, RoomFilesSaveOpenAndRejectInvalidOnes) {
   Form->SpeedButton15Click();  // mark the start square
   Dialogs->FileNames = {dir.filePath("room")};
   Form->SpeedButton7Click();  // save as: ".zmm" added
-  EXPECT_EQ(Form->RoomFileName, dir.filePath("room.zmm"));
+  EXPECT_EQ(Form->RoomFileName(), dir.filePath("room.zmm"));
   ASSERT_TRUE(QFile::exists(dir.filePath("room.zmm")));
 
   Form->SpeedButton18Click();  // clear
-  EXPECT_FALSE(Form->Room->Grid[0][0].Marked);
+  EXPECT_FALSE(Form->RoomPane()->Room()->Grid[0][0].Marked);
   Dialogs->FileNames = {dir.filePath("room.zmm")};
   Form->SpeedButton9Click();  // open
-  EXPECT_TRUE(Form->Room->Grid[0][0].Marked);
+  EXPECT_TRUE(Form->RoomPane()->Room()->Grid[0][0].Marked);
 
   // Not a room: the error names the file and the room stays.
   QFile bad(dir.filePath("bad.zmm"));
@@ -639,12 +641,12 @@ TEST_F(RunTest, RoomFilesSaveOpenAndRejectInvalidOnes) {
   Form->SpeedButton9Click();
   EXPECT_EQ(Dialogs->Kinds(), (QStringList{"Save", "Open", "Open", "Error"}));
   EXPECT_TRUE(Dialogs->Calls.back().Text.contains(bad.fileName()));
-  EXPECT_TRUE(Form->Room->Grid[0][0].Marked);
+  EXPECT_TRUE(Form->RoomPane()->Room()->Grid[0][0].Marked);
 
   // A failed Save as keeps the name it had.
   Dialogs->FileNames = {dir.filePath("missing/other.zmm")};
   Form->SpeedButton7Click();
-  EXPECT_EQ(Form->RoomFileName, dir.filePath("room.zmm"));
+  EXPECT_EQ(Form->RoomFileName(), dir.filePath("room.zmm"));
   EXPECT_EQ(Dialogs->Kinds().mid(4), (QStringList{"Save", "Error"}));
 
   // Save goes to RoomFileName without asking.
@@ -653,8 +655,8 @@ TEST_F(RunTest, RoomFilesSaveOpenAndRejectInvalidOnes) {
   Dialogs->FileNames = {dir.filePath("room.zmm")};
   Form->SpeedButton15Click();
   Form->SpeedButton9Click();
-  EXPECT_FALSE(Form->Room->Grid[0][0].Marked);  // the file holds the cleared room
-  EXPECT_EQ(Dialogs->Kinds().size(), 7);        // Save asked nothing
+  EXPECT_FALSE(Form->RoomPane()->Room()->Grid[0][0].Marked);  // the file holds the cleared room
+  EXPECT_EQ(Dialogs->Kinds().size(), 7);                      // Save asked nothing
 }
 
 TEST_F(RunTest, OpeningAProgramLoadsItsRoom) {
@@ -667,11 +669,11 @@ TEST_F(RunTest, OpeningAProgramLoadsItsRoom) {
   ASSERT_TRUE(program.open(QIODevice::WriteOnly));
   program.write("KROK\r\n");
   program.close();
-  Form->RoomFileName.clear();
+  Form->SetRoomFileName(QString());
   Dialogs->FileNames = {program.fileName()};
   Form->SpeedButton1Click();
-  EXPECT_EQ(Form->Room->Grid[0][1].StackHeight, 1);
-  EXPECT_TRUE(Form->RoomFileName.isEmpty());
+  EXPECT_EQ(Form->RoomPane()->Room()->Grid[0][1].StackHeight, 1);
+  EXPECT_TRUE(Form->RoomFileName().isEmpty());
 }
 
 // --- The robot by hand ---------------------------------------------------------------
@@ -679,13 +681,13 @@ TEST_F(RunTest, OpeningAProgramLoadsItsRoom) {
 TEST_F(RunTest, KeysSteerTheRobotOnlyAfterAClickOnTheRoom) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  Form->Editor->setFocus();
-  QTest::keyClick(Form->Editor, Qt::Key_P);
-  EXPECT_EQ(Form->Editor->text().toLower(), "p");
-  EXPECT_EQ(Form->Room->Grid[0][1].StackHeight, 0);
+  Form->Editor()->setFocus();
+  QTest::keyClick(Form->Editor(), Qt::Key_P);
+  EXPECT_EQ(Form->Editor()->text().toLower(), "p");
+  EXPECT_EQ(Form->RoomPane()->Room()->Grid[0][1].StackHeight, 0);
 
-  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton);
-  EXPECT_TRUE(Form->DummyEdit->hasFocus());
+  QTest::mouseClick(Form->Zubal3d(), Qt::LeftButton);
+  EXPECT_TRUE(Form->RoomPane()->DummyEdit()->hasFocus());
   const struct {
     Qt::Key Key;
     int X, Y, Direction;
@@ -697,25 +699,25 @@ TEST_F(RunTest, KeysSteerTheRobotOnlyAfterAClickOnTheRoom) {
       {Qt::Key_Up, 1, 1, 3, "2,2"},   {Qt::Key_Right, 1, 1, 0, "2,2"},
   };
   for (const auto& k : keys) {
-    QTest::keyClick(Form->DummyEdit, k.Key);
+    QTest::keyClick(Form->RoomPane()->DummyEdit(), k.Key);
     EXPECT_EQ(Robot().X, k.X);
     EXPECT_EQ(Robot().Y, k.Y);
     EXPECT_EQ(Robot().Direction, k.Direction);
     EXPECT_EQ(Position(), k.Position);
   }
-  QTest::keyClick(Form->DummyEdit, Qt::Key_P);  // a brick in front (south)
-  EXPECT_EQ(Form->Room->Grid[1][2].StackHeight, 1);
-  QTest::keyClick(Form->DummyEdit, Qt::Key_O);
-  EXPECT_TRUE(Form->Room->Grid[1][1].Marked);
-  QTest::keyClick(Form->DummyEdit, Qt::Key_D);
-  EXPECT_FALSE(Form->Room->Grid[1][1].Marked);
-  QTest::keyClick(Form->DummyEdit, Qt::Key_Z);
-  EXPECT_EQ(Form->Room->Grid[1][2].StackHeight, 0);
-  QTest::keyClick(Form->DummyEdit, Qt::Key_P);
-  QTest::keyClick(Form->DummyEdit, Qt::Key_C);
-  EXPECT_EQ(Form->Room->Grid[1][2].StackHeight, 0);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_P);  // a brick in front (south)
+  EXPECT_EQ(Form->RoomPane()->Room()->Grid[1][2].StackHeight, 1);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_O);
+  EXPECT_TRUE(Form->RoomPane()->Room()->Grid[1][1].Marked);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_D);
+  EXPECT_FALSE(Form->RoomPane()->Room()->Grid[1][1].Marked);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_Z);
+  EXPECT_EQ(Form->RoomPane()->Room()->Grid[1][2].StackHeight, 0);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_P);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_C);
+  EXPECT_EQ(Form->RoomPane()->Room()->Grid[1][2].StackHeight, 0);
   EXPECT_EQ(Robot().X, 1);  // the robot keeps its square
-  EXPECT_EQ(Form->Editor->text().toLower(), "p");
+  EXPECT_EQ(Form->Editor()->text().toLower(), "p");
 }
 
 // --- Settings and browser ------------------------------------------------------------
@@ -730,17 +732,17 @@ TEST_F(RunTest, SettingsReadAtStartAndWrittenAtClose) {
   }
   auto* dialogs = new TScriptedDialogs;
   auto form = std::make_unique<TRunForm>(dialogs, app.Path());
-  EXPECT_EQ(form->Delay, 40);
-  EXPECT_EQ(form->RunParser->Delay, 40);
+  EXPECT_EQ(form->RunController()->Delay(), 40);
+  EXPECT_EQ(form->RunParser()->Delay, 40);
   EXPECT_EQ(form->EditorWidth(), 300);
   EXPECT_FALSE(form->windowState() & Qt::WindowMaximized);
   form->SettingsAnswer = 250;
   form->Prostredie1Click();
-  EXPECT_EQ(form->RunParser->Delay, 250);
+  EXPECT_EQ(form->RunParser()->Delay, 250);
   // The delay also survives a new room.
   form->NewRoomAnswers.push_back({4, 4, 4});
   form->SpeedButton17Click();
-  EXPECT_EQ(form->RunParser->Delay, 250);
+  EXPECT_EQ(form->RunParser()->Delay, 250);
   form.reset();
   QSettings ini(app.File("zubal.ini"), QSettings::IniFormat);
   EXPECT_EQ(ini.value("Zubal/Delay").toString(), "250");
@@ -750,8 +752,8 @@ TEST_F(RunTest, SettingsReadAtStartAndWrittenAtClose) {
 TEST_F(RunTest, BrowserRefreshShowsTheProgram) {
   SetProgram("PRIKAZ OTOC VLAVO VLAVO *\nOTOC\n");
   Form->SpeedButton8Click();
-  ASSERT_EQ(Form->TreeView1->topLevelItemCount(), 3);
-  QTreeWidgetItem* own = Form->TreeView1->topLevelItem(2);
+  ASSERT_EQ(Form->TreeView1()->topLevelItemCount(), 3);
+  QTreeWidgetItem* own = Form->TreeView1()->topLevelItem(2);
   ASSERT_EQ(own->childCount(), 1);
   EXPECT_EQ(own->child(0)->text(0), "OTOC");
 }
@@ -791,10 +793,10 @@ TEST_F(RunTest, CommandsThatCannotActInTheRunStateAreGrey) {
       .Until([&] { return PausedOn(1); })
       .Do([&] { seen << "paused " + EnabledCommands(*Form); })
       .Do([&] { Form->SpeedButton4Click(); })
-      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Running; })
+      .Until([&] { return Form->RunParser()->RunMode == TZubal_RunMode::Running; })
       .Do([&] { seen << "running " + EnabledCommands(*Form); })
       .Do([&] { Form->SpeedButton20Click(); })
-      .Until([&] { return Form->RunParser->RunMode == TZubal_RunMode::Fast; })
+      .Until([&] { return Form->RunParser()->RunMode == TZubal_RunMode::Fast; })
       .Do([&] { seen << "fast " + EnabledCommands(*Form); })
       .Do([&] { Form->SpeedButton11Click(); });
   EXPECT_EQ(EnabledCommands(*Form), "1110011");

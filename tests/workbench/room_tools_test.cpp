@@ -30,21 +30,21 @@ namespace {
 
 class RoomToolsTest : public FormTest {
  protected:
-  TRoomTools& Tools() { return *Form->RoomTools; }
-  TMiestnost& Room() { return *Form->Room; }
+  TRoomTools& Tools() { return *Form->RoomPane()->Tools(); }
+  TMiestnost& Room() { return *Form->RoomPane()->Room(); }
   // The pixel of the middle of square (x, y)'s top.
   QPoint Top(int x, int y) {
     const TScreenPoint p =
-        Form->Renderer->ToScreen(x + 0.5, y + 0.5, Room().Grid[x][y].StackHeight);
+        Form->RoomPane()->Renderer()->ToScreen(x + 0.5, y + 0.5, Room().Grid[x][y].StackHeight);
     return {p.X, p.Y};
   }
   QPoint OnRobot() {
     const TZubal& robot = *Room().Vozad;
-    const TScreenPoint corner = Form->Renderer->ToScreen(robot.X + 1, robot.Y + 1,
-                                                         Room().Grid[robot.X][robot.Y].StackHeight);
+    const TScreenPoint corner = Form->RoomPane()->Renderer()->ToScreen(
+        robot.X + 1, robot.Y + 1, Room().Grid[robot.X][robot.Y].StackHeight);
     for (int dy = 1; dy < 80; ++dy) {
       for (int dx = -40; dx < 25; ++dx) {
-        if (Form->Renderer->VozadAt(corner.X + dx, corner.Y - dy))
+        if (Form->RoomPane()->Renderer()->VozadAt(corner.X + dx, corner.Y - dy))
           return {corner.X + dx, corner.Y - dy};
       }
     }
@@ -55,7 +55,7 @@ class RoomToolsTest : public FormTest {
   void RoomHasTheKeys() {
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    Form->DummyEdit->setFocus();
+    Form->RoomPane()->DummyEdit()->setFocus();
     ASSERT_TRUE(Tools().RoomHasFocus());
   }
   void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton,
@@ -95,20 +95,20 @@ TEST_F(RoomToolsTest, EveryMouseEditUndoesAndRedoes) {
     if (!(cell == states.back())) states.push_back(cell);
   }
   EXPECT_TRUE(Tools().RoomModified());
-  EXPECT_EQ(Tools().Undo->count(), int(states.size()) - 1);  // no step for what changed nothing
+  EXPECT_EQ(Tools().Undo()->count(), int(states.size()) - 1);  // no step for what changed nothing
   const auto same = [](const TCell& a, const TCell& b) {
     return a.StackHeight == b.StackHeight && a.Marked == b.Marked && a.Layer == b.Layer;
   };
   for (auto it = states.rbegin() + 1; it != states.rend(); ++it) {
-    Tools().Undo->undo();
+    Tools().Undo()->undo();
     EXPECT_TRUE(same(Room().Grid[2][3], *it));
   }
   for (auto it = states.begin() + 1; it != states.end(); ++it) {
-    Tools().Undo->redo();
+    Tools().Undo()->redo();
     EXPECT_TRUE(same(Room().Grid[2][3], *it));
   }
   // The picture follows: the square shows a brick again after the redo.
-  EXPECT_NE(Form->Renderer->Image().pixel(Top(2, 3) + QPoint(0, 5)), 0xFFFFFFFFu);
+  EXPECT_NE(Form->RoomPane()->Renderer()->Image().pixel(Top(2, 3) + QPoint(0, 5)), 0xFFFFFFFFu);
 }
 
 TEST_F(RoomToolsTest, BricksStopAtTheRoomsHeightAndNothingChangesDuringARun) {
@@ -125,10 +125,10 @@ TEST_F(RoomToolsTest, QuickClicksOnTheImageEachPutABrick) {
   RoomHasTheKeys();
   const QPointF at(Top(2, 6));
   const auto send = [&](QEvent::Type type) {
-    QMouseEvent event(type, at, Form->Zubal3d->mapToGlobal(at), Qt::LeftButton,
+    QMouseEvent event(type, at, Form->Zubal3d()->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                       Qt::NoModifier);
-    QCoreApplication::sendEvent(Form->Zubal3d, &event);
+    QCoreApplication::sendEvent(Form->Zubal3d(), &event);
   };
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                   QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
@@ -145,11 +145,11 @@ TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
   Tools().Release(target);
   EXPECT_EQ(Room().Vozad->X, 3);
   EXPECT_EQ(Room().Vozad->Y, 4);
-  EXPECT_EQ(Form->StaticTextXPos->text(), "4");
-  Tools().Undo->undo();
+  EXPECT_EQ(Form->StaticTextXPos()->text(), "4");
+  Tools().Undo()->undo();
   EXPECT_EQ(Room().Vozad->X, 0);
   EXPECT_EQ(Room().Vozad->Y, 0);
-  Tools().Undo->redo();
+  Tools().Undo()->redo();
   EXPECT_EQ(Room().Vozad->X, 3);
 
   Click(OnRobot());
@@ -157,9 +157,9 @@ TEST_F(RoomToolsTest, DragMovesTheRobotAndAClickTurnsIt) {
   Click(OnRobot(), Qt::LeftButton, Qt::ShiftModifier);
   Click(OnRobot(), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(Room().Vozad->Direction, DirZapad);
-  Tools().Undo->undo();
+  Tools().Undo()->undo();
   EXPECT_EQ(Room().Vozad->Direction, DirJuh);
-  Tools().Undo->redo();
+  Tools().Undo()->redo();
   EXPECT_EQ(Room().Vozad->Direction, DirZapad);
 }
 
@@ -174,13 +174,14 @@ TEST_F(RoomToolsTest, AClickAnywhereOnTheRobotTurnsIt) {
   behind.StackHeight = 1;
   Room().Redraw();
   TSceneItem item;
-  ASSERT_TRUE(Form->Renderer->Scene.VozadItem(Room(), item));
-  const TPictureSize size = Form->Renderer->Scene.Pictures[static_cast<int>(item.Picture)];
+  ASSERT_TRUE(Form->RoomPane()->Renderer()->Scene.VozadItem(Room(), item));
+  const TPictureSize size =
+      Form->RoomPane()->Renderer()->Scene.Pictures[static_cast<int>(item.Picture)];
   // The first opaque pixel of each row of the robot's picture: head, body and feet.
   std::vector<QPoint> rows;
   for (int y = 0; y < size.Height; ++y)
     for (int x = 0; x < size.Width; ++x)
-      if (Form->Renderer->VozadAt(item.X + x, item.Y + y)) {
+      if (Form->RoomPane()->Renderer()->VozadAt(item.X + x, item.Y + y)) {
         rows.push_back({item.X + x, item.Y + y});
         break;
       }
@@ -192,7 +193,7 @@ TEST_F(RoomToolsTest, AClickAnywhereOnTheRobotTurnsIt) {
   const int direction = robot.Direction;
   for (const auto& part : parts) {
     SCOPED_TRACE(part.Part);
-    EXPECT_EQ(Form->Renderer->HitAt(part.At.x(), part.At.y()),
+    EXPECT_EQ(Form->RoomPane()->Renderer()->HitAt(part.At.x(), part.At.y()),
               (TSceneHit{TSceneHitKind::Vozad, {2, 5}}));
     EXPECT_TRUE(Tools().HoverText(part.At).contains("Zubal"));
     Click(part.At, Qt::RightButton);
@@ -201,13 +202,13 @@ TEST_F(RoomToolsTest, AClickAnywhereOnTheRobotTurnsIt) {
     EXPECT_EQ(robot.X, 2);
     EXPECT_EQ(robot.Y, 5);
     EXPECT_EQ(robot.Direction, (direction + 3) % 4);
-    Tools().Undo->undo();  // facing as before, so the next part is where it was
+    Tools().Undo()->undo();  // facing as before, so the next part is where it was
   }
   // Held by the head and dragged a square to the right, the robot goes one square right.
   behind = TCell();
   const QPoint head = rows.front();
-  const TScreenPoint a = Form->Renderer->ToScreen(2.5, 4.5, 0);
-  const TScreenPoint b = Form->Renderer->ToScreen(3.5, 4.5, 0);
+  const TScreenPoint a = Form->RoomPane()->Renderer()->ToScreen(2.5, 4.5, 0);
+  const TScreenPoint b = Form->RoomPane()->Renderer()->ToScreen(3.5, 4.5, 0);
   Tools().Press(head, Qt::LeftButton, Qt::NoModifier);
   Tools().Release(head + QPoint(b.X - a.X, b.Y - a.Y));
   EXPECT_EQ(robot.X, 3);
@@ -220,28 +221,28 @@ TEST_F(RoomToolsTest, AClickAnywhereOnTheRobotTurnsIt) {
 TEST_F(RoomToolsTest, TheFirstClickIntoTheRoomOnlyGivesItTheKeys) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  Form->Editor->setFocus();
-  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton, Qt::NoModifier, Top(2, 6));
+  Form->Editor()->setFocus();
+  QTest::mouseClick(Form->Zubal3d(), Qt::LeftButton, Qt::NoModifier, Top(2, 6));
   EXPECT_EQ(Room().Grid[2][6].StackHeight, 0);
   EXPECT_TRUE(Tools().RoomHasFocus());
   EXPECT_FALSE(Tools().RoomModified());
-  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton, Qt::NoModifier, Top(2, 6));
+  QTest::mouseClick(Form->Zubal3d(), Qt::LeftButton, Qt::NoModifier, Top(2, 6));
   EXPECT_EQ(Room().Grid[2][6].StackHeight, 1);
   // The robot is not turned by the click that only focuses.
-  Form->Editor->setFocus();
-  QTest::mouseClick(Form->Zubal3d, Qt::LeftButton, Qt::NoModifier, OnRobot());
+  Form->Editor()->setFocus();
+  QTest::mouseClick(Form->Zubal3d(), Qt::LeftButton, Qt::NoModifier, OnRobot());
   EXPECT_EQ(Room().Vozad->Direction, DirJuh);
   Tools().SetRoomModified(false);
 }
 
 TEST_F(RoomToolsTest, CtrlZAndCtrlYInTheRoomUndoTheRoomNotTheEditor) {
-  Form->Editor->setText("KROK");
+  Form->Editor()->setText("KROK");
   Click(Top(2, 2));
-  QTest::keyClick(Form->DummyEdit, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Room().Grid[2][2].StackHeight, 0);
-  EXPECT_EQ(Form->Editor->text(), "KROK");
+  EXPECT_EQ(Form->Editor()->text(), "KROK");
   EXPECT_EQ(Room().Grid[0][0].StackHeight, 0);  // not Z's "take a brick"
-  QTest::keyClick(Form->DummyEdit, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Room().Grid[2][2].StackHeight, 1);
 }
 
@@ -256,7 +257,7 @@ TEST_F(RoomToolsTest, HoverShowsTheSquareAndItsStackInTheStatusLine) {
   EXPECT_EQ(Tools().HoverText({1, 1}), "");
   QMouseEvent move(QEvent::MouseMove, QPointF(Top(2, 4)), QPointF(Top(2, 4)), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(Form->Zubal3d, &move);
+  QCoreApplication::sendEvent(Form->Zubal3d(), &move);
   EXPECT_EQ(Form->statusBar()->currentMessage(), "X=3 Y=5: 2 tehly, značka");
 }
 
@@ -264,30 +265,30 @@ TEST_F(RoomToolsTest, ZoomStepsFitsAndIsKeptInTheSettings) {
   Form->resize(1000, 700);
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  const QSize natural = Form->Zubal3d->size();
-  Tools().ZoomInAction->trigger();
+  const QSize natural = Form->Zubal3d()->size();
+  Tools().ZoomInAction()->trigger();
   EXPECT_EQ(Tools().Zoom(), 1.5);
-  Tools().ZoomInAction->trigger();
+  Tools().ZoomInAction()->trigger();
   EXPECT_EQ(Tools().Zoom(), 2);
-  EXPECT_NEAR(Form->Zubal3d->width(), 2 * natural.width(), 2);
-  Tools().ZoomOutAction->trigger();
+  EXPECT_NEAR(Form->Zubal3d()->width(), 2 * natural.width(), 2);
+  Tools().ZoomOutAction()->trigger();
   EXPECT_EQ(Tools().Zoom(), 1.5);
-  Tools().ZoomResetAction->trigger();
+  Tools().ZoomResetAction()->trigger();
   EXPECT_EQ(Tools().Zoom(), 1);
-  EXPECT_EQ(Form->Zubal3d->size(), natural);
-  Tools().ZoomFitAction->trigger();
-  const QSize panel = Form->ImgPanel->size();
-  EXPECT_LE(Form->Zubal3d->width(), panel.width());
-  EXPECT_LE(Form->Zubal3d->height(), panel.height());
-  EXPECT_TRUE(Form->Zubal3d->width() > panel.width() * 0.9 ||
-              Form->Zubal3d->height() > panel.height() * 0.9);
+  EXPECT_EQ(Form->Zubal3d()->size(), natural);
+  Tools().ZoomFitAction()->trigger();
+  const QSize panel = Form->RoomPane()->ImgPanel()->size();
+  EXPECT_LE(Form->Zubal3d()->width(), panel.width());
+  EXPECT_LE(Form->Zubal3d()->height(), panel.height());
+  EXPECT_TRUE(Form->Zubal3d()->width() > panel.width() * 0.9 ||
+              Form->Zubal3d()->height() > panel.height() * 0.9);
 
   // Ctrl + wheel over the room.
   Tools().SetZoom(1);
   const QPointF at(Top(2, 5));
-  QWheelEvent wheel(at, Form->Zubal3d->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+  QWheelEvent wheel(at, Form->Zubal3d()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(Form->Zubal3d, &wheel);
+  QCoreApplication::sendEvent(Form->Zubal3d(), &wheel);
   EXPECT_EQ(Tools().Zoom(), 1.5);
 }
 
@@ -307,40 +308,44 @@ TEST_F(RoomToolsTest, TheWholeLargestRoomFitsAndTheViewFollowsZubal) {
   };
   Form->SpeedButton17Click();
   ASSERT_EQ(Room().SizeX, 100);
-  Tools().ZoomFitAction->trigger();
-  const QSize panel = Form->ImgPanel->size();
-  EXPECT_LE(Form->Zubal3d->width(), panel.width());
-  EXPECT_LE(Form->Zubal3d->height(), panel.height());
-  EXPECT_TRUE(Form->Zubal3d->width() > panel.width() * 0.9 ||
-              Form->Zubal3d->height() > panel.height() * 0.9);
+  Tools().ZoomFitAction()->trigger();
+  const QSize panel = Form->RoomPane()->ImgPanel()->size();
+  EXPECT_LE(Form->Zubal3d()->width(), panel.width());
+  EXPECT_LE(Form->Zubal3d()->height(), panel.height());
+  EXPECT_TRUE(Form->Zubal3d()->width() > panel.width() * 0.9 ||
+              Form->Zubal3d()->height() > panel.height() * 0.9);
 
   Tools().SetZoom(1);
   const auto robotRect = [&] {
     TSceneItem item;
-    EXPECT_TRUE(Form->Renderer->Scene.VozadItem(Room(), item));
-    const TPictureSize size = Form->Renderer->Scene.Pictures[static_cast<int>(item.Picture)];
+    EXPECT_TRUE(Form->RoomPane()->Renderer()->Scene.VozadItem(Room(), item));
+    const TPictureSize size =
+        Form->RoomPane()->Renderer()->Scene.Pictures[static_cast<int>(item.Picture)];
     return QRect(item.X, item.Y, size.Width, size.Height);
   };
-  const auto visible = [&] { return QRect(-Form->Zubal3d->pos(), Form->ImgPanel->size()); };
+  const auto visible = [&] {
+    return QRect(-Form->Zubal3d()->pos(), Form->RoomPane()->ImgPanel()->size());
+  };
   RoomHasTheKeys();
   int scrolls = 0;
   for (int step = 0; step < 30; ++step) {
-    const QPoint before = Form->Zubal3d->pos();
+    const QPoint before = Form->Zubal3d()->pos();
     const bool inViewBefore = visible().contains(robotRect());
-    QTest::keyClick(Form->DummyEdit, Qt::Key_Up);  // a step towards the viewer
+    QTest::keyClick(Form->RoomPane()->DummyEdit(), Qt::Key_Up);  // a step towards the viewer
     EXPECT_TRUE(visible().contains(robotRect())) << "step " << step;
-    if (Form->Zubal3d->pos() != before) ++scrolls;
+    if (Form->Zubal3d()->pos() != before) ++scrolls;
     // In sight after the step and before it: the view stays.
-    if (inViewBefore && QRect(-before, Form->ImgPanel->size()).contains(robotRect())) {
-      EXPECT_EQ(Form->Zubal3d->pos(), before) << "step " << step;
+    if (inViewBefore &&
+        QRect(-before, Form->RoomPane()->ImgPanel()->size()).contains(robotRect())) {
+      EXPECT_EQ(Form->Zubal3d()->pos(), before) << "step " << step;
     }
   }
   ASSERT_EQ(Room().Vozad->Y, 30);
   EXPECT_GT(scrolls, 1);
   EXPECT_LT(scrolls, 15);
 
-  Form->Editor->setText("OPAKUJ 60 KRAT KROK *\nVLAVO\nOPAKUJ 60 KRAT KROK *\n");
-  Form->RunParser->SetDelay(0);
+  Form->Editor()->setText("OPAKUJ 60 KRAT KROK *\nVLAVO\nOPAKUJ 60 KRAT KROK *\n");
+  Form->RunParser()->SetDelay(0);
   Form->SpeedButton4Click();  // returns when the run has ended
   ASSERT_EQ(Room().Vozad->X, 60);
   EXPECT_TRUE(visible().contains(robotRect()));
@@ -366,23 +371,25 @@ TEST_F(RoomToolsTest, CtrlWheelKeepsTheSquareUnderTheMouse) {
   // Panel points over three squares, the middle one on a stack of two.
   std::vector<QPoint> spots;
   for (const QPoint square : {QPoint(12, 12), QPoint(7, 5), QPoint(14, 16)})
-    spots.push_back(Top(square.x(), square.y()) + Form->Zubal3d->pos());
+    spots.push_back(Top(square.x(), square.y()) + Form->Zubal3d()->pos());
   for (const QPoint spot : spots)
-    ASSERT_TRUE(QRect(QPoint(), Form->ImgPanel->size()).contains(spot));
+    ASSERT_TRUE(QRect(QPoint(), Form->RoomPane()->ImgPanel()->size()).contains(spot));
   for (const QPoint spot : spots) {
     Tools().SetZoom(1);
     for (const int notch : {120, 120, -120, 120}) {
       SCOPED_TRACE(testing::Message() << "panel point " << spot.x() << ", " << spot.y()
                                       << " from zoom " << Tools().Zoom());
-      const QPoint before = spot - Form->Zubal3d->pos();
+      const QPoint before = spot - Form->Zubal3d()->pos();
       TSquare wanted, found;
-      ASSERT_TRUE(Form->Renderer->Scene.SquareAt(Room(), before.x(), before.y(), wanted));
-      QWheelEvent wheel(QPointF(before), Form->Zubal3d->mapToGlobal(QPointF(before)), QPoint(),
+      ASSERT_TRUE(
+          Form->RoomPane()->Renderer()->Scene.SquareAt(Room(), before.x(), before.y(), wanted));
+      QWheelEvent wheel(QPointF(before), Form->Zubal3d()->mapToGlobal(QPointF(before)), QPoint(),
                         QPoint(0, notch), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
                         false);
-      QCoreApplication::sendEvent(Form->Zubal3d, &wheel);
-      const QPoint after = spot - Form->Zubal3d->pos();
-      ASSERT_TRUE(Form->Renderer->Scene.SquareAt(Room(), after.x(), after.y(), found));
+      QCoreApplication::sendEvent(Form->Zubal3d(), &wheel);
+      const QPoint after = spot - Form->Zubal3d()->pos();
+      ASSERT_TRUE(
+          Form->RoomPane()->Renderer()->Scene.SquareAt(Room(), after.x(), after.y(), found));
       EXPECT_EQ(found, wanted);
     }
   }
@@ -392,19 +399,19 @@ TEST(RoomZoomSettingTest, TheZoomIsKeptInZubalIni) {
   TTestAppDir dir;
   {
     TTestForm form(new TScriptedDialogs, dir.Path());
-    form.RoomTools->SetZoom(2.5);
+    form.RoomPane()->Tools()->SetZoom(2.5);
   }
   EXPECT_EQ(ReadSettings(dir.File(SettingsFileName)).RoomZoom, 2.5);
   TTestForm again(new TScriptedDialogs, dir.Path());
-  EXPECT_EQ(again.Renderer->Zoom(), 2.5);
+  EXPECT_EQ(again.RoomPane()->Renderer()->Zoom(), 2.5);
 }
 
 TEST_F(RoomToolsTest, TheEditorZoomsWithCtrlAndTheWheel) {
-  const long before = Form->Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
+  const long before = Form->Editor()->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
   QWheelEvent wheel(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(Form->Editor->viewport(), &wheel);
-  EXPECT_GT(Form->Editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM), before);
+  QCoreApplication::sendEvent(Form->Editor()->viewport(), &wheel);
+  EXPECT_GT(Form->Editor()->SendScintilla(QsciScintillaBase::SCI_GETZOOM), before);
 }
 
 // --- The room changed by hand, and the question before it is lost ----------------------
@@ -499,24 +506,24 @@ TEST_F(RoomToolsTest, RobotKeysAreUndoStepsAmongTheMouseEdits) {
   Form->DummyEditKeyDown(Qt::Key_C);
   EXPECT_EQ(Room().Grid[3][3].StackHeight, 0);
   EXPECT_TRUE(Tools().RoomModified());
-  EXPECT_EQ(Tools().Undo->count(), 5);
-  Tools().Undo->undo();  // the clearing
+  EXPECT_EQ(Tools().Undo()->count(), 5);
+  Tools().Undo()->undo();  // the clearing
   EXPECT_EQ(Room().Grid[3][3].StackHeight, 1);
   EXPECT_TRUE(Room().Grid[0][1].Marked);
-  Tools().Undo->undo();  // the mouse's brick
-  Tools().Undo->undo();  // the mark
-  Tools().Undo->undo();  // the step
+  Tools().Undo()->undo();  // the mouse's brick
+  Tools().Undo()->undo();  // the mark
+  Tools().Undo()->undo();  // the step
   EXPECT_FALSE(Room().Grid[0][1].Marked);
   EXPECT_EQ(Room().Vozad->Y, 0);
-  EXPECT_EQ(Form->StaticTextYPos->text(), "1");
-  Tools().Undo->undo();  // the brick put by the robot
+  EXPECT_EQ(Form->StaticTextYPos()->text(), "1");
+  Tools().Undo()->undo();  // the brick put by the robot
   EXPECT_EQ(Room().Grid[0][1].StackHeight, 0);
-  Tools().Undo->redo();
+  Tools().Undo()->redo();
   EXPECT_EQ(Room().Grid[0][1].StackHeight, 1);
   // A key that changes nothing (no mark to take away) is no step.
   Form->DummyEditKeyDown(Qt::Key_D);
-  EXPECT_EQ(Tools().Undo->index(), 1);
-  EXPECT_EQ(Tools().Undo->count(), 5);  // a step pushed would have dropped the redo steps
+  EXPECT_EQ(Tools().Undo()->index(), 1);
+  EXPECT_EQ(Tools().Undo()->count(), 5);  // a step pushed would have dropped the redo steps
   Tools().SetRoomModified(false);
 }
 
@@ -526,21 +533,21 @@ TEST_F(RoomToolsTest, RobotKeysAreUndoStepsAmongTheMouseEdits) {
 TEST_F(RoomToolsTest, ARunForgetsTheUndoStepsButNotTheChange) {
   Click(Top(2, 5));
   Click(Top(2, 5));
-  ASSERT_EQ(Tools().Undo->count(), 2);
-  Form->RunParser->SetDelay(0);
-  Form->Editor->setText("KROK\nPOLOZ\n");
+  ASSERT_EQ(Tools().Undo()->count(), 2);
+  Form->RunParser()->SetDelay(0);
+  Form->Editor()->setText("KROK\nPOLOZ\n");
   Form->SpeedButton4Click();
   EXPECT_EQ(Room().Vozad->Y, 1);
   EXPECT_EQ(Room().Grid[0][2].StackHeight, 1);
-  EXPECT_EQ(Tools().Undo->count(), 0);
-  EXPECT_FALSE(Tools().Undo->canUndo());
+  EXPECT_EQ(Tools().Undo()->count(), 0);
+  EXPECT_FALSE(Tools().Undo()->canUndo());
   QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
   Tools().KeyPress(&undo);
   EXPECT_EQ(Room().Grid[2][5].StackHeight, 2);
   EXPECT_EQ(Room().Grid[0][2].StackHeight, 1);
   EXPECT_TRUE(Tools().RoomModified());
   Tools().SetRoomModified(false);
-  Form->Editor->setModified(false);
+  Form->Editor()->setModified(false);
 }
 
 // Opening another room or making a new one starts a fresh history.
@@ -549,7 +556,7 @@ TEST_F(RoomToolsTest, ANewRoomStartsWithNothingToUndo) {
   Dialogs->Answers.push_back(TAnswer::No);
   Dialogs->Answer = [](QDialog&) { return QDialog::Accepted; };
   Form->SpeedButton17Click();
-  EXPECT_EQ(Tools().Undo->count(), 0);
+  EXPECT_EQ(Tools().Undo()->count(), 0);
   EXPECT_FALSE(Tools().RoomModified());
 }
 

@@ -45,18 +45,19 @@ void PrintTo(const TSeen& s, std::ostream* out) {
 class StepBackTest : public ::testing::Test {
  protected:
   StepBackTest() : Form(std::make_unique<TTestForm>(new TScriptedDialogs, App.Path())) {}
-  ~StepBackTest() override { Form->Editor->setModified(false); }
+  ~StepBackTest() override { Form->Editor()->setModified(false); }
 
   TSeen Seen() const {
     TSeen s;
-    s.Cells = Form->Room->Grid.Cells();
+    s.Cells = Form->RoomPane()->Room()->Grid.Cells();
     for (TCell& cell : s.Cells) cell.Changed = {};  // what is yet to be drawn is not seen
-    s.X = Form->Room->Vozad->X;
-    s.Y = Form->Room->Vozad->Y;
-    s.Direction = Form->Room->Vozad->Direction;
+    s.X = Form->RoomPane()->Room()->Vozad->X;
+    s.Y = Form->RoomPane()->Room()->Vozad->Y;
+    s.Direction = Form->RoomPane()->Room()->Vozad->Direction;
     s.Line = Form->ExecutionLine();
-    s.Position = Form->StaticTextXPos->text() + "," + Form->StaticTextYPos->text();
-    for (int i = 0; i < Form->ListBox1->count(); ++i) s.Messages << Form->ListBox1->item(i)->text();
+    s.Position = Form->StaticTextXPos()->text() + "," + Form->StaticTextYPos()->text();
+    for (int i = 0; i < Form->ListBox1()->count(); ++i)
+      s.Messages << Form->ListBox1()->item(i)->text();
     return s;
   }
 
@@ -67,7 +68,7 @@ class StepBackTest : public ::testing::Test {
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (done || !Form->Interpreter->HeldInPause()) return;
+      if (done || !Form->RunController()->Interpreter()->HeldInPause()) return;
       if (!atPause()) {
         done = true;
         Form->SpeedButton11Click();
@@ -87,7 +88,7 @@ class StepBackTest : public ::testing::Test {
   std::vector<TSeen> SteppedOnce(TSeen& end) {
     std::vector<TSeen> pauses;
     Stepping([&] {
-      EXPECT_EQ(Form->Interpreter->Statements(), pauses.size() + 1);
+      EXPECT_EQ(Form->RunController()->Interpreter()->Statements(), pauses.size() + 1);
       pauses.push_back(Seen());
       Form->SpeedButton6Click();
       return true;
@@ -116,32 +117,32 @@ TEST_P(StepBackTable, BackAndForwardAgainShowTheRunAsItWas) {
       "PRIKAZ VEZA\r\n  POLOZ\r\n  POLOZ\r\n*\r\nPRIKAZ POSUN\r\n  VLAVO\r\n  KROK\r\n"
       "  VPRAVO\r\n*\r\n");
   library.close();
-  Form->ProgramFileName = App.File("program.zpp");
-  Form->Editor->setText(QString::fromUtf8(GetParam().Program));
-  Form->Room->Grid[2][1].Layer[0] = LayerTehla;
-  Form->Room->Grid[2][1].StackHeight = 1;
-  Form->Room->Vozad->X = 1;
+  Form->SetProgramFileName(App.File("program.zpp"));
+  Form->Editor()->setText(QString::fromUtf8(GetParam().Program));
+  Form->RoomPane()->Room()->Grid[2][1].Layer[0] = LayerTehla;
+  Form->RoomPane()->Room()->Grid[2][1].StackHeight = 1;
+  Form->RoomPane()->Room()->Vozad->X = 1;
   Form->ShowPosition(1, 0);
 
-  const TRoomSnapshot start = TRoomSnapshot::Of(*Form->Room);
+  const TRoomSnapshot start = TRoomSnapshot::Of(*Form->RoomPane()->Room());
 
   TSeen endOnce;
   const std::vector<TSeen> once = SteppedOnce(endOnce);
   ASSERT_GE(once.size(), 3u);
-  start.ApplyTo(*Form->Room);
+  start.ApplyTo(*Form->RoomPane()->Room());
   Form->ShowPosition(start.X, start.Y);
 
   enum { Forward, Back, ForwardAgain } phase = Forward;
   std::size_t backs = 0;
   Stepping([&] {
-    const std::uint64_t statement = Form->Interpreter->Statements();
+    const std::uint64_t statement = Form->RunController()->Interpreter()->Statements();
     EXPECT_EQ(Seen(), once[statement - 1]) << "statement " << statement;
     if (phase == Forward && statement == once.size()) phase = Back;
     if (phase == Back && statement == 1) phase = ForwardAgain;
     if (phase == Back) {
       Form->SpeedButton28Click();
       ++backs;
-      EXPECT_EQ(Form->Interpreter->Statements(), statement - 1);
+      EXPECT_EQ(Form->RunController()->Interpreter()->Statements(), statement - 1);
     } else {
       Form->SpeedButton6Click();
     }
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     zubal_test::RowNames([](const TProgramCase& c) { return std::string(c.Name); }));
 
 TEST_F(StepBackTest, NothingBeforeTheFirstStatementAndGreyWhereItCannotAct) {
-  Form->Editor->setText("KROK\nKROK\nKROK\n");
+  Form->Editor()->setText("KROK\nKROK\nKROK\n");
   auto* button = Form->findChild<QToolButton*>("SpeedButton28");
   auto* item = Form->findChild<QAction*>("Kroksp2");
   ASSERT_TRUE(button && item);
@@ -185,7 +186,7 @@ TEST_F(StepBackTest, NothingBeforeTheFirstStatementAndGreyWhereItCannotAct) {
       EXPECT_FALSE(item->isEnabled());
       const TSeen before = Seen();
       Form->SpeedButton28Click();
-      EXPECT_EQ(Form->Interpreter->Statements(), 1u);
+      EXPECT_EQ(Form->RunController()->Interpreter()->Statements(), 1u);
       EXPECT_EQ(Seen(), before);
       Form->SpeedButton6Click();
       // On its way to the next statement: nothing to go back from.
@@ -203,27 +204,27 @@ TEST_F(StepBackTest, NothingBeforeTheFirstStatementAndGreyWhereItCannotAct) {
 }
 
 TEST_F(StepBackTest, GoingBackPastPipAndCakajNeitherBeepsNorWaits) {
-  Form->Editor->setText("PIP\nCAKAJ(30)\nKROK\nPIP\nKROK\n");
+  Form->Editor()->setText("PIP\nCAKAJ(30)\nKROK\nPIP\nKROK\n");
   int round = 0;
   std::uint64_t beeps = 0, waits = 0;
   Stepping([&] {
-    const std::uint64_t statement = Form->Interpreter->Statements();
+    const std::uint64_t statement = Form->RunController()->Interpreter()->Statements();
     if (round == 0 && statement == 5) {
-      beeps = Form->RunHost->SoundsPlayed;
-      waits = Form->RunHost->TimedWaits;
+      beeps = Form->RunController()->RunHost()->SoundsPlayed;
+      waits = Form->RunController()->RunHost()->TimedWaits;
       EXPECT_EQ(beeps, 2u);
       EXPECT_GE(waits, 1u);
       for (int i = 0; i < 4; ++i) Form->SpeedButton28Click();
-      EXPECT_EQ(Form->Interpreter->Statements(), 1u);
-      EXPECT_EQ(Form->RunHost->SoundsPlayed, beeps);
-      EXPECT_EQ(Form->RunHost->TimedWaits, waits);
+      EXPECT_EQ(Form->RunController()->Interpreter()->Statements(), 1u);
+      EXPECT_EQ(Form->RunController()->RunHost()->SoundsPlayed, beeps);
+      EXPECT_EQ(Form->RunController()->RunHost()->TimedWaits, waits);
       ++round;
       return true;
     }
     if (round == 1 && statement == 5) {
       // Forward again, as the first time.
-      EXPECT_EQ(Form->RunHost->SoundsPlayed, 2 * beeps);
-      EXPECT_GT(Form->RunHost->TimedWaits, waits);
+      EXPECT_EQ(Form->RunController()->RunHost()->SoundsPlayed, 2 * beeps);
+      EXPECT_GT(Form->RunController()->RunHost()->TimedWaits, waits);
       return false;
     }
     Form->SpeedButton6Click();
@@ -233,20 +234,20 @@ TEST_F(StepBackTest, GoingBackPastPipAndCakajNeitherBeepsNorWaits) {
 }
 
 TEST_F(StepBackTest, TheTimelineShowsTheChosenStatementAndTheRunGoesOnFromThere) {
-  Form->Editor->setText("OPAKUJ 6 KRAT\n  KROK\n*\nVLAVO\n");
-  auto* slider = Form->Timeline->Slider;
-  EXPECT_TRUE(Form->Timeline->isHidden());
+  Form->Editor()->setText("OPAKUJ 6 KRAT\n  KROK\n*\nVLAVO\n");
+  auto* slider = Form->RoomPane()->Timeline()->Slider;
+  EXPECT_TRUE(Form->RoomPane()->Timeline()->isHidden());
   bool dragged = false;
   Stepping([&] {
-    const std::uint64_t statement = Form->Interpreter->Statements();
-    EXPECT_FALSE(Form->Timeline->isHidden());
+    const std::uint64_t statement = Form->RunController()->Interpreter()->Statements();
+    EXPECT_FALSE(Form->RoomPane()->Timeline()->isHidden());
     if (!dragged && statement < 8) {
       Form->SpeedButton6Click();
       return true;
     }
     if (!dragged) {
       // Statement 8 of 8: OPAKUJ, six KROKs, VLAVO.
-      EXPECT_EQ(Form->Timeline->Label->text(), "Krok 8 z 8");
+      EXPECT_EQ(Form->RoomPane()->Timeline()->Label->text(), "Krok 8 z 8");
       EXPECT_EQ(slider->maximum(), 8);
       // Dragged to 4 (the pupil lets go there).
       slider->setSliderDown(true);
@@ -254,12 +255,12 @@ TEST_F(StepBackTest, TheTimelineShowsTheChosenStatementAndTheRunGoesOnFromThere)
       slider->setSliderPosition(4);
       slider->setSliderDown(false);
       dragged = true;
-      EXPECT_EQ(Form->Interpreter->Statements(), 4u);
-      EXPECT_EQ(Form->Timeline->Label->text(), "Krok 4 z 8");
+      EXPECT_EQ(Form->RunController()->Interpreter()->Statements(), 4u);
+      EXPECT_EQ(Form->RoomPane()->Timeline()->Label->text(), "Krok 4 z 8");
       EXPECT_EQ(slider->value(), 4);
-      EXPECT_EQ(Form->Room->Vozad->Y, 2);
+      EXPECT_EQ(Form->RoomPane()->Room()->Vozad->Y, 2);
       EXPECT_EQ(Form->ExecutionLine(), 2);
-      EXPECT_EQ(Form->RunParser->RunMode, TZubal_RunMode::Paused);
+      EXPECT_EQ(Form->RunParser()->RunMode, TZubal_RunMode::Paused);
       // Run goes on from there to the end.
       Form->SpeedButton4Click();
       return true;
@@ -268,32 +269,33 @@ TEST_F(StepBackTest, TheTimelineShowsTheChosenStatementAndTheRunGoesOnFromThere)
     return false;
   });
   EXPECT_TRUE(dragged);
-  EXPECT_EQ(Form->Room->Vozad->Y, 6);
-  EXPECT_EQ(Form->Room->Vozad->Direction, 3);
-  EXPECT_TRUE(Form->Timeline->isHidden());
+  EXPECT_EQ(Form->RoomPane()->Room()->Vozad->Y, 6);
+  EXPECT_EQ(Form->RoomPane()->Room()->Vozad->Direction, 3);
+  EXPECT_TRUE(Form->RoomPane()->Timeline()->isHidden());
 }
 
 // A run paused at "Krok 6 z 6" and stopped leaves nothing on the timeline of the next run.
 TEST_F(StepBackTest, TheTimelineBelongsToItsRunOnly) {
-  Form->Editor->setText("KROK\nKROK\nKROK\nKROK\nKROK\nVLAVO\n");
+  Form->Editor()->setText("KROK\nKROK\nKROK\nKROK\nKROK\nVLAVO\n");
   Stepping([&] {
-    if (Form->Interpreter->Statements() < 6) {
+    if (Form->RunController()->Interpreter()->Statements() < 6) {
       Form->SpeedButton6Click();
       return true;
     }
-    EXPECT_EQ(Form->Timeline->Label->text(), "Krok 6 z 6");
+    EXPECT_EQ(Form->RoomPane()->Timeline()->Label->text(), "Krok 6 z 6");
     return false;
   });
-  EXPECT_TRUE(Form->Timeline->isHidden());
+  EXPECT_TRUE(Form->RoomPane()->Timeline()->isHidden());
   // Another program, run (not stepped), seen while it runs.
-  Form->Editor->setText("VLAVO\nVLAVO\nVLAVO\nVLAVO\n");
-  Form->RunParser->SetDelay(20);
+  Form->Editor()->setText("VLAVO\nVLAVO\nVLAVO\nVLAVO\n");
+  Form->RunParser()->SetDelay(20);
   QStringList seen;
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Form->Interpreter->IsActive() && !Form->Timeline->isHidden())
-      seen << Form->Timeline->Label->text();
+    if (Form->RunController()->Interpreter()->IsActive() &&
+        !Form->RoomPane()->Timeline()->isHidden())
+      seen << Form->RoomPane()->Timeline()->Label->text();
   });
   poll.start();
   Form->SpeedButton4Click();  // returns when the run has ended
@@ -302,20 +304,20 @@ TEST_F(StepBackTest, TheTimelineBelongsToItsRunOnly) {
 }
 
 TEST_F(StepBackTest, TurningTheRobotByHandEndsGoingBack) {
-  Form->Editor->setText("KROK\nKROK\nKROK\n");
+  Form->Editor()->setText("KROK\nKROK\nKROK\n");
   Stepping([&] {
-    if (Form->Interpreter->Statements() < 3) {
+    if (Form->RunController()->Interpreter()->Statements() < 3) {
       Form->SpeedButton6Click();
       return true;
     }
     EXPECT_TRUE(Form->CanStepBack());
     Form->SpeedButton13Click();  // the pupil turns Zubal by hand
     EXPECT_FALSE(Form->CanStepBack());
-    EXPECT_FALSE(Form->Timeline->Slider->isEnabled());
-    const int direction = Form->Room->Vozad->Direction;
+    EXPECT_FALSE(Form->RoomPane()->Timeline()->Slider->isEnabled());
+    const int direction = Form->RoomPane()->Room()->Vozad->Direction;
     Form->SpeedButton28Click();
-    EXPECT_EQ(Form->Interpreter->Statements(), 3u);
-    EXPECT_EQ(Form->Room->Vozad->Direction, direction);
+    EXPECT_EQ(Form->RunController()->Interpreter()->Statements(), 3u);
+    EXPECT_EQ(Form->RoomPane()->Room()->Vozad->Direction, direction);
     return false;
   });
 }

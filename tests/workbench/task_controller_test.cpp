@@ -45,20 +45,20 @@ class TaskMenuTest : public ::testing::Test {
   void SetUp() override {
     Dialogs = new TScriptedDialogs;
     Form = std::make_unique<TTaskForm>(Dialogs);
-    Tasks = Form->TaskController;
+    Tasks = Form->TaskController();
     ASSERT_NE(Tasks, nullptr);
   }
   QStringList Messages() const {
     QStringList lines;
-    for (int i = 0; i < Form->ListBox1->count(); ++i) lines << Form->ListBox1->item(i)->text();
+    for (int i = 0; i < Form->ListBox1()->count(); ++i) lines << Form->ListBox1()->item(i)->text();
     return lines;
   }
   void Check(const QString& program) {
-    Form->Editor->setText(program);
+    Form->Editor()->setText(program);
     Tasks->CheckClick();
   }
   int RedPixels() const {
-    const QImage& image = Form->Zubal3d->Image();
+    const QImage& image = Form->Zubal3d()->Image();
     int red = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) red += image.pixelColor(x, y) == kOutlineColour;
@@ -73,9 +73,9 @@ class TaskMenuTest : public ::testing::Test {
 
 // The menu's place and items are in the window's command table test.
 TEST_F(TaskMenuTest, NothingToCheckWithoutATask) {
-  EXPECT_FALSE(Tasks->CheckAction->isEnabled());
-  EXPECT_FALSE(Tasks->CloseAction->isEnabled());
-  EXPECT_TRUE(Tasks->Header->isHidden());
+  EXPECT_FALSE(Tasks->CheckAction()->isEnabled());
+  EXPECT_FALSE(Tasks->CloseAction()->isEnabled());
+  EXPECT_TRUE(Tasks->Header()->isHidden());
 }
 
 TEST_F(TaskMenuTest, OpenShowsNameDescriptionAndFirstRoom) {
@@ -84,17 +84,17 @@ TEST_F(TaskMenuTest, OpenShowsNameDescriptionAndFirstRoom) {
   ASSERT_NE(Tasks->Task(), nullptr);
   EXPECT_EQ(Dialogs->Calls.at(0).Filter,
             "Úlohy (*.zul *.zulp)|*.zul;*.zulp|Všetky súbory (*.*)|*.*");
-  EXPECT_FALSE(Tasks->Header->isHidden());
-  EXPECT_TRUE(Tasks->Header->text().contains("<b>K stene</b>"));
-  EXPECT_TRUE(Tasks->Header->text().contains("kým nepríde k stene"));
-  EXPECT_EQ(Form->Room->SizeX, 1);
-  EXPECT_EQ(Form->Room->SizeY, 5);
-  EXPECT_TRUE(Tasks->CheckAction->isEnabled());
+  EXPECT_FALSE(Tasks->Header()->isHidden());
+  EXPECT_TRUE(Tasks->Header()->text().contains("<b>K stene</b>"));
+  EXPECT_TRUE(Tasks->Header()->text().contains("kým nepríde k stene"));
+  EXPECT_EQ(Form->RoomPane()->Room()->SizeX, 1);
+  EXPECT_EQ(Form->RoomPane()->Room()->SizeY, 5);
+  EXPECT_TRUE(Tasks->CheckAction()->isEnabled());
 
   Tasks->CloseTaskClick();
   EXPECT_EQ(Tasks->Task(), nullptr);
-  EXPECT_TRUE(Tasks->Header->isHidden());
-  EXPECT_FALSE(Tasks->CheckAction->isEnabled());
+  EXPECT_TRUE(Tasks->Header()->isHidden());
+  EXPECT_FALSE(Tasks->CheckAction()->isEnabled());
 }
 
 // The open task packed into one file (its name gets .zulp), which then opens as the task.
@@ -102,7 +102,7 @@ TEST_F(TaskMenuTest, PackageOfTheOpenTaskOpensAsTheTask) {
   ASSERT_TRUE(Tasks->OpenTask(kExamples + "01_k_stene.zul"));
   QTemporaryDir dir;
   Dialogs->FileNames.push_back(dir.filePath("stena"));
-  Tasks->PackAction->trigger();
+  Tasks->PackAction()->trigger();
   ASSERT_EQ(Dialogs->Kinds(), QStringList({"Save"}));
   ASSERT_TRUE(QFile::exists(dir.filePath("stena.zulp")));
   Tasks->CloseTaskClick();
@@ -133,7 +133,7 @@ TEST_F(TaskMenuTest, CorrectSolution) {
   Check("KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n");
   EXPECT_EQ(Messages(), QStringList({"Výborne! Úloha je splnená.", "Splnené miestnosti: 2 z 2.",
                                      "Krokov: 13"}));
-  EXPECT_FALSE(Form->Editor->isReadOnly());
+  EXPECT_FALSE(Form->Editor()->isReadOnly());
   EXPECT_FALSE(Tasks->Checking());
 }
 
@@ -144,18 +144,18 @@ TEST_F(TaskMenuTest, EditorKeepsTheKeysAfterACheck) {
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   QWindow* window = Form->windowHandle();
-  Form->Editor->setText("KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n");
-  Form->Editor->setFocus();
-  Form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  Form->Editor()->setText("KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n");
+  Form->Editor()->setFocus();
+  Form->Editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
   bool readOnlyDuringCheck = false;
-  QObject::connect(Form->ListBox1->model(), &QAbstractItemModel::rowsInserted,
-                   [&] { readOnlyDuringCheck = Form->Editor->isReadOnly(); });
+  QObject::connect(Form->ListBox1()->model(), &QAbstractItemModel::rowsInserted,
+                   [&] { readOnlyDuringCheck = Form->Editor()->isReadOnly(); });
   QTest::keyClick(window, Qt::Key_F10);  // returns when the check has ended
   EXPECT_EQ(Messages().value(0), "Výborne! Úloha je splnená.");
   EXPECT_TRUE(readOnlyDuringCheck);
-  EXPECT_EQ(QApplication::focusWidget(), Form->Editor);
+  EXPECT_EQ(QApplication::focusWidget(), Form->Editor());
   QTest::keyClick(window, 'X');
-  EXPECT_EQ(Form->Editor->text(), "KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\nX");
+  EXPECT_EQ(Form->Editor()->text(), "KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\nX");
 }
 
 TEST_F(TaskMenuTest, WrongSolutionShowsTheFailingRoomOutlined) {
@@ -167,9 +167,9 @@ TEST_F(TaskMenuTest, WrongSolutionShowsTheFailingRoomOutlined) {
                          "Štvorec (3, 7): chýba značka.",
                          "Zubal stojí na (3, 6), v cieli na (3, 7).", "Krokov: 2"}));
   // The second room (4 wide) as the program left it.
-  EXPECT_EQ(Form->Room->SizeX, 4);
-  EXPECT_EQ(Form->Room->Vozad->Y, 5);
-  EXPECT_TRUE(Form->Room->Grid[2][5].Marked);
+  EXPECT_EQ(Form->RoomPane()->Room()->SizeX, 4);
+  EXPECT_EQ(Form->RoomPane()->Room()->Vozad->Y, 5);
+  EXPECT_TRUE(Form->RoomPane()->Room()->Grid[2][5].Marked);
   EXPECT_GT(RedPixels(), 50);
 }
 
@@ -180,7 +180,7 @@ TEST_F(TaskMenuTest, AfterACheckTheRoomAndTheNextRunFitTheCheck) {
   const TUloha& task = *Tasks->Task();
   const QString right = "KYM JE VOLNO ROB\n  KROK\n*KYM\nOZNAC\n";
   const auto holds = [this](const TRoomSnapshot& wanted) {
-    TRoomSnapshot shown = TRoomSnapshot::Of(*Form->Room);
+    TRoomSnapshot shown = TRoomSnapshot::Of(*Form->RoomPane()->Room());
     TRoomSnapshot expected = wanted;
     for (TRoomSnapshot* s : {&shown, &expected})
       for (TCell& cell : s->Grid.Cells()) cell.Changed = {};
@@ -195,12 +195,12 @@ TEST_F(TaskMenuTest, AfterACheckTheRoomAndTheNextRunFitTheCheck) {
   EXPECT_EQ(Messages().value(0), "Výborne! Úloha je splnená.");
   EXPECT_TRUE(holds(task.Rooms[0].Start));
   EXPECT_EQ(RedPixels(), 0);
-  EXPECT_EQ(Form->StaticTextYPos->text(), QString::number(task.Rooms[0].Start.Y + 1));
+  EXPECT_EQ(Form->StaticTextYPos()->text(), QString::number(task.Rooms[0].Start.Y + 1));
 
   Check("KROK(4)\nOZNAC\n");
-  ASSERT_EQ(Form->Room->SizeX, 4);  // the second room, failed
-  Form->Editor->setText(right);
-  Form->RunParser->SetDelay(0);
+  ASSERT_EQ(Form->RoomPane()->Room()->SizeX, 4);  // the second room, failed
+  Form->Editor()->setText(right);
+  Form->RunParser()->SetDelay(0);
   Form->SpeedButton4Click();  // F9, returns when the run has ended
   EXPECT_TRUE(holds(task.Rooms[1].Goal));
   EXPECT_EQ(RedPixels(), 0);
@@ -233,7 +233,7 @@ TEST_F(TaskMenuTest, StopEndsACheckAtOnce) {
   bool checkingWhenStopped = false, editorReadOnly = false;
   QTimer::singleShot(50, [&] {
     checkingWhenStopped = Tasks->Checking();
-    editorReadOnly = Form->Editor->isReadOnly();
+    editorReadOnly = Form->Editor()->isReadOnly();
     Form->SpeedButton11Click();  // Ctrl+F2
   });
   Check("KYM JE VOLNO ROB KROK VLAVO VLAVO *KYM\n");
@@ -241,7 +241,7 @@ TEST_F(TaskMenuTest, StopEndsACheckAtOnce) {
   EXPECT_TRUE(editorReadOnly);
   EXPECT_EQ(Messages(), QStringList({"Kontrola bola zastavená."}));
   EXPECT_FALSE(Tasks->Checking());
-  EXPECT_FALSE(Form->Editor->isReadOnly());
+  EXPECT_FALSE(Form->Editor()->isReadOnly());
 }
 
 }  // namespace

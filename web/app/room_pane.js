@@ -134,7 +134,8 @@ export function wireRoomPane() {
   });
   // Fitted to the window, the room follows its view's size: the window, the splitters,
   // the task panel or the timeline opening above or below it.
-  new ResizeObserver(() => app.session && app.canvas && !app.settings.zoom && zoomFit()).observe(roomView);
+  // (its border box: scroll bars coming with a zoom do not count)
+  new ResizeObserver(() => app.session && app.canvas && !app.settings.zoom && zoomFit()).observe(roomView, { box: 'border-box' });
 }
 
 // Once the core is in: the room's pictures to it, and the mouse, touch and zoom keys.

@@ -42,10 +42,11 @@ export class RoomAnnouncer {
 
   // text: what to say; running: a program is running (not paused), so the throttle holds.
   say(text, { running = false } = {}) {
+    // The same words again say nothing, and do not use up the interval.
+    if (this.region.textContent === text) return false;
     const t = this.now();
     if (running && t - this.last < this.interval) return false;
     this.last = t;
-    if (this.region.textContent === text) return false;
     this.region.textContent = text;
     return true;
   }

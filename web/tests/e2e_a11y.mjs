@@ -240,6 +240,19 @@ export const a11yCases = {
     await page.keyboard.press('Escape');
     await openExampleTask(page);
     assert.deepEqual(await violations(page), [], 'the task panel');
+    await page.click('.cm-content');
+    await page.keyboard.press('F10');
+    await page.waitForFunction(() => !window.zubal.task.checking && window.zubal.task.result);
+    await page.click('#messages li');
+    assert.deepEqual(await violations(page), [], 'a task checked and failed, a message selected');
+    await page.keyboard.press('F7');
+    await page.keyboard.press('F7');
+    await page.waitForSelector('#timeline:not([hidden])');
+    assert.deepEqual(await violations(page), [], 'a paused run with its timeline');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F2');
+    await page.keyboard.up('Control');
+    await waitIdle(page);
     await page.keyboard.press('F1');
     await page.waitForSelector('#helpPanel:not([hidden])');
     assert.deepEqual(await violations(page), [], 'the manual beside the workbench');
@@ -259,11 +272,16 @@ export const a11yCases = {
 
   async 'tablets and projectors: every control inside the page, none over another, 44 px to a finger'({ newPage, open, assert }) {
     const page = await newPage();
+    page.on('dialog', (d) => d.accept()); // leaving a paused run asks first
     for (const [width, height] of [[768, 1024], [1024, 768], [1366, 768], [1920, 1080]]) {
       for (const touch of [false, true]) {
         const where = `${width}×${height}${touch ? ' touch' : ''}`;
         await openAt(open, page, { width, height, hasTouch: touch });
         await openExampleTask(page);
+        // Paused, so the timeline stands under the room too.
+        await page.click('.cm-content');
+        await page.keyboard.press('F7');
+        await page.waitForSelector('#timeline:not([hidden])');
         const controls = await visibleControls(page);
         const size = await page.evaluate(() => [innerWidth, innerHeight, document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
         assert.deepEqual(size.slice(2), size.slice(0, 2), `${where}: the page needs no scrolling`);

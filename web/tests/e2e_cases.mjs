@@ -284,6 +284,8 @@ export const cases = {
     assert.deepEqual(await position(page), ['2', '2', 'smer VYCHOD'], 'the buttons do the same');
     // Zoom: Ctrl + wheel over the room, the buttons, and back to fit.
     const width = () => page.$eval('#room', (c) => c.getBoundingClientRect().width);
+    // The fitted room follows its view's size: let the layout settle first.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const fitted = await width();
     await page.hover('#roomView');
     await page.keyboard.down('Control');
@@ -294,7 +296,8 @@ export const cases = {
     await page.click('.zoom [data-cmd=zoomOut]');
     assert.ok((await width()) < fitted, 'smaller after two steps out');
     await page.click('#zoomText');
-    assert.ok(Math.abs((await width()) - fitted) < 1, 'fit again');
+    const again = await width();
+    assert.ok(Math.abs(again - fitted) < 1, `fit again (${again} px, at first ${fitted} px)`);
     await page.click('.cm-content');
     await page.keyboard.type('p');
     assert.match(await programText(page), /p/, 'with the editor focused a key types');

@@ -41,7 +41,11 @@ test('while running, told at most once an interval; a pause or the end at once',
   assert.equal(region.textContent, 'a');
   now = 3000;
   assert.equal(announcer.say('c', { running: true }), true);
-  now = 3100;
+  now = 6000;
+  assert.equal(announcer.say('c', { running: true }), false, 'the same words');
+  now = 6050;
+  assert.equal(announcer.say('e', { running: true }), true, 'the same words did not use up the interval');
+  now = 6100;
   assert.equal(announcer.say('d'), true, 'a pause is told at once');
   assert.equal(announcer.say('d'), false, 'the same words are not said twice');
   assert.equal(region.textContent, 'd');
