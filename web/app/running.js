@@ -77,8 +77,9 @@ export function createRunner() {
 }
 
 // The paused run now stands at another statement: everything as it was shown there.
+// The core flags only the squares that differ, so only their part of the image is painted.
 function wentTo({ line, messages }) {
-  app.canvas.paint(true);
+  app.canvas.paint();
   app.session.takeChanged();
   showPosition();
   announceRoom();

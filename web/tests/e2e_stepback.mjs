@@ -21,6 +21,8 @@ const seen = (page) => page.evaluate(async () => {
     position: [document.querySelector('#posX').value, document.querySelector('#posY').value, document.querySelector('#posDir').textContent],
     messages: [...document.querySelectorAll('#messages li')].map((li) => li.textContent),
     timeline: document.querySelector('#timelineText').value,
+    // Going back repaints only what differs: the picture must be the one seen there.
+    picture: document.querySelector('#room').toDataURL(),
   };
 });
 

@@ -32,7 +32,7 @@ async function measure(name, text, size, statements) {
     if (!s.timeline().enabled) throw new Error('not paused');
   }, text, size, statements);
   const cpu = [], wall = [];
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 15; ++i) {
     const before = await taskMs();
     wall.push(await page.evaluate(() => {
       const t0 = performance.now();
@@ -44,8 +44,8 @@ async function measure(name, text, size, statements) {
   cpu.sort((a, b) => a - b);
   wall.sort((a, b) => a - b);
   const t = await page.evaluate(() => window.bench.timeline());
-  console.log(`${name.padEnd(20)} ${String(statements).padStart(10)} statements: step back CPU ${cpu[2].toFixed(1)} ms, ` +
-    `wall ${wall[2].toFixed(1)} ms (medians of 5), ${t.checkpoints} checkpoints, ${(t.checkpointBytes / 2 ** 20).toFixed(2)} MB`);
+  console.log(`${name.padEnd(20)} ${String(statements).padStart(10)} statements: step back CPU ${cpu[7].toFixed(1)} ms, ` +
+    `wall ${wall[7].toFixed(1)} ms (medians of 15), ${t.checkpoints} checkpoints, ${(t.checkpointBytes / 2 ** 20).toFixed(2)} MB`);
 }
 
 for (const n of [1e6, 1e7, 1e8]) await measure('5 x 10 x 6 room', small, [5, 10, 6], n);
