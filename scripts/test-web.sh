@@ -13,3 +13,5 @@ node app/build.mjs
 # The page's plain modules, with node's own test runner.
 node --test tests/unit/ tests/share_link.test.mjs
 node --test --test-reporter=spec tests/e2e.mjs
+# A whole lesson against the real class server (build/bin/zubal-server).
+node --test --test-reporter=spec tests/lesson.mjs

@@ -1,6 +1,6 @@
 // One pupil, for his teacher: GET /api/pupils/{id}/submissions (?task=ID),
 // GET /api/pupils/{id}/export (everything kept about him), POST /api/pupils/{id}/word (a new
-// secret word), DELETE /api/pupils/{id}.
+// secret word), PUT /api/pupils/{id} (a new name), DELETE /api/pupils/{id}.
 #include <boost/json.hpp>
 
 #include "server/routes/api_routes.h"
@@ -50,6 +50,12 @@ void ZubalAddPupilRoutes(TRouter& router, TServices& s) {
         {"pupil", ZubalPupilJson(s.Classes.RenewWord(call.Teacher(), call.Id(0)))}});
     r.Headers.emplace_back("Cache-Control", "no-store");
     return r;
+  });
+  router.Add("PUT", "/api/pupils/{id}", [&s](TCall& call) {
+    const auto body = ZubalJsonBody(call.Request);
+    return ZubalJsonResponse(boost::json::object{
+        {"pupil", ZubalPupilJson(s.Classes.RenamePupil(call.Teacher(), call.Id(0),
+                                                       ZubalJsonString(body, "name")))}});
   });
   router.Add("DELETE", "/api/pupils/{id}", [&s](TCall& call) {
     s.Classes.DeletePupil(call.Teacher(), call.Id(0));

@@ -1,4 +1,5 @@
-// The web edition's files at / (GET and HEAD only): "/" is index.html; a path with ".."
+// The web edition's files at / (GET and HEAD only): "/" is index.html, as is a folder's
+// "/ucitel/" (the teacher's pages); "/ucitel" goes on to it. A path with ".."
 // or a backslash names nothing, so nothing outside the folder is ever served.
 #include <fstream>
 #include <iterator>
@@ -31,7 +32,7 @@ void ZubalAddStaticRoutes(TRouter& router, TServices& s) {
     if (request.Method != "GET" && request.Method != "HEAD") {
       return ZubalErrorResponse(405, "method_not_allowed", "Táto adresa túto metódu nepozná.");
     }
-    std::string path = request.Path == "/" ? "/index.html" : request.Path;
+    std::string path = request.Path.ends_with('/') ? request.Path + "index.html" : request.Path;
     if (path.find("..") != std::string::npos || path.find('\\') != std::string::npos ||
         path.find('\0') != std::string::npos) {
       return ZubalErrorResponse(404, "not_found", "Taká adresa neexistuje.");
@@ -39,6 +40,13 @@ void ZubalAddStaticRoutes(TRouter& router, TServices& s) {
     const std::filesystem::path file = s.WebRoot / path.substr(1);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
+      if (std::filesystem::is_regular_file(file / "index.html", ec)) {
+        // A folder named without its slash: the page's relative addresses need the slash.
+        THttpResponse r;
+        r.Status = 301;
+        r.Headers.emplace_back("Location", request.Path + "/");
+        return r;
+      }
       if (path == "/index.html") {
         return ZubalErrorResponse(404, "no_web",
                                   "Webová stránka nie je zostavená (chýba priečinok web/dist).");

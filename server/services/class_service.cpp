@@ -155,3 +155,20 @@ void TClassService::DeletePupil(TId teacher, TId pupil) {
   OwnedPupil(teacher, pupil);
   storage_.DeletePupil(pupil);
 }
+
+TPupil TClassService::RenamePupil(TId teacher, TId pupil, const std::string& name) {
+  TPupil found = OwnedPupil(teacher, pupil);
+  const std::string checked = ZubalCheckedName(name, "Meno žiaka");
+  if (checked == found.Name) return found;
+  const auto taken = [&] {
+    return TServiceError(TFault::Taken, "duplicate_pupil", "Žiak " + checked + " už v triede je.");
+  };
+  if (storage_.FindPupil(found.ClassId, checked)) throw taken();
+  try {
+    storage_.RenamePupil(pupil, checked);
+  } catch (const TStorageTaken&) {
+    throw taken();  // someone took the name meanwhile
+  }
+  found.Name = checked;
+  return found;
+}

@@ -43,6 +43,9 @@ class TClassService {
   // The pupil if he is in a class of `teacher`; NotFound otherwise.
   TPupil OwnedPupil(TId teacher, TId pupil);
   void DeletePupil(TId teacher, TId pupil);
+  // A new name for a pupil of the teacher's class (the name he picks when he joins); Taken
+  // when another pupil of the class has it, Invalid as for a new pupil.
+  TPupil RenamePupil(TId teacher, TId pupil, const std::string& name);
 
  private:
   TStorage& storage_;

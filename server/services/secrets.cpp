@@ -20,9 +20,9 @@ constexpr std::array<std::string_view, 48> kWords = {
     "tanier", "tulipan", "ucho",   "vlak",   "voda",       "zajac",  "zamok",  "zebra"};
 
 // A pupil's word is checked on every join, and 30 pupils join at once on the school's
-// machine: 2 passes over 4 MiB take about 10 ms, so a class is in within half a second even
-// on 2 busy cores with 4 HTTP threads (measured: 30 joins at once, 0.3 s on 2 idle cores,
-// 0.9 s at load average 9; the passwords' interactive limits, 64 MiB, took 0.4 s a join).
+// machine. Measured on 2 shared cores (load average 9), 30 checks on the 4 HTTP threads:
+// 2 passes over 4 MiB took 0.4 s in all (0.6 to 0.9 s at load 15 to 20); the passwords'
+// interactive limits (64 MiB) took 10.5 s, and 256 MiB of memory at once.
 // A word has about 12 bits (48 words x 90 numbers): no hash makes it strong; the hash keeps
 // the words out of a copy of the database, and the join rate limit stops a guesser.
 constexpr unsigned long long kWordOpsLimit = 2;

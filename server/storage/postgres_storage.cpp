@@ -346,6 +346,11 @@ void TPostgresStorage::DeletePupil(TId id) {
   transaction.Commit();
 }
 
+void TPostgresStorage::RenamePupil(TId id, const std::string& name) {
+  pool_->Take()->Exec("UPDATE pupils SET name = $2 WHERE id = $1::bigint",
+                      TPgParams().Add(id).Add(name));
+}
+
 TTask TPostgresStorage::AddTask(const TTask& task, const std::vector<TTaskFile>& files,
                                 TTimeMs now) {
   auto c = pool_->Take();

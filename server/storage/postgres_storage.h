@@ -47,6 +47,7 @@ class TPostgresStorage : public TStorage {
   std::optional<TPupil> FindPupil(TId classId, const std::string& name) override;
   std::vector<TPupil> PupilsOfClass(TId classId) override;
   void DeletePupil(TId id) override;
+  void RenamePupil(TId id, const std::string& name) override;
 
   TTask AddTask(const TTask& task, const std::vector<TTaskFile>& files, TTimeMs now) override;
   std::optional<TTask> GetTask(TId id) override;

@@ -316,6 +316,14 @@ void TSqliteStorage::DeletePupil(TId id) {
   transaction.Commit();
 }
 
+void TSqliteStorage::RenamePupil(TId id, const std::string& name) {
+  std::lock_guard lock(mutex_);
+  TSqliteStatement(*db_, "UPDATE pupils SET name = ?2 WHERE id = ?1")
+      .Bind(1, id)
+      .Bind(2, name)
+      .Run();
+}
+
 TTask TSqliteStorage::AddTask(const TTask& task, const std::vector<TTaskFile>& files, TTimeMs now) {
   std::lock_guard lock(mutex_);
   TSqliteTransaction transaction(*db_);

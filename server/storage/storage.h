@@ -197,6 +197,8 @@ class TStorage {
   virtual std::vector<TPupil> PupilsOfClass(TId classId) = 0;
   // The pupil, his sessions, submissions, verdicts, jobs and progress.
   virtual void DeletePupil(TId id) = 0;
+  // A new name; TStorageTaken when another pupil of the class has it. His sessions stay.
+  virtual void RenamePupil(TId id, const std::string& name) = 0;
 
   // Tasks. The task's Id, Version and Created are set by AddTask.
   virtual TTask AddTask(const TTask& task, const std::vector<TTaskFile>& files, TTimeMs now) = 0;

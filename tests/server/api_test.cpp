@@ -88,6 +88,7 @@ TEST_F(Api, PupilsFromAPastedListAllOrNone) {
     EXPECT_GE(word.size(), 4u);
     EXPECT_LE(word.size(), 12u);
   }
+  const std::string zuzana = JsonItems(JsonField(r.Body, "pupils"), "id").at(0);
   // A name already there, or twice in the list: nothing of the list is stored.
   r = w.Teacher->Post("/api/classes/" + id + "/pupils", R"({"names":"Eva\nZuzana Malá"})");
   EXPECT_EQ(r.Status, 409);
@@ -96,6 +97,15 @@ TEST_F(Api, PupilsFromAPastedListAllOrNone) {
   EXPECT_EQ(r.Status, 409);
   EXPECT_EQ(JsonItems(JsonField(w.Teacher->Get("/api/classes/" + id).Body, "pupils"), "id").size(),
             2u);
+  // A pupil renamed: the new name is the one to join with; a name taken is refused.
+  r = w.Teacher->Put("/api/pupils/" + zuzana, R"({"name":" Zuzana Veľká "})");
+  ASSERT_EQ(r.Status, 200) << r.Body;
+  EXPECT_EQ(JsonField(JsonField(r.Body, "pupil"), "name"), "Zuzana Veľká");
+  EXPECT_EQ(w.Teacher->Put("/api/pupils/" + zuzana, R"({"name":"Áron <b>Veľký</b>"})").Status, 409);
+  EXPECT_EQ(w.Teacher->Put("/api/pupils/" + zuzana, R"({"name":""})").Status, 400);
+  EXPECT_NE(
+      w.Anonymous->Get("/api/join/" + JsonField(made.Body, "joinCode")).Body.find("Zuzana Veľká"),
+      std::string::npos);
   // The login cards escape what the teacher typed.
   const TReply cards = w.Teacher->Post("/api/classes/" + id + "/cards", "{}");
   EXPECT_EQ(cards.Headers.at("content-type"), "text/html; charset=utf-8");

@@ -40,6 +40,7 @@ const TRow kTable[] = {
     {"GET", "/api/pupils/{pupil}/submissions", "", "T"},
     {"GET", "/api/pupils/{pupil}/export", "", "T"},
     {"POST", "/api/pupils/{bob}/word", "", "T"},
+    {"PUT", "/api/pupils/{bob}", R"({"name":"Bob"})", "T"},
     {"GET", "/api/my/tasks", "", "PO"},
     {"GET", "/api/my/tasks/{task}", "", "P"},
     {"POST", "/api/my/tasks/{task}/submissions", "KROK\r\n", "P"},

@@ -2,6 +2,7 @@
 // and when the page goes away.
 import { app } from './state.js';
 import { writeWork } from './storage.js';
+import { saveClassWork } from './classroom.js';
 
 let saveTimer = 0;
 export function saveWorkSoon() {
@@ -19,6 +20,7 @@ export function saveWork() {
       // Keep the room saved last.
     }
   }
+  saveClassWork();
   writeWork({
     text: app.editor.getText(),
     fileName: app.program.name,

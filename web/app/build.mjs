@@ -35,11 +35,25 @@ await build({
   legalComments: 'none',
 });
 
+// The teacher's pages (zubal-server serves them at /ucitel/), with the workbench's editor,
+// room canvas and core.
+await build({
+  entryPoints: [path.join(web, 'teacher', 'teacher.js')],
+  bundle: true,
+  minify: true,
+  format: 'esm',
+  target: ['chrome100', 'firefox100', 'safari15'],
+  outfile: path.join(out, 'ucitel', 'teacher.js'),
+  logLevel: 'warning',
+  legalComments: 'none',
+});
+
 const copy = (from, to) => {
   fs.mkdirSync(path.dirname(path.join(out, to)), { recursive: true });
   fs.cpSync(from, path.join(out, to), { recursive: true });
 };
 for (const f of ['index.html', 'app.css', 'icon.svg', 'manifest.webmanifest', 'task_worker.js']) copy(path.join(here, f), f);
+for (const f of ['index.html', 'teacher.css']) copy(path.join(web, 'teacher', f), `ucitel/${f}`);
 
 // The example tasks for the Úloha menu: each task file with the rooms and the library it
 // names, listed with the task's name in ulohy/index.json.

@@ -15,6 +15,7 @@ import { restorePrevious } from './previous_work.js';
 import { libraryShelf } from './shelf_dialog.js';
 import { toggleHelp, tips, about } from './help_menu.js';
 import { closeMenus } from './menus.js';
+import { joinClass, classTasks, leaveClass, submitClassTask } from './classroom.js';
 
 const commands = {
   newProgram, openProgram,
@@ -52,15 +53,20 @@ const commands = {
   pause: () => app.runner.command('pause'),
   stop: () => app.task?.stop() || app.runner.command('stop'),
   openTask, openTaskFolder,
-  checkTask: () => app.task.check(),
+  // F10 on a class task also hands it in: the server's verdict comes beside the page's.
+  checkTask: () => {
+    if (!app.runner?.active && !app.task.checking) submitClassTask().catch(reportError);
+    return app.task.check();
+  },
   closeTask: () => app.task.close(),
+  joinClass, classTasks, leaveClass,
   help: toggleHelp,
   tips, about,
   clearMessages,
 };
 
 // The commands that need the core; without it they do nothing.
-const NeedsCore = ['share', 'restorePrevious', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomReset', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask'];
+const NeedsCore = ['share', 'restorePrevious', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomReset', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask', 'classTasks'];
 
 export function runCommand(name) {
   closeMenus();

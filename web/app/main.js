@@ -24,6 +24,7 @@ import { tips } from './help_menu.js';
 import { wireMenus } from './menus.js';
 import { wireKeys } from './keys.js';
 import { wireLayout } from './layout.js';
+import { wireClassroom } from './classroom.js';
 
 const DefaultProgram = '// Môj prvý program\nOPAKUJ 4 KRAT\n  KROK\n  POLOZ\n*OPAKUJ\nVLAVO\n';
 
@@ -101,6 +102,7 @@ async function start() {
     setRoomFile(work?.roomName || '');
     createRunner();
     createTaskPanel();
+    wireClassroom().catch((e) => console.error(e));
     paintAll();
     showRunMode();
     await openShared();
