@@ -29,4 +29,11 @@ struct TRoomSnapshot {
   std::unique_ptr<TMiestnost> MakeRoom() const;
   // Puts this snapshot into an existing room (and its view, if any) and redraws it all.
   void ApplyTo(TMiestnost& room) const;
+  // The same, but a room of these sizes keeps its view's layout and redraws only the squares
+  // whose contents differ and the robot's old and new squares: going back in a large room
+  // changes a few squares, and redrawing all of them would cost more than the going back.
+  void ApplyChangesTo(TMiestnost& room) const;
 };
+
+// The same bricks, blocks, height and mark (what is yet to be drawn aside).
+bool ZubalSameSquare(const TCell& a, const TCell& b);

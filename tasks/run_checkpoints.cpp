@@ -1,8 +1,6 @@
 #include "tasks/run_checkpoints.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
 #include "language/parser_error.h"
 #include "world/engine.h"
@@ -18,15 +16,6 @@ std::uint64_t PackLayers(const TCell& cell) {
   return packed;
 }
 
-// The height, the mark and the levels lie together at the start of a square; what is yet to
-// be drawn follows them.
-static_assert(offsetof(TCell, Marked) == offsetof(TCell, StackHeight) + 1 &&
-              offsetof(TCell, Layer) == offsetof(TCell, Marked) + 1 &&
-              offsetof(TCell, Changed) == offsetof(TCell, Layer) + LevelCount);
-bool SameContents(const TCell& a, const TCell& b) {
-  return std::memcmp(&a, &b, offsetof(TCell, Changed)) == 0;
-}
-
 }  // namespace
 
 bool TRoomChanges::Between(const TRoomSnapshot& start, const TMiestnost& room, TRoomChanges& out) {
@@ -36,7 +25,7 @@ bool TRoomChanges::Between(const TRoomSnapshot& start, const TMiestnost& room, T
     return false;
   out.Squares.clear();
   for (std::size_t i = 0; i < now.size(); ++i) {
-    if (SameContents(was[i], now[i])) continue;
+    if (ZubalSameSquare(was[i], now[i])) continue;
     out.Squares.push_back(
         {static_cast<std::uint32_t>(i), now[i].StackHeight, now[i].Marked, PackLayers(now[i])});
   }

@@ -31,5 +31,5 @@ std::optional<TReplayPoint> TRunHistory::GoTo(TZubal_Interpreter& live, std::uin
   TReplayedRun replay(text_, fileName_, checkpoints_, statement);
   if (!replay.HandTo(live)) return std::nullopt;
   checkpoints_.Adopted(replay.Point().Messages.size());
-  return replay.Point();
+  return replay.ReleasePoint();
 }

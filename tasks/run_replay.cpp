@@ -94,21 +94,32 @@ TReplayedRun::TReplayedRun(const std::string& text, const std::string& programFi
 void TReplayedRun::RunTo(std::uint64_t pause) {
   TZubal_Interpreter& run = impl_->Interpreter;
   const std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
-  {
-    for (;;) {
-      const TZubal_Slice slice = run.RunSlice(kAll);
-      if (slice.End == TZubal_Slice_End::Ended) break;
-      if (slice.End == TZubal_Slice_End::Wait) {
-        impl_->Host.Wait(slice.WakeAt);
-        continue;
-      }
-      if (slice.End != TZubal_Slice_End::Paused) continue;
-      if (run.Statements() >= pause) {
-        point_.Reached = true;
-        break;
-      }
-      run.Step();
+  // Up to the statement before the pause the run goes on without pausing: a pause at every
+  // statement (a slice returned and a step asked each time) would cost more than most
+  // statements. A budget never passes a statement (empty repetitions count only towards
+  // it), and the run reports its lines and waits its delays as when stepping, so the pause
+  // is reached in the same state.
+  run.Run();
+  while (run.Statements() + 1 < pause) {
+    const TZubal_Slice slice = run.RunSlice(pause - 1 - run.Statements());
+    if (slice.End == TZubal_Slice_End::Ended) return;
+    if (slice.End == TZubal_Slice_End::Paused) break;  // held by the program itself
+    if (slice.End == TZubal_Slice_End::Wait) impl_->Host.Wait(slice.WakeAt);
+  }
+  run.Pause();
+  for (;;) {
+    const TZubal_Slice slice = run.RunSlice(kAll);
+    if (slice.End == TZubal_Slice_End::Ended) break;
+    if (slice.End == TZubal_Slice_End::Wait) {
+      impl_->Host.Wait(slice.WakeAt);
+      continue;
     }
+    if (slice.End != TZubal_Slice_End::Paused) continue;
+    if (run.Statements() >= pause) {
+      point_.Reached = true;
+      break;
+    }
+    run.Step();
   }
 }
 

@@ -1,7 +1,7 @@
 // Going back in a run by running it again. A program's run is deterministic: the same
 // program from the same start room does the same thing. So the state before any statement
 // already reached is found by compiling the program afresh and running it headless from a
-// copy of the start room, passing every pause at once and stopping at the wanted one,
+// copy of the start room without pausing up to the wanted pause, where it stops,
 // without delays, waits or beeps. Nothing is recorded while the pupil's run goes on, so
 // memory does not grow with the length of a run.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tasks/room_snapshot.h"
@@ -53,6 +54,8 @@ class TReplayedRun {
 
   // What the pupil sees there (Reached false: the run ended sooner).
   const TReplayPoint& Point() const { return point_; }
+  // The same, moved out (a large room's copy is not free); Point is empty afterwards.
+  TReplayPoint ReleasePoint() { return std::move(point_); }
   // The pupil's run `live`, held in its pause, goes on from this replay's pause; the replay
   // is used up. False when it cannot (nothing reached, or `live` is not held in a pause).
   bool HandTo(TZubal_Interpreter& live);

@@ -376,7 +376,7 @@ class Session {
     const std::optional<TReplayPoint> point =
         history_->GoTo(*interp_, static_cast<std::uint64_t>(statement));
     if (!point) return val::null();
-    point->Room.ApplyTo(*room_);
+    point->Room.ApplyChangesTo(*room_);
     room_->Fast = point->Fast;
     sink_.ClearMessages();
     for (const std::string& line : point->Messages) sink_.All.push_back(Cp1250ToUtf8(line));
