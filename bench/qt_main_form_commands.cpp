@@ -35,7 +35,13 @@ QString MakeAppDir(QTemporaryDir& dir) {
   const QDir imgs(bin.filePath("imgs"));
   for (const QString& name : imgs.entryList(QDir::Files))
     QFile::copy(imgs.filePath(name), dir.filePath("imgs/" + name));
-  QFile::copy(bin.filePath("pip.wav"), dir.filePath("pip.wav"));
+  // The templates and the tips too: a missing one is reported in a box that waits for a
+  // person.
+  for (const char* name : {"pip.wav", "zubalpp.dci", "tips.txt"})
+    QFile::copy(bin.filePath(name), dir.filePath(name));
+  // No tips at the first show: their modal dialog would wait for a person for ever.
+  QFile ini(dir.filePath("zubal.ini"));
+  if (ini.open(QIODevice::WriteOnly)) ini.write("[Tips]\r\nShowTips=FALSE\r\n");
   return dir.path() + "/";
 }
 

@@ -11,7 +11,9 @@
 // number of threads that use the storage at once (HTTP threads and workers) and no further.
 class TPgPool {
  public:
-  explicit TPgPool(std::string conninfo) : conninfo_(std::move(conninfo)) {}
+  // `setup`: a statement each new connection runs first ("" for none).
+  explicit TPgPool(std::string conninfo, std::string setup = "")
+      : conninfo_(std::move(conninfo)), setup_(std::move(setup)) {}
 
   class TLease {
    public:
@@ -41,11 +43,14 @@ class TPgPool {
         return TLease(*this, std::move(c));
       }
     }
-    return TLease(*this, std::make_unique<TPgConnection>(conninfo_));
+    auto c = std::make_unique<TPgConnection>(conninfo_);
+    if (!setup_.empty()) c->Exec(setup_.c_str());
+    return TLease(*this, std::move(c));
   }
 
  private:
   std::string conninfo_;
+  std::string setup_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<TPgConnection>> idle_;
 };
@@ -121,14 +126,6 @@ std::int64_t State(TProgressState s) {
   return static_cast<std::int64_t>(s);
 }
 
-// A lease or a verdict lost when the database crashes costs only a check done again: the
-// job and its verdict commit together, so a lost commit leaves the job waiting. These
-// commits skip waiting for the disk flush that every answered submission waits for (as the
-// embedded database's queue does).
-void RelaxSync(TPgConnection& c) {
-  c.Exec("SET LOCAL synchronous_commit = off");
-}
-
 }  // namespace
 
 bool ZubalIsPostgresConninfo(const std::string& database) {
@@ -137,7 +134,12 @@ bool ZubalIsPostgresConninfo(const std::string& database) {
 }
 
 TPostgresStorage::TPostgresStorage(const std::string& conninfo)
-    : pool_(std::make_unique<TPgPool>(conninfo)) {
+    : pool_(std::make_unique<TPgPool>(conninfo)),
+      // A lease or a verdict lost when the database crashes costs only a check done again
+      // (the job and its verdict commit together, so a lost commit leaves the job waiting):
+      // the queue's commits skip waiting for the disk flush that every answered submission
+      // waits for, as the embedded database's queue does.
+      queuePool_(std::make_unique<TPgPool>(conninfo, "SET synchronous_commit = off")) {
   {
     auto c = pool_->Take();
     ZubalMigratePostgres(*c);
@@ -574,11 +576,10 @@ std::int64_t TPostgresStorage::CountSubmissionsSince(TId pupil, TTimeMs since) {
 
 std::optional<TJob> TPostgresStorage::TakeJob(const std::string& worker, TTimeMs now,
                                               TTimeMs leaseMs) {
-  auto c = pool_->Take();
+  auto c = queuePool_->Take();
   // SKIP LOCKED: workers of every instance take different jobs without waiting for each
-  // other. A lease of an instance whose connection is gone (it died) counts as ended.
-  TPgTransaction transaction(*c);
-  RelaxSync(*c);
+  // other; one statement, so the take commits at once. A lease of an instance whose
+  // connection is gone (it died) counts as ended.
   const TPgResult r = c->Exec(
       "UPDATE jobs SET attempts = attempts + 1, worker = $2, lease_until = $3::bigint, "
       "owner = $4 WHERE id = (SELECT id FROM jobs WHERE lease_until <= $1::bigint "
@@ -587,16 +588,14 @@ std::optional<TJob> TPostgresStorage::TakeJob(const std::string& worker, TTimeMs
       "ORDER BY lease_until, id LIMIT 1 FOR UPDATE SKIP LOCKED) "
       "RETURNING id, submission_id, task_id, task_version, attempts",
       TPgParams().Add(now).Add(worker).Add(now + leaseMs).Add(instance_));
-  transaction.Commit();
   if (r.Rows() == 0) return std::nullopt;
   return TJob{r.Int(0, 0), r.Int(0, 1), r.Int(0, 2),  r.Int(0, 3),
               r.Int(0, 4), worker,      now + leaseMs};
 }
 
 bool TPostgresStorage::FinishJob(const TJob& job, const TVerdict& verdict) {
-  auto c = pool_->Take();
+  auto c = queuePool_->Take();
   TPgTransaction transaction(*c);
-  RelaxSync(*c);
   // The row lock keeps a worker that takes the job again from leasing it meanwhile.
   const TPgResult lease = c->Exec(
       "SELECT 1 FROM jobs WHERE id = $1::bigint AND worker = $2 AND lease_until = $3::bigint "

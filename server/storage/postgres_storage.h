@@ -80,6 +80,7 @@ class TPostgresStorage : public TStorage {
 
  private:
   std::unique_ptr<TPgPool> pool_;
+  std::unique_ptr<TPgPool> queuePool_;  // the job queue's connections (see the constructor)
   std::string instance_;
   std::unique_ptr<TPgConnection> alive_;
 };

@@ -227,6 +227,8 @@ export async function openClassTask(taskId) {
   setProgram(`${task.name}.zpp`, null, text);
   showFileName();
   setClassLine('Úloha triedy: F10 ju skontroluje a odovzdá.');
+  $('classLine').dataset.task = String(taskId);
+  delete $('classLine').dataset.submission;
   showMark();
   saveWork();
   app.editor.focus();
@@ -250,9 +252,10 @@ export async function submitClassTask() {
   const t = activeTask();
   if (!t || !classroom.me) return;
   const text = app.editor.getText();
+  setClassLine('Odovzdáva sa…', 'checking');
+  delete $('classLine').dataset.submission;
   await writeTaskWork(t.key, text).catch(() => {});
   await queueSubmission({ key: t.key, taskId: t.id, pupilId: classroom.me.id, text, created: Date.now() });
-  setClassLine('Odovzdáva sa…', 'checking');
   await flush();
 }
 
@@ -312,8 +315,10 @@ async function watchVerdict(id) {
       return;
     }
     if (s.verdict) {
-      if (activeTask()?.id === s.taskId) setClassLine(verdictLine(s.verdict), s.verdict.status === 'solved' ? 'solved' : 'failed');
-      $('classLine').dataset.submission = String(id);
+      if (activeTask()?.id === s.taskId) {
+        setClassLine(verdictLine(s.verdict), s.verdict.status === 'solved' ? 'solved' : 'failed');
+        $('classLine').dataset.submission = String(id);
+      }
       return;
     }
   }

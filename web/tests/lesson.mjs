@@ -106,7 +106,8 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
   const [taskId, packageTaskId] = await page.$$eval('input[type=checkbox][data-task]', (list) => list.map((el) => Number(el.dataset.task)));
   for (const id of [taskId, packageTaskId]) {
     await page.click(`input[type=checkbox][data-task="${id}"]`);
-    await page.waitForFunction((n) => document.querySelectorAll('.notice.done').length && document.querySelector('.notice.done').textContent.includes('otvorená') && document.querySelector(`input[data-task="${n}"]`).checked, {}, id);
+    // The row's time of change shows once the server has stored it.
+    await page.waitForFunction((n) => document.querySelector(`input[data-task="${n}"]`).closest('tr').lastElementChild.textContent !== '', {}, id);
   }
 
   // The grid, watched: when each cell first shows each state.

@@ -31,7 +31,7 @@ async function join(page, code, name, word) {
 
 async function openTask(page, taskId) {
   await page.click(`#classTaskList li[data-task="${taskId}"] button`);
-  await page.waitForFunction((id) => !document.querySelector('#taskPanel').hidden && !document.querySelector('#classLine').hidden, {}, taskId);
+  await page.waitForFunction((id) => !document.querySelector('#taskPanel').hidden && document.querySelector('#classLine').dataset.task === String(id), {}, taskId);
 }
 
 // F10 with the program typed: the page's own check, and the server's verdict beside it.
@@ -42,7 +42,7 @@ async function handIn(page, text) {
 }
 
 async function serverVerdict(page) {
-  await page.waitForFunction(() => /^Server: (?!kontroluje)/.test(document.querySelector('#classLine').textContent), { timeout: 20000 });
+  await page.waitForFunction(() => document.querySelector('#classLine').dataset.submission, { timeout: 20000 });
   const id = await page.$eval('#classLine', (el) => el.dataset.submission);
   const s = await page.evaluate(async (i) => (await fetch(`api/submissions/${i}`)).json(), id);
   return { id: s.id, status: s.verdict.status, checked: s.verdict.checked, line: await page.$eval('#classLine', (el) => el.textContent) };
@@ -67,8 +67,8 @@ export async function pupilPageSteps({ env, server, code, words, names, taskId, 
   const wrong = await serverVerdict(a.page);
   assert.equal(wrong.status, 'not_solved');
   assert.match(wrong.line, /nesplnená · miestnosti 1 z 2/);
-  const pageSays = await a.page.$$eval('#messages li', (l) => l.map((li) => li.textContent).join('\n'));
-  assert.match(pageSays, /Miestnosť 2 nie je splnená/, 'the page checks it too');
+  // The page checks it too (its own check may end after the server's).
+  await a.page.waitForFunction(() => /Miestnosť 2 nie je splnená/.test(document.querySelector('#messages').textContent));
   // A reload: still logged in, and the program typed since is back when the task opens.
   await a.page.evaluate((t) => window.zubal.editor.setText(t), `// ešte skúšam\n${programs.right}`);
   await new Promise((r) => setTimeout(r, 600));
