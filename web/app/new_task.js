@@ -77,7 +77,7 @@ class NewTaskDialog {
   constructor() {
     this.dlg = $('newTaskDlg');
     this.rooms = [];         // [{start, goal, steps}] ({bytes, direction} each)
-    this.ranWith = null;     // {text, maxSteps} the goals come from
+    this.ranWith = null;     // {text, maxSteps, shelf} the goals come from
     this.busy = false;
     this.worker = new TaskWorkerCalls();
     this.api = new ClassApi(new URL('api/', document.baseURI));
@@ -164,13 +164,17 @@ class NewTaskDialog {
     return run;
   }
 
-  // One model solution serves all rooms: when the program (or the step limit) changed since
-  // the goals were made, every room is run anew. False when some room fails.
+  // One model solution serves all rooms: when the program, its libraries or the step limit
+  // changed since the goals were made, every room is run anew. False when some room fails.
   async refreshGoals(text, maxSteps, libraries) {
-    if (!this.rooms.length || (this.ranWith?.text === text && this.ranWith?.maxSteps === maxSteps)) return true;
-    const why = this.ranWith?.text !== text
+    const was = this.ranWith;
+    const shelf = JSON.stringify(libraries);
+    if (!this.rooms.length || (was?.text === text && was?.maxSteps === maxSteps && was?.shelf === shelf)) return true;
+    const why = was?.text !== text
       ? 'Program sa zmenil, odkedy si pridal miestnosti: spúšťam ho znova vo všetkých miestnostiach.'
-      : 'Počet krokov sa zmenil: spúšťam program znova vo všetkých miestnostiach.';
+      : was?.shelf !== shelf
+        ? 'Knižnice programu sa zmenili: spúšťam program znova vo všetkých miestnostiach.'
+        : 'Počet krokov sa zmenil: spúšťam program znova vo všetkých miestnostiach.';
     this.say(why);
     for (const [i, room] of this.rooms.entries()) {
       try {
@@ -183,7 +187,7 @@ class NewTaskDialog {
         return false;
       }
     }
-    this.ranWith = { text, maxSteps };
+    this.ranWith = { text, maxSteps, shelf };
     this.saved = null;
     this.render();
     return true;
@@ -204,7 +208,7 @@ class NewTaskDialog {
       throw new Error(`Miestnosť sa nepridala, vzorové riešenie v nej neprešlo:\n${e.message}`);
     }
     this.rooms.push({ start, goal: run.goal, steps: run.steps });
-    this.ranWith = { text, maxSteps };
+    this.ranWith = { text, maxSteps, shelf: JSON.stringify(libraries) };
     this.saved = null;
     this.render();
     this.say(`Miestnosť ${this.rooms.length} je pridaná: vzorové riešenie ju prejde za ${run.steps} krokov.`);

@@ -16,8 +16,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const programs = {
   right: 'KYM JE VOLNO ROB KROK *KYM\nOZNAC\n',
-  // The same rooms reached another way: a changed program, still a model solution.
-  rightAgain: 'KYM NIE JE STENA ROB\n  KROK\n*KYM\nOZNAC\n',
+  // The same rooms reached another way, through a library on the shelf: a changed program,
+  // still a model solution, whose library the package must bring.
+  rightAgain: 'POUZI KROKY *\nKSTENE\nOZNAC\n',
   endless: 'KYM JE VOLNO ROB *KYM\n',
   // Right for the first room only (its wall is four squares away).
   memorised: 'KROK\nKROK\nKROK\nKROK\nOZNAC\n',
@@ -69,6 +70,16 @@ export const newTaskCases = {
       return request.continue();
     });
     await open({ page });
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open('zubalpp', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('libraries', { keyPath: 'key' });
+      request.onsuccess = () => {
+        const tx = request.result.transaction('libraries', 'readwrite');
+        tx.objectStore('libraries').put({ key: 'KROKY', name: 'Kroky', text: 'PRIKAZ KSTENE\r\n  KYM NIE JE STENA ROB KROK *KYM\r\n*PRIKAZ\r\n' });
+        tx.oncomplete = () => { request.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    }));
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zubal-new-task-'));
     const cdp = await page.createCDPSession();
     await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
@@ -121,7 +132,8 @@ export const newTaskCases = {
     for (let i = 0; i < 50 && !fs.existsSync(saved); ++i) await sleep(100);
     const bytes = fs.readFileSync(saved);
     assert.deepEqual(Object.keys(unzipSync(bytes)).sort(),
-      ['ku_stene.zul', 'ku_stene1.ciel.zmm', 'ku_stene1.zmm', 'ku_stene2.ciel.zmm', 'ku_stene2.zmm'], 'no model solution in the package');
+      ['KROKY.zpp', 'ku_stene.zul', 'ku_stene1.ciel.zmm', 'ku_stene1.zmm', 'ku_stene2.ciel.zmm', 'ku_stene2.zmm'],
+      'the library the model solution uses, never the model solution');
 
     // The teacher's runner: the model solution solves the package, a memorised walk does not.
     const verdict = (text) => {
@@ -134,7 +146,7 @@ export const newTaskCases = {
         return e.status;
       }
     };
-    assert.equal(verdict(programs.right), 0, 'zubal-run --task: the model solution solves it');
+    assert.equal(verdict(programs.rightAgain), 0, 'zubal-run --task: the model solution solves it with the library the package brings');
     assert.equal(verdict(programs.memorised), 6, 'zubal-run --task: a program right for one room only does not');
 
     // Uploaded as the package that was saved, with the session's token; the server's
