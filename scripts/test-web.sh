@@ -15,3 +15,5 @@ node --test tests/unit/ tests/share_link.test.mjs
 node --test --test-reporter=spec tests/e2e.mjs
 # A whole lesson against the real class server (build/bin/zubal-server).
 node --test --test-reporter=spec tests/lesson.mjs
+# A full class of 30 × 15 on a projector's screen, and a submission run step by step.
+node --test --test-reporter=spec tests/lesson_grid.mjs
