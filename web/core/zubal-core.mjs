@@ -212,8 +212,9 @@ export async function loadZubalCore(options = {}) {
     openTask: (files, taskName) => module.openTaskRaw(files, String(taskName)),
     // Checks a program as the desktop's F10 does: {status, messages, roomsSolved, steps,
     // rooms: [{end, solved, steps}], failedRoom, differences: [{x, y, text}], final}.
+    // `timeLimitMs`: each room's wall time (0: none), as `zubal-run --task --time-limit`.
     // Runs to its end: call it in a worker when the page must stay responsive.
-    checkTask: (files, taskName, text, libraries = {}) =>
-      module.checkTaskRaw(files, String(taskName), String(text), libraries || {}),
+    checkTask: (files, taskName, text, libraries = {}, timeLimitMs = 0) =>
+      module.checkTaskRaw(files, String(taskName), String(text), libraries || {}, Number(timeLimitMs) || 0),
   };
 }
