@@ -11,7 +11,8 @@ const keyCommands = {
 };
 
 function onKeyDown(e) {
-  if (document.querySelector('dialog[open]')) return;
+  // A modal box takes the keys; a modeless one (the new task's) leaves them to the workbench.
+  if (document.querySelector('dialog[open]:not(.modeless)')) return;
   const name = keyCommands[keyName(e)];
   if (name) {
     e.preventDefault();
