@@ -14,7 +14,7 @@ const zubalRun = process.env.ZUBAL_RUN || path.join(root, 'build', 'bin', 'zubal
 const examples = path.join(root, 'examples', 'ulohy');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const programs = {
+export const programs = {
   right: 'KYM JE VOLNO ROB KROK *KYM\nOZNAC\n',
   // The same rooms reached another way, through a library on the shelf: a changed program,
   // still a model solution, whose library the package must bring.
@@ -24,28 +24,28 @@ const programs = {
   memorised: 'KROK\nKROK\nKROK\nKROK\nOZNAC\n',
 };
 
-async function setRoom(page, file, direction = -1) {
+export async function setRoom(page, file, direction = -1) {
   await page.evaluate((bytes, name, d) => {
     window.zubal.session.loadRoom(Uint8Array.from(bytes), name, d);
     window.zubal.paintAll();
   }, [...fs.readFileSync(path.join(examples, file))], file, direction);
 }
 
-const setProgram = (page, text) => page.evaluate((t) => window.zubal.editor.setText(t), text);
+export const setProgram = (page, text) => page.evaluate((t) => window.zubal.editor.setText(t), text);
 const rooms = (page) => page.$$eval('#newTaskRooms li', (l) => l.map((li) => ({
   title: li.querySelector('.room-title').textContent,
   pictures: li.querySelectorAll('canvas').length,
   failed: li.classList.contains('failed'),
 })));
-const status = (page) => page.$eval('#newTaskStatus', (e) => e.textContent);
+export const status = (page) => page.$eval('#newTaskStatus', (e) => e.textContent);
 
 // Clicks a button of the dialog and waits until what it began is over.
-async function act(page, id) {
+export async function act(page, id) {
   await page.click(`#${id}`);
   await page.waitForFunction(() => !document.querySelector('#newTaskDlg').classList.contains('busy'), { timeout: 30000 });
 }
 
-async function openDialog(page) {
+export async function openDialog(page) {
   await page.evaluate(() => document.querySelectorAll('.menu-title')[4].click());
   await page.click('[data-cmd=newTask]');
   await page.waitForFunction(() => document.querySelector('#newTaskDlg').open);
