@@ -459,13 +459,13 @@ inline void TZubal_Interpreter::DoKrok(const TZubal_Program& s) {
   // cell flagged again), so they are left out: KROK(X7FFFFFFF) would otherwise hold the
   // window for seconds.
   TZubal& robot = Robot();
-  const std::int32_t steps = ZubalStrToIntDef(s.Param, 1);
+  const std::int32_t steps = s.Number;
   robot.Krok(std::min(steps, std::max({robot.SizeX, robot.SizeY, std::int32_t{1}})));
 }
 
 void TZubal_Interpreter::BeginCakaj(Frame& f) {
   // Not shortened by Stop or Pause (only by Deadline); a negative time waits nothing.
-  const std::int32_t ms = ZubalStrToIntDef(f.statement->Param, 1000);
+  const std::int32_t ms = f.statement->Number;
   if (ms <= 0 || !CakajWaits) return;
   f.wakeAt = host_.NowMs() + static_cast<std::uint64_t>(ms);
   f.phase = Phase::Cakaj;
@@ -479,7 +479,7 @@ bool TZubal_Interpreter::AwaitCakaj(Frame& f) {
 }
 
 void TZubal_Interpreter::BeginOpakuj(Frame& f) {
-  f.count = std::max(ZubalStrToIntDef(f.statement->Param, 0), 0);
+  f.count = std::max(f.statement->Number, 0);
   f.phase = Phase::Loop;
 }
 

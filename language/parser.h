@@ -66,6 +66,9 @@ class TZubal_Program {
 
   std::string Command;
   std::int32_t Line = 0;
+  // Ours: Param as a number for KROK, CAKAJ and OPAKUJ, read once by the compiler (which
+  // lets only numbers through there) instead of at every run of the statement.
+  std::int32_t Number = 0;
   std::string Param;
   std::string CondName;
   std::string CondParam;

@@ -83,6 +83,8 @@ class BlockCompiler {
     node->Command = std::move(command);
     node->Kind = kind;
     node->Param = std::move(param);
+    if (kind == TZubal_Kind::Krok || kind == TZubal_Kind::Cakaj || kind == TZubal_Kind::Opakuj)
+      node->Number = ZubalStrToIntDef(node->Param, 0);
     node->Line = line_;
     return node;
   }
