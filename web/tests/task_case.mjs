@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { PatientMs, timeStop } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const zubalRun = process.env.ZUBAL_RUN || path.join(root, 'build', 'bin', 'zubal-run');
@@ -121,10 +122,8 @@ export async function taskCase({ open, assert }) {
   await page.keyboard.press('F10');
   await page.waitForFunction(() => window.zubal.task.checking);
   await new Promise((r) => setTimeout(r, 300));
-  await page.keyboard.down('Control');
-  await page.keyboard.press('F2');
-  await page.keyboard.up('Control');
-  await page.waitForFunction(() => !window.zubal.task.checking, { timeout: 2000 });
+  const stopMs = await timeStop(page, () => !window.zubal.task.checking);
+  assert.ok(stopMs < 2000, `the check stopped ${stopMs.toFixed(0)} ms after the key`);
   assert.deepEqual(await messages(page), ['Kontrola bola zastavená.']);
   await page.evaluate((t) => window.zubal.editor.setText(t), programs.right);
   const again = await check(page);
