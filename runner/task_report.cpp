@@ -9,6 +9,7 @@
 
 #include "language/cp1250.h"
 #include "language/parser_error.h"
+#include "tasks/html_text.h"
 #include "tasks/slovak_collation.h"
 #include "tasks/task_file.h"
 #include "tasks/task_texts.h"
@@ -16,30 +17,6 @@
 #include "world/engine.h"
 
 namespace {
-
-std::string Html(const std::string& utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // One cell. A spreadsheet takes a cell beginning with = + - @ (or a tab or CR before them)
 // for a formula, and a file name is the pupil's to choose: such a cell gets a leading
@@ -142,14 +119,14 @@ std::pair<std::string, std::string> RoomPictures(const TRoomSnapshot& final,
 }
 
 std::string Item(const std::string& utf8) {
-  return "<li>" + Html(utf8) + "</li>";
+  return "<li>" + ZubalHtmlText(utf8) + "</li>";
 }
 
 // The kept messages as list items, and one more saying how many were left out.
 std::string MessageItems(const std::vector<std::string>& messages, std::uint64_t cut) {
   std::string items;
-  for (const auto& m : messages) items += "<li>" + Html(Cp1250ToUtf8(m)) + "</li>";
-  if (cut > 0) items += "<li>" + Html(Cp1250ToUtf8(ZubalMoreMessagesText(cut))) + "</li>";
+  for (const auto& m : messages) items += "<li>" + ZubalHtmlText(Cp1250ToUtf8(m)) + "</li>";
+  if (cut > 0) items += "<li>" + ZubalHtmlText(Cp1250ToUtf8(ZubalMoreMessagesText(cut))) + "</li>";
   return items;
 }
 
@@ -159,8 +136,8 @@ std::string FailedRoom(const TUloha& task, const TCheckResult& result, const TRo
                        std::size_t index, const std::string& appDir) {
   const std::string number = std::to_string(index + 1);
   std::string h = "<h3>Miestnosť " + number + " (" +
-                  Html(task.Rooms[index].StartFile.filename().string()) + ") nie je splnená. " +
-                  Html(ZubalStepsText(room.Steps)) + "</h3>\n<ul>";
+                  ZubalHtmlText(task.Rooms[index].StartFile.filename().string()) +
+                  ") nie je splnená. " + ZubalHtmlText(ZubalStepsText(room.Steps)) + "</h3>\n<ul>";
   if (std::string limit = ZubalRoomLimitText(room, result, task); !limit.empty()) {
     if (room.End == TRoomEnd::StepLimit && room.Line > 0)
       limit += " Kontrola ho zastavila pred riadkom " + std::to_string(room.Line) + ".";
@@ -187,7 +164,7 @@ std::string ProgramListing(const std::string& cp1250, const std::vector<std::int
     if (end == std::string::npos) end = cp1250.size();
     const bool mark = std::find(marked.begin(), marked.end(), line) != marked.end();
     h += mark ? "<li class=\"chyba\">" : "<li>";
-    h += Html(Cp1250ToUtf8(std::string_view(cp1250).substr(start, end - start))) + "</li>";
+    h += ZubalHtmlText(Cp1250ToUtf8(std::string_view(cp1250).substr(start, end - start))) + "</li>";
     start = end + 2;
   }
   return h + "</ol>\n";
@@ -200,7 +177,7 @@ std::string ProgramSection(const TUloha& task, const TProgramCheck& c, const std
                            const std::string& appDir) {
   const TCheckResult& r = c.Result;
   if (c.Solved() && r.FirstMessage().empty()) return {};
-  std::string h = "<section id=\"" + id + "\"><h2>" + Html(c.FileName) + "</h2>\n";
+  std::string h = "<section id=\"" + id + "\"><h2>" + ZubalHtmlText(c.FileName) + "</h2>\n";
   std::vector<std::int32_t> marked;
   const bool ran = c.FileError.empty() && !r.Rooms.empty() && r.Rooms[0].End != TRoomEnd::NotRun;
   if (!ran) {
@@ -265,10 +242,12 @@ std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCh
   };
   const std::string name = Cp1250ToUtf8(task.Name);
   std::string h = "<!DOCTYPE html>\n<html lang=\"sk\"><head><meta charset=\"utf-8\">";
-  h += "<title>Úloha " + Html(name) + "</title><style>" + kStyle + "</style></head><body>\n";
-  h += "<h1>Úloha " + Html(name) + "</h1>\n";
-  if (!task.Description.empty()) h += "<p>" + Html(Cp1250ToUtf8(task.Description)) + "</p>\n";
-  h += "<p>" + Html(Cp1250ToUtf8(ZubalProgramsSolvedText(solved, checks.size()))) +
+  h += "<title>Úloha " + ZubalHtmlText(name) + "</title><style>" + kStyle +
+       "</style></head><body>\n";
+  h += "<h1>Úloha " + ZubalHtmlText(name) + "</h1>\n";
+  if (!task.Description.empty())
+    h += "<p>" + ZubalHtmlText(Cp1250ToUtf8(task.Description)) + "</p>\n";
+  h += "<p>" + ZubalHtmlText(Cp1250ToUtf8(ZubalProgramsSolvedText(solved, checks.size()))) +
        " Miestností: " + std::to_string(task.Rooms.size()) +
        ", najviac krokov v miestnosti: " + std::to_string(task.MaxSteps) + ".</p>\n";
   h += "<table><tr><th>Program</th><th>Výsledok</th><th>Miestnosti</th><th>Kroky</th>"
@@ -278,10 +257,11 @@ std::string ZubalTaskReportHtml(const TUloha& task, const std::vector<TProgramCh
     // The path as given: two pupils' files of the same name in different folders stay apart.
     h += "<tr><td>";
     const bool section = !c.Solved() || !c.Result.FirstMessage().empty();
-    h += section ? "<a href=\"#" + anchor(c) + "\">" + Html(c.FileName) + "</a>" : Html(c.FileName);
+    h += section ? "<a href=\"#" + anchor(c) + "\">" + ZubalHtmlText(c.FileName) + "</a>"
+                 : ZubalHtmlText(c.FileName);
     h += std::string("</td><td class=\"") + (c.Solved() ? "ok" : "zle") + "\">" +
          ZubalVerdictText(c) + "</td><td>" + RoomsText(c) + "</td><td>" +
-         std::to_string(c.Result.Steps) + "</td><td>" + Html(ZubalSummaryText(c, task)) +
+         std::to_string(c.Result.Steps) + "</td><td>" + ZubalHtmlText(ZubalSummaryText(c, task)) +
          "</td></tr>\n";
   }
   h += "</table>\n";

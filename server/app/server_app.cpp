@@ -11,6 +11,7 @@
 #include "server/services/auth_service.h"
 #include "server/services/checking_service.h"
 #include "server/services/class_service.h"
+#include "server/services/draft_service.h"
 #include "server/services/progress_service.h"
 #include "server/services/secrets.h"
 #include "server/services/submission_service.h"
@@ -66,8 +67,10 @@ struct TServerApp::TParts {
         Classes(Storage),
         Tasks(Storage, Classes, o.Data / "scratch"),
         Submissions(Storage, Classes, Queue, Events),
+        Drafts(Storage, Classes),
         Progress(Storage, Classes, Tasks),
-        Services{Storage, Auth, Classes, Tasks, Submissions, Progress, o.Web, o.SecureCookies},
+        Services{Storage, Auth,     Classes, Tasks,          Submissions,
+                 Drafts,  Progress, o.Web,   o.SecureCookies},
         Router(Auth),
         Checking(Storage, Queue, Events, CheckOptions(o)),
         WorkerCount(WorkerThreads(o)) {
@@ -83,6 +86,7 @@ struct TServerApp::TParts {
   TClassService Classes;
   TTaskService Tasks;
   TSubmissionService Submissions;
+  TDraftService Drafts;
   TProgressService Progress;
   TServices Services;
   TRouter Router;

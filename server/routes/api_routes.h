@@ -11,6 +11,7 @@ class TAuthService;
 class TClassService;
 class TTaskService;
 class TSubmissionService;
+class TDraftService;
 class TProgressService;
 
 struct TServices {
@@ -19,6 +20,7 @@ struct TServices {
   TClassService& Classes;
   TTaskService& Tasks;
   TSubmissionService& Submissions;
+  TDraftService& Drafts;
   TProgressService& Progress;
   std::filesystem::path WebRoot;  // the built web edition, served at /
   bool SecureCookies = false;     // behind TLS: cookies only over https
@@ -30,6 +32,7 @@ void ZubalAddPupilRoutes(TRouter& router, TServices& s);       // pupil_routes.c
 void ZubalAddTaskRoutes(TRouter& router, TServices& s);        // task_routes.cpp
 void ZubalAddAssignmentRoutes(TRouter& router, TServices& s);  // assignment_routes.cpp
 void ZubalAddSubmissionRoutes(TRouter& router, TServices& s);  // submission_routes.cpp
+void ZubalAddDraftRoutes(TRouter& router, TServices& s);       // draft_routes.cpp
 void ZubalAddProgressRoutes(TRouter& router, TServices& s);    // progress_routes.cpp
 void ZubalAddEventRoutes(TRouter& router, TServices& s);       // event_routes.cpp
 void ZubalAddHealthRoutes(TRouter& router, TServices& s);      // health_routes.cpp
@@ -42,6 +45,7 @@ inline void ZubalAddAllRoutes(TRouter& router, TServices& s) {
   ZubalAddTaskRoutes(router, s);
   ZubalAddAssignmentRoutes(router, s);
   ZubalAddSubmissionRoutes(router, s);
+  ZubalAddDraftRoutes(router, s);
   ZubalAddProgressRoutes(router, s);
   ZubalAddEventRoutes(router, s);
   ZubalAddHealthRoutes(router, s);

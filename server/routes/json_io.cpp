@@ -186,6 +186,13 @@ json::object ZubalSubmissionJson(const TSubmissionWithVerdict& s, bool withProgr
   return o;
 }
 
+json::object ZubalDraftJson(const TDraft& d) {
+  return {{"taskId", d.TaskId},
+          {"program", Cp1250ToUtf8(ZubalTextToCp1250(d.Program))},
+          {"programBase64", ZubalBase64(d.Program)},
+          {"saved", d.Saved}};
+}
+
 json::object ZubalProgressJson(const TProgress& p) {
   return {{"pupilId", p.PupilId}, {"taskId", p.TaskId}, {"state", ZubalProgressStateCode(p.State)},
           {"tries", p.Tries},     {"opened", p.Opened}, {"lastSubmitted", p.LastSubmitted},

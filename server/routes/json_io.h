@@ -39,6 +39,8 @@ boost::json::object ZubalTaskJson(const TTask& t);
 boost::json::object ZubalAssignmentJson(const TAssignment& a);
 boost::json::value ZubalVerdictJson(const std::optional<TVerdict>& v);
 boost::json::object ZubalSubmissionJson(const TSubmissionWithVerdict& s, bool withProgram);
+// {"taskId", "program" (UTF-8 text), "programBase64" (the bytes as stored), "saved"}
+boost::json::object ZubalDraftJson(const TDraft& d);
 boost::json::object ZubalProgressJson(const TProgress& p);
 boost::json::object ZubalFilesJson(const std::vector<TTaskFile>& files);
 std::string ZubalEventJson(const TEvent& e);

@@ -1,30 +1,6 @@
 #include "server/routes/login_cards.h"
 
-std::string ZubalHtmlText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+#include "tasks/html_text.h"
 
 std::string ZubalLoginCardsPage(const TClass& c, const std::vector<TPupilWithWord>& pupils,
                                 const std::string& address) {

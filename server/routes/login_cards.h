@@ -11,5 +11,3 @@
 // `address` is where the pupils open the server, e.g. "http://192.168.1.10:8080/".
 std::string ZubalLoginCardsPage(const TClass& c, const std::vector<TPupilWithWord>& pupils,
                                 const std::string& address);
-// Text for HTML: the five characters that could start markup, escaped.
-std::string ZubalHtmlText(const std::string& text);

@@ -7,6 +7,7 @@
 #include "server/routes/json_io.h"
 #include "server/routes/router.h"
 #include "server/services/class_service.h"
+#include "server/services/draft_service.h"
 #include "server/services/progress_service.h"
 #include "server/services/submission_service.h"
 
@@ -33,13 +34,16 @@ void ZubalAddPupilRoutes(TRouter& router, TServices& s) {
     const TId teacher = call.Teacher();
     const TPupil pupil = s.Classes.OwnedPupil(teacher, call.Id(0));
     boost::json::object o{{"pupil", ZubalPupilJson(pupil)}};
-    boost::json::array progress, submissions;
+    boost::json::array progress, submissions, drafts;
     for (const TProgress& p : s.Progress.OfPupil(teacher, pupil.Id))
       progress.push_back(ZubalProgressJson(p));
     for (const auto& sub : s.Submissions.OfPupilForTeacher(teacher, pupil.Id, 0))
       submissions.push_back(ZubalSubmissionJson(sub, true));
+    for (const TDraft& d : s.Drafts.OfPupilForTeacher(teacher, pupil.Id))
+      drafts.push_back(ZubalDraftJson(d));
     o["progress"] = std::move(progress);
     o["submissions"] = std::move(submissions);
+    o["drafts"] = std::move(drafts);
     THttpResponse r = ZubalJsonResponse(o);
     r.Headers.emplace_back("Content-Disposition",
                            "attachment; filename=\"ziak-" + std::to_string(pupil.Id) + ".json\"");

@@ -104,6 +104,16 @@ CREATE INDEX progress_class ON progress(class_id);
     // 2: a pupil's secret word is kept only as its hash. The server hashes the words of
     // older databases when it starts (hashing is not SQL's).
     "ALTER TABLE pupils RENAME COLUMN word TO word_hash;",
+    // 3: what each pupil last typed in each task, saved as he works.
+    R"sql(
+CREATE TABLE drafts(
+  pupil_id BIGINT NOT NULL REFERENCES pupils(id),
+  task_id BIGINT NOT NULL REFERENCES tasks(id),
+  class_id BIGINT NOT NULL,
+  program BYTEA NOT NULL,
+  saved BIGINT NOT NULL,
+  PRIMARY KEY(pupil_id, task_id));
+)sql",
 };
 
 constexpr int kCount = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -104,6 +104,13 @@ constexpr const char* kSubmissionSelect =
     "v.status, v.rooms_solved, v.rooms_total, v.steps, v.first_message, v.first_difference, "
     "v.task_version, v.checked FROM submissions s LEFT JOIN verdicts v ON v.submission_id = s.id ";
 
+constexpr const char* kDraftSelect =
+    "SELECT pupil_id, task_id, class_id, program, saved FROM drafts WHERE pupil_id = $1::bigint ";
+
+TDraft ReadDraft(const TPgResult& r, int row) {
+  return TDraft{r.Int(row, 0), r.Int(row, 1), r.Int(row, 2), r.Bytes(row, 3), r.Int(row, 4)};
+}
+
 TSubmissionWithVerdict ReadSubmission(const TPgResult& r, int i) {
   TSubmissionWithVerdict out;
   out.Submission =
@@ -341,6 +348,7 @@ void TPostgresStorage::DeletePupil(TId id) {
       "DELETE FROM verdicts WHERE submission_id IN "
       "(SELECT id FROM submissions WHERE pupil_id = $1::bigint)",
       "DELETE FROM submissions WHERE pupil_id = $1::bigint",
+      "DELETE FROM drafts WHERE pupil_id = $1::bigint",
       "DELETE FROM progress WHERE pupil_id = $1::bigint",
       "DELETE FROM pupils WHERE id = $1::bigint",
   };
@@ -572,6 +580,50 @@ std::int64_t TPostgresStorage::CountSubmissionsSince(TId pupil, TTimeMs since) {
           "SELECT COUNT(*) FROM submissions WHERE pupil_id = $1::bigint AND created >= $2::bigint",
           TPgParams().Add(pupil).Add(since))
       .Int(0, 0);
+}
+
+void TPostgresStorage::SaveDraft(const TDraft& draft) {
+  auto c = pool_->Take();
+  TPgTransaction transaction(*c);
+  c->Exec(
+      "INSERT INTO drafts(pupil_id, task_id, class_id, program, saved) "
+      "VALUES($1::bigint, $2::bigint, $3::bigint, $4::bytea, $5::bigint) "
+      "ON CONFLICT(pupil_id, task_id) DO UPDATE SET class_id = excluded.class_id, "
+      "program = excluded.program, saved = excluded.saved",
+      TPgParams()
+          .Add(draft.PupilId)
+          .Add(draft.TaskId)
+          .Add(draft.ClassId)
+          .AddBytes(draft.Program)
+          .Add(draft.Saved));
+  c->Exec(
+      "INSERT INTO progress(class_id, pupil_id, task_id, state, tries, opened, last_submitted, "
+      "solved) VALUES($1::bigint, $2::bigint, $3::bigint, $4::bigint, 0, $5::bigint, 0, 0) "
+      "ON CONFLICT(pupil_id, task_id) DO NOTHING",
+      TPgParams()
+          .Add(draft.ClassId)
+          .Add(draft.PupilId)
+          .Add(draft.TaskId)
+          .Add(State(TProgressState::Working))
+          .Add(draft.Saved));
+  transaction.Commit();
+}
+
+std::optional<TDraft> TPostgresStorage::GetDraft(TId pupil, TId task) {
+  auto c = pool_->Take();
+  const TPgResult r = c->Exec((std::string(kDraftSelect) + "AND task_id = $2::bigint").c_str(),
+                              TPgParams().Add(pupil).Add(task));
+  if (r.Rows() == 0) return std::nullopt;
+  return ReadDraft(r, 0);
+}
+
+std::vector<TDraft> TPostgresStorage::DraftsOfPupil(TId pupil) {
+  auto c = pool_->Take();
+  const TPgResult r =
+      c->Exec((std::string(kDraftSelect) + "ORDER BY task_id").c_str(), TPgParams().Add(pupil));
+  std::vector<TDraft> out;
+  for (int i = 0; i < r.Rows(); ++i) out.push_back(ReadDraft(r, i));
+  return out;
 }
 
 std::optional<TJob> TPostgresStorage::TakeJob(const std::string& worker, TTimeMs now,

@@ -69,6 +69,10 @@ class TPostgresStorage : public TStorage {
   std::vector<TSubmissionWithVerdict> SubmissionsOfPupil(TId pupil, TId task) override;
   std::int64_t CountSubmissionsSince(TId pupil, TTimeMs since) override;
 
+  void SaveDraft(const TDraft& draft) override;
+  std::optional<TDraft> GetDraft(TId pupil, TId task) override;
+  std::vector<TDraft> DraftsOfPupil(TId pupil) override;
+
   std::optional<TJob> TakeJob(const std::string& worker, TTimeMs now, TTimeMs leaseMs) override;
   bool FinishJob(const TJob& job, const TVerdict& verdict) override;
   void ReleaseAllJobs() override;

@@ -309,6 +309,7 @@ void TSqliteStorage::DeletePupil(TId id) {
       "DELETE FROM verdicts WHERE submission_id IN "
       "(SELECT id FROM submissions WHERE pupil_id = ?1)",
       "DELETE FROM submissions WHERE pupil_id = ?1",
+      "DELETE FROM drafts WHERE pupil_id = ?1",
       "DELETE FROM progress WHERE pupil_id = ?1",
       "DELETE FROM pupils WHERE id = ?1",
   };
@@ -554,6 +555,54 @@ std::int64_t TSqliteStorage::CountSubmissionsSince(TId pupil, TTimeMs since) {
   s.Bind(1, pupil).Bind(2, since);
   s.Step();
   return s.Int(0);
+}
+
+void TSqliteStorage::SaveDraft(const TDraft& draft) {
+  std::lock_guard lock(mutex_);
+  TSqliteTransaction transaction(*db_);
+  TSqliteStatement(*db_,
+                   "INSERT INTO drafts(pupil_id, task_id, class_id, program, saved) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(pupil_id, task_id) DO UPDATE SET "
+                   "class_id = excluded.class_id, program = excluded.program, "
+                   "saved = excluded.saved")
+      .Bind(1, draft.PupilId)
+      .Bind(2, draft.TaskId)
+      .Bind(3, draft.ClassId)
+      .BindBlob(4, draft.Program)
+      .Bind(5, draft.Saved)
+      .Run();
+  TSqliteStatement(*db_,
+                   "INSERT INTO progress(class_id, pupil_id, task_id, state, tries, opened, "
+                   "last_submitted, solved) VALUES(?1, ?2, ?3, ?4, 0, ?5, 0, 0) "
+                   "ON CONFLICT(pupil_id, task_id) DO NOTHING")
+      .Bind(1, draft.ClassId)
+      .Bind(2, draft.PupilId)
+      .Bind(3, draft.TaskId)
+      .Bind(4, static_cast<std::int64_t>(TProgressState::Working))
+      .Bind(5, draft.Saved)
+      .Run();
+  transaction.Commit();
+}
+
+std::optional<TDraft> TSqliteStorage::GetDraft(TId pupil, TId task) {
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
+                     "SELECT pupil_id, task_id, class_id, program, saved FROM drafts "
+                     "WHERE pupil_id = ?1 AND task_id = ?2");
+  s.Bind(1, pupil).Bind(2, task);
+  if (!s.Step()) return std::nullopt;
+  return TDraft{s.Int(0), s.Int(1), s.Int(2), s.Text(3), s.Int(4)};
+}
+
+std::vector<TDraft> TSqliteStorage::DraftsOfPupil(TId pupil) {
+  std::lock_guard lock(readMutex_);
+  TSqliteStatement s(*reader_,
+                     "SELECT pupil_id, task_id, class_id, program, saved FROM drafts "
+                     "WHERE pupil_id = ?1 ORDER BY task_id");
+  s.Bind(1, pupil);
+  std::vector<TDraft> out;
+  while (s.Step()) out.push_back(TDraft{s.Int(0), s.Int(1), s.Int(2), s.Text(3), s.Int(4)});
+  return out;
 }
 
 std::optional<TJob> TSqliteStorage::TakeJob(const std::string& worker, TTimeMs now,

@@ -150,6 +150,16 @@ struct TProgress {
   TTimeMs Solved = 0;         // 0: not solved
 };
 
+// What a pupil last typed in a task, kept by the page as he works: one per pupil and task,
+// each save replacing the one before. Nothing is checked or counted.
+struct TDraft {
+  TId PupilId = 0;
+  TId TaskId = 0;
+  TId ClassId = 0;
+  std::string Program;  // the bytes as saved (code page 1250, or UTF-8)
+  TTimeMs Saved = 0;
+};
+
 struct TSubmissionWithVerdict {
   TSubmission Submission;
   std::optional<TVerdict> Verdict;
@@ -195,7 +205,7 @@ class TStorage {
   virtual std::optional<TPupil> GetPupil(TId id) = 0;
   virtual std::optional<TPupil> FindPupil(TId classId, const std::string& name) = 0;
   virtual std::vector<TPupil> PupilsOfClass(TId classId) = 0;
-  // The pupil, his sessions, submissions, verdicts, jobs and progress.
+  // The pupil, his sessions, submissions, verdicts, jobs, drafts and progress.
   virtual void DeletePupil(TId id) = 0;
   // A new name; TStorageTaken when another pupil of the class has it. His sessions stay.
   virtual void RenamePupil(TId id, const std::string& name) = 0;
@@ -228,6 +238,13 @@ class TStorage {
   virtual std::vector<TSubmissionWithVerdict> SubmissionsOfPupil(TId pupil, TId task) = 0;
   // Submissions of the pupil since `since` (for the flood limit).
   virtual std::int64_t CountSubmissionsSince(TId pupil, TTimeMs since) = 0;
+
+  // Drafts. SaveDraft replaces the pupil's draft of the task and marks the square opened
+  // (as MarkOpened) in one transaction.
+  virtual void SaveDraft(const TDraft& draft) = 0;
+  virtual std::optional<TDraft> GetDraft(TId pupil, TId task) = 0;
+  // Every task's, by task.
+  virtual std::vector<TDraft> DraftsOfPupil(TId pupil) = 0;
 
   // The job queue's storage. TakeJob leases the oldest job that is waiting or whose lease
   // ran out, counting one attempt. FinishJob stores the verdict, updates the progress square

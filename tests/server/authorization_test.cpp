@@ -45,6 +45,8 @@ const TRow kTable[] = {
     {"GET", "/api/my/tasks/{task}", "", "P"},
     {"POST", "/api/my/tasks/{task}/submissions", "KROK\r\n", "P"},
     {"GET", "/api/my/tasks/{task}/submissions", "", "P"},
+    {"PUT", "/api/my/tasks/{task}/draft", "KROK\r\n", "P"},
+    {"GET", "/api/my/tasks/{task}/draft", "", "P"},
     {"GET", "/api/submissions/{sub}", "", "PT"},
     {"DELETE", "/api/pupils/{bob}", "", "T"},
 };

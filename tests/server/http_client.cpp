@@ -126,8 +126,12 @@ bool TEventClient::Connected() const {
 std::string TEventClient::Next(int ms) {
   beast::flat_buffer buffer;
   beast::get_lowest_layer(impl_->ws).expires_after(std::chrono::milliseconds(ms));
-  beast::error_code ec;
-  impl_->ws.read(buffer, ec);
-  if (ec) return {};
+  // The stream's timeout applies to asynchronous operations only: a blocking read would
+  // wait for good when no event comes.
+  beast::error_code result = net::error::would_block;
+  impl_->ws.async_read(buffer, [&result](beast::error_code ec, std::size_t) { result = ec; });
+  impl_->ioc.restart();
+  impl_->ioc.run();
+  if (result) return {};
   return beast::buffers_to_string(buffer.data());
 }

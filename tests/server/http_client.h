@@ -45,7 +45,7 @@ class TEventClient {
   TEventClient(std::uint16_t port, const std::string& path, const std::string& cookie);
   ~TEventClient();
   bool Connected() const;
-  // The next event's text, or "" when none comes within `ms`.
+  // The next event's text, or "" when none comes within `ms` (the connection is then closed).
   std::string Next(int ms);
 
  private:

@@ -10,6 +10,7 @@ import { newRoom, openRoom, saveRoom } from './room_files.js';
 import { robotKey, setZoom, stepZoom, zoomFit, roomUndo } from './room_pane.js';
 import { showRunMode } from './running.js';
 import { openTask, openTaskFolder } from './tasks.js';
+import { newTask } from './new_task.js';
 import { share } from './share_commands.js';
 import { restorePrevious } from './previous_work.js';
 import { libraryShelf } from './shelf_dialog.js';
@@ -52,7 +53,7 @@ const commands = {
   stepBack: () => app.timeline.stepBack(),
   pause: () => app.runner.command('pause'),
   stop: () => app.task?.stop() || app.runner.command('stop'),
-  openTask, openTaskFolder,
+  openTask, openTaskFolder, newTask,
   // F10 on a class task also hands it in: the server's verdict comes beside the page's.
   checkTask: () => {
     if (!app.runner?.active && !app.task.checking) submitClassTask().catch(reportError);
@@ -66,7 +67,7 @@ const commands = {
 };
 
 // The commands that need the core; without it they do nothing.
-const NeedsCore = ['share', 'restorePrevious', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomReset', 'zoomFit', 'openTask', 'openTaskFolder', 'checkTask', 'closeTask', 'classTasks'];
+const NeedsCore = ['share', 'restorePrevious', 'run', 'fastRun', 'step', 'stepBack', 'pause', 'stop', 'newRoom', 'openRoom', 'saveRoom', 'saveRoomAs', 'clearRoom', 'zoomIn', 'zoomOut', 'zoomReset', 'zoomFit', 'openTask', 'openTaskFolder', 'newTask', 'checkTask', 'closeTask', 'classTasks'];
 
 export function runCommand(name) {
   closeMenus();

@@ -96,6 +96,12 @@ export async function saveFile(kind, bytes, { handle, name, ask = false }) {
       throw e;
     }
   }
+  downloadFile(bytes, name);
+  return { name, handle: null };
+}
+
+// Hands the bytes to the browser as a download named `name`.
+export function downloadFile(bytes, name) {
   const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
   const a = document.createElement('a');
   a.href = url;
@@ -104,6 +110,5 @@ export async function saveFile(kind, bytes, { handle, name, ask = false }) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
-  return { name, handle: null };
 }
 

@@ -9,10 +9,13 @@ function core() {
   return corePromise;
 }
 
-self.onmessage = async ({ data: { id, files, taskName, text, libraries } }) => {
+// op 'model': a new task's model solution run from one start room; otherwise a check.
+self.onmessage = async ({ data: { id, op, files, taskName, start, maxSteps, text, libraries } }) => {
   try {
     const c = await core();
-    self.postMessage({ id, result: c.checkTask(files, taskName, text, libraries) });
+    const result = op === 'model' ? c.runModelSolution(start, text, maxSteps, libraries)
+      : c.checkTask(files, taskName, text, libraries);
+    self.postMessage({ id, result });
   } catch (e) {
     self.postMessage({ id, error: e?.message || String(e) });
   }

@@ -5,6 +5,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +103,8 @@ const char* EndName(TRoomEnd end) {
       return "ended";
     case TRoomEnd::StepLimit:
       return "stepLimit";
+    case TRoomEnd::TimeLimit:
+      return "timeLimit";
     case TRoomEnd::TooDeep:
       return "tooDeep";
     case TRoomEnd::Stopped:
@@ -135,11 +139,12 @@ val OpenTask(const val& files, const std::string& taskName) {
 
 // Checks `text` as the workbench's F10 does, but every room, so that the rooms solved and the
 // steps are those the teacher's `zubal-run --task` counts; the messages are the workbench's
-// (about the first failing room). The program lies
+// (about the first failing room). `timeLimitMs` is each room's wall time, as `zubal-run --task
+// --time-limit` gives it (0: none). The program lies
 // beside the task, so POUZI finds the task's libraries first; `libraries` ({NAME: text}, the
 // page's shelf) fill in the names the task does not bring.
 val CheckTask(const val& files, const std::string& taskName, const std::string& text,
-              const val& libraries) {
+              const val& libraries, double timeLimitMs) {
   const TUloha task = LoadTask(files, taskName);
   const fs::path program = task.FileName.parent_path() / "PROGRAM.ZPP";
   const val names = val::global("Object").call<val>("keys", libraries);
@@ -156,6 +161,9 @@ val CheckTask(const val& files, const std::string& taskName, const std::string& 
 
   TCheckHost host;
   TTaskChecker checker(task, host);
+  // As zubal-run's --time-limit: at most 2147483647 s, so the deadline cannot wrap (NaN: none).
+  checker.TimeLimitMs =
+      timeLimitMs > 0 ? static_cast<std::uint64_t>(std::min(timeLimitMs, 2147483647000.0)) : 0;
   const TCheckResult result = checker.Check(ZubalCrLfText(Utf8ToCp1250(text)), program.string());
 
   val out = val::object();

@@ -212,8 +212,24 @@ export async function loadZubalCore(options = {}) {
     openTask: (files, taskName) => module.openTaskRaw(files, String(taskName)),
     // Checks a program as the desktop's F10 does: {status, messages, roomsSolved, steps,
     // rooms: [{end, solved, steps}], failedRoom, differences: [{x, y, text}], final}.
+    // `timeLimitMs`: each room's wall time (0: none), as `zubal-run --task --time-limit`.
     // Runs to its end: call it in a worker when the page must stay responsive.
-    checkTask: (files, taskName, text, libraries = {}) =>
-      module.checkTaskRaw(files, String(taskName), String(text), libraries || {}),
+    checkTask: (files, taskName, text, libraries = {}, timeLimitMs = 0) =>
+      module.checkTaskRaw(files, String(taskName), String(text), libraries || {}, Number(timeLimitMs) || 0),
+    // The model solution run once from a start room ({bytes, direction}) as a check runs it:
+    // {ok, messages, steps, goal: {bytes, direction} or null}. Runs to its end (a worker).
+    runModelSolution: (start, text, maxSteps, libraries = {}) =>
+      module.runModelSolutionRaw(start, String(text), Number(maxSteps), libraries || {}),
+    // A task's files from {name, description, maxSteps, checkDirection, rooms: [{start,
+    // goal}], libraries}: {files: {name: Uint8Array}, taskName, warnings}. What the task
+    // reader refuses throws its message.
+    makeTask: (spec) => module.makeTaskRaw({
+      name: String(spec.name ?? ''),
+      description: String(spec.description ?? ''),
+      maxSteps: Number(spec.maxSteps),
+      checkDirection: !!spec.checkDirection,
+      rooms: spec.rooms ?? [],
+      libraries: spec.libraries ?? {},
+    }),
   };
 }

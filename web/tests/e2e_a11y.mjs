@@ -259,7 +259,7 @@ export const a11yCases = {
     await page.keyboard.press('F1');
     const dialogs = [
       ['newRoom', '#newRoomDlg'], ['about', '#aboutDlg'], ['tips', '#tipsDlg'], ['libraryShelf', '#shelfDlg'],
-      ['share', '#shareDlg'], ['restorePrevious', '#confirmDlg'],
+      ['share', '#shareDlg'], ['restorePrevious', '#confirmDlg'], ['newTask', '#newTaskDlg'],
     ];
     for (const [cmd, dialog] of dialogs) {
       await page.evaluate((c) => document.querySelector(`.menu-items [data-cmd=${c}]`).click(), cmd);

@@ -5,6 +5,7 @@ import { stepBackCases } from './e2e_stepback.mjs';
 import { shareHelpCases } from './e2e_share_help.mjs';
 import { roomCases } from './e2e_room.mjs';
 import { a11yCases } from './e2e_a11y.mjs';
+import { newTaskCases } from './e2e_new_task.mjs';
 import { serve } from '../tools/serve.mjs';
 import { dist } from './browser.mjs';
 import fs from 'node:fs';
@@ -408,4 +409,5 @@ export const cases = {
   ...shareHelpCases,
   ...roomCases,
   ...a11yCases,
+  ...newTaskCases,
 };

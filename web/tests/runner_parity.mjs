@@ -177,6 +177,49 @@ for (const c of fileCases) {
       if (n[key] !== w[key]) console.log(`  ${key}: native ${JSON.stringify(n[key])}, node ${JSON.stringify(w[key])}`);
   }
 }
+
+// The core's task check against `zubal-run --task`, with and without a wall-time limit: the
+// rooms solved, the summary (the limit's text among them), how each room ended, and the
+// steps where they do not hang on the clock. The task's step limit is its largest, so an
+// endless program meets the clock first.
+fs.rmSync(tmp, { recursive: true, force: true });
+fs.mkdirSync(tmp);
+const taskRooms = path.join('examples', 'ulohy');
+const taskFiles = {
+  't.zul': lines('[Uloha]', 'Nazov=Parita', 'MaxKrokov=100000000', '[Miestnost1]', 'Start=r.zmm', 'Ciel=r.ciel.zmm'),
+  'r.zmm': fs.readFileSync(path.join(taskRooms, '01_k_stene1.zmm')),
+  'r.ciel.zmm': fs.readFileSync(path.join(taskRooms, '01_k_stene1.ciel.zmm')),
+};
+for (const [name, bytes] of Object.entries(taskFiles)) fs.writeFileSync(path.join(tmp, name), bytes);
+const taskCases = [
+  { name: 'solves', text: lines('KYM NIE JE STENA ROB', '  KROK', '*KYM', 'OZNAC'), seconds: 0, end: 'ended' },
+  { name: 'ends short of the goal', text: lines('KROK', 'OZNAC'), seconds: 1, end: 'ended' },
+  { name: 'never ends', text: lines('KYM NIE JE STENA ROB', '  VLAVO', '  VPRAVO', '*KYM'), seconds: 1, end: 'timeLimit' },
+];
+const coreFiles = Object.fromEntries(
+  Object.entries(taskFiles).map(([name, bytes]) => [name, new Uint8Array(Buffer.from(bytes))]));
+for (const c of taskCases) {
+  ++cases;
+  const program = path.join(tmp, 'p.zpp');
+  fs.writeFileSync(program, c.text, 'latin1');
+  const csv = path.join(tmp, 'p.csv');
+  const limit = c.seconds ? ['--time-limit', String(c.seconds)] : [];
+  spawnSync(native, ['--task', path.join(tmp, 't.zul'), '--csv', csv, ...limit, program]);
+  const row = fs.readFileSync(csv, 'utf8').trim().split('\r\n')[1];
+  const m = /^[^,]+,[^,]+,(\d+),\d+,(\d+),(.*)$/.exec(row);
+  const nSummary = m[3].startsWith('"') ? m[3].slice(1, -1).replace(/""/g, '"') : m[3];
+  const w = core.checkTask(coreFiles, 't.zul', c.text, {}, c.seconds * 1000);
+  const problems = [];
+  if (w.roomsSolved !== Number(m[1])) problems.push(`rooms solved: native ${m[1]}, core ${w.roomsSolved}`);
+  if (w.summary !== nSummary) problems.push(`summary: native ${JSON.stringify(nSummary)}, core ${JSON.stringify(w.summary)}`);
+  if (c.end !== 'timeLimit' && w.steps !== Number(m[2])) problems.push(`steps: native ${m[2]}, core ${w.steps}`);
+  if (w.rooms[0].end !== c.end) problems.push(`the room ended ${JSON.stringify(w.rooms[0].end)}, not ${JSON.stringify(c.end)}`);
+  if (problems.length) {
+    ++failures;
+    console.log(`DIFFERS: the task check of a program that ${c.name}`);
+    for (const p of problems) console.log(`  ${p}`);
+  }
+}
 fs.rmSync(tmp, { recursive: true, force: true });
 
 console.log(`${cases - failures} of ${cases} command lines alike`);
