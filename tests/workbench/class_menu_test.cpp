@@ -1,11 +1,13 @@
 // The class menu against a real zubal-server: a teacher makes a class, a pupil and a task
 // through the API; the pupil joins from the window's menu, lists the class's tasks, opens
 // one, and F10 checks it here and hands it in, with the server's verdict shown beside the
-// local one. The failing paths: a wrong word, and a server gone while a program is handed
-// in (it waits on disk and goes when the server is back).
+// local one. What is typed goes to the server as a draft, and the newer of a computer's file
+// and the draft comes back on opening. The failing paths: a wrong word, and a server gone
+// while a program is handed in (it waits on disk and goes when the server is back).
 //
-// Under a display (scripts/desktop-class-screenshots.sh runs this under Xvfb) with
-// ZUBAL_SCREENSHOTS=FOLDER, the join form and the task list are photographed there.
+// Under a display (scripts/screenshot-class.sh runs this under Xvfb) with
+// ZUBAL_SCREENSHOTS=FOLDER, the join form, the task list and the verdict are photographed
+// there.
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -115,13 +118,34 @@ class DesktopClass : public ::testing::Test {
                   QJsonDocument(QJsonObject{{"open", true}, {"deadline", Deadline}}), &status);
     ASSERT_EQ(status, 200);
 
+    NewComputer(Folder.path());
+  }
+
+  // A window as on another computer when folder is another one: class work kept apart.
+  void NewComputer(const QString& folder) {
+    if (Form) Form->Editor()->setModified(false);
+    Form.reset();
     Dialogs = new TScriptedDialogs;
     Form = std::make_unique<TClassForm>(Dialogs, AppDir.Path());
     Form->resize(1100, 700);
     Form->show();
     Class = Form->ClassController();
-    Class->SetFolder(Folder.path());
+    Class->SetFolder(folder);
     Class->Client()->SetTimeout(3000);
+    Class->SetDraftDelay(100);
+  }
+
+  // The pupil's drafts as the server keeps them: task id to program.
+  QMap<qint64, QByteArray> Drafts() {
+    QMap<qint64, QByteArray> drafts;
+    const QJsonArray list = Teacher->Call("GET", QString("pupils/%1/export").arg(PupilId), {})
+                                .object()["drafts"]
+                                .toArray();
+    for (const QJsonValue& d : list) {
+      drafts[d["taskId"].toInteger()] =
+          QByteArray::fromBase64(d["programBase64"].toString().toLatin1());
+    }
+    return drafts;
   }
   void TearDown() override {
     if (Form) Form->Editor()->setModified(false);
@@ -279,6 +303,61 @@ TEST_F(DesktopClass, JoinOpenAndHandInShowsTheServersVerdictBesideTheLocalOne) {
   EXPECT_TRUE(FilesHolding(AppDir.Path(), csrf).isEmpty());
   EXPECT_TRUE(FilesHolding(Folder.path(), csrf).isEmpty());
   EXPECT_TRUE(FilesHolding(AppDir.Path(), Word.toUtf8()).isEmpty());
+}
+
+TEST_F(DesktopClass, TheProgramTypedIsKeptAsADraftAndTheNewerOneComesBack) {
+  TJoinClassDlg* join = AskNames();
+  ASSERT_TRUE(join && join->NamesShown());
+  JoinWith(join, Word);
+  OpenFirstTask();
+
+  // Typed: a moment later the file and the server's draft hold it.
+  Form->Editor()->setText("KROK");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Drafts().value(TaskId) == "KROK\r\n"; }, 5000));
+  const QString firstFile = Form->ProgramFileName();
+  EXPECT_EQ(ReadAll(firstFile), "KROK\r\n");
+  EXPECT_FALSE(Form->Editor()->isModified());
+
+  // Another computer without a file of its own: the draft.
+  QTemporaryDir other;
+  NewComputer(other.path());
+  join = AskNames();
+  ASSERT_TRUE(join && join->NamesShown());
+  JoinWith(join, Word);
+  OpenFirstTask();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Editor()->text() == "KROK"; }, 5000))
+      << Form->Editor()->text().toStdString();
+  Form->Editor()->setText("KROK\nVLAVO");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Drafts().value(TaskId) == "KROK\r\nVLAVO\r\n"; }, 5000));
+
+  // Back on the first: the draft is newer than its file, and wins; a file changed after the
+  // draft (typed there without a network) wins over it.
+  const struct {
+    const char* Name;
+    const char* Typed;  // written into the file there, or nothing
+    qint64 FileAgeMs;   // the file's time against now
+    const char* Expected;
+  } cases[] = {{"the draft newer", nullptr, -3600 * 1000, "KROK\nVLAVO"},
+               {"the file newer", "OZNAC\r\n", 3600 * 1000, "OZNAC"}};
+  for (const auto& c : cases) {
+    NewComputer(Folder.path());
+    QFile file(firstFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    if (c.Typed) {
+      file.resize(0);
+      file.write(c.Typed);
+      file.flush();
+    }
+    file.setFileTime(QDateTime::currentDateTime().addMSecs(c.FileAgeMs),
+                     QFileDevice::FileModificationTime);
+    file.close();
+    join = AskNames();
+    ASSERT_TRUE(join && join->NamesShown());
+    JoinWith(join, Word);
+    OpenFirstTask();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->Editor()->text() == c.Expected; }, 5000))
+        << c.Name << ": " << Form->Editor()->text().toStdString();
+  }
 }
 
 TEST_F(DesktopClass, AWrongWordIsRefusedAndAServerGoneLosesNoSubmission) {
