@@ -56,10 +56,11 @@ export class SubmissionRun {
     }
     $('runRoom').addEventListener('change', () => this.chooseRoom(Number($('runRoom').value)));
     const dialog = $('submissionDlg');
-    // The workbench's run keys, wherever the focus is in the dialog.
-    dialog.addEventListener('keydown', (e) => {
+    // The workbench's run keys while the dialog is open, wherever the focus is: a button that
+    // has it and becomes disabled (Pauza at the run's end) leaves it on the page's body.
+    document.addEventListener('keydown', (e) => {
       const name = RunKeys[keyName(e)];
-      if (!name || !this.task || !Commands.includes(name)) return;
+      if (!name || !dialog.open || !this.task || !Commands.includes(name)) return;
       e.preventDefault();
       e.stopPropagation();
       this.command(name);

@@ -237,7 +237,21 @@ test('a failed submission runs step by step in its first failing room, as zubal-
   await key('F7');
   await expectStep(Wrong, Rooms[0], 5, 'Krok after Späť');
 
+  // Spustiť at the slider's speed, Pauza: it holds where the core stands, as zubal-run does.
+  const setDelay = (ms) => page.$eval('#delay', (el, v) => { el.value = String(v); el.dispatchEvent(new Event('input')); }, ms);
+  await setDelay(400);
+  await key('F9');
+  await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Beží');
+  await new Promise((r) => setTimeout(r, 600));
+  await key('F2');
+  // Paused in the wait after a statement: the timeline follows once that wait is over.
+  await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Pauza' && !document.querySelector('#timelineSlider').disabled);
+  const at = Number(/Krok (\d+) z/.exec((await shown()).timeline)[1]);
+  assert.ok(at > 6, `the run went on (statement ${at})`);
+  await expectStep(Wrong, Rooms[0], at - 1, 'Pauza');
+
   // Spustiť runs it to its end: the room and the messages of the whole run.
+  await setDelay(0);
   await key('F9');
   await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Pripravený');
   const end = runnerAfter(Wrong, Rooms[0], 1000);
