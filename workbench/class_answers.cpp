@@ -176,6 +176,13 @@ std::optional<QByteArray> ReadProgramBytes(const QJsonDocument& answer) {
   return decoded.decoded;
 }
 
+std::optional<TClassDraft> ReadDraft(const QJsonDocument& answer) {
+  const auto program = ReadProgramBytes(answer);
+  const auto saved = Whole(answer.object().value("saved"), 0);
+  if (!program || !saved) return std::nullopt;
+  return TClassDraft{*program, *saved};
+}
+
 QString VerdictText(const QString& status) {
   static const std::pair<const char*, const char*> kTexts[] = {
       {"solved", "splnená"},

@@ -63,6 +63,14 @@ std::optional<TClassSubmission> ReadSubmission(const QJsonDocument& answer);
 // The program's bytes as stored (GET /api/submissions/{id}).
 std::optional<QByteArray> ReadProgramBytes(const QJsonDocument& answer);
 
+// The pupil's draft of a task (GET /api/my/tasks/{id}/draft): what he was typing, and when
+// the server kept it (milliseconds since 1970, UTC).
+struct TClassDraft {
+  QByteArray Program;
+  qint64 Saved = 0;
+};
+std::optional<TClassDraft> ReadDraft(const QJsonDocument& answer);
+
 // A name a file may be written under inside a folder of ours.
 bool IsPlainFileName(const QString& name);
 

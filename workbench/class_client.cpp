@@ -71,7 +71,7 @@ QNetworkReply* TClassClient::Prepare(const QString& path, const QString& method,
   if (method == "GET") return net_->get(request);
   if (!csrf_.isEmpty()) request.setRawHeader("X-CSRF-Token", csrf_.toUtf8());
   request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-  return net_->post(request, body);
+  return method == "PUT" ? net_->put(request, body) : net_->post(request, body);
 }
 
 void TClassClient::Get(const QString& path, TClassReplyHandler done, qint64 limit) {
@@ -86,6 +86,10 @@ void TClassClient::PostJson(const QString& path, const QJsonDocument& body,
 
 void TClassClient::PostBytes(const QString& path, const QByteArray& body, TClassReplyHandler done) {
   Finish(Prepare(path, "POST", body, "application/octet-stream"), kAnswerLimit, std::move(done));
+}
+
+void TClassClient::PutBytes(const QString& path, const QByteArray& body, TClassReplyHandler done) {
+  Finish(Prepare(path, "PUT", body, "application/octet-stream"), kAnswerLimit, std::move(done));
 }
 
 void TClassClient::Finish(QNetworkReply* reply, qint64 limit, TClassReplyHandler done) {

@@ -58,6 +58,7 @@ class TClassClient : public QObject {
   void Get(const QString& path, TClassReplyHandler done, qint64 limit = kAnswerLimit);
   void PostJson(const QString& path, const QJsonDocument& body, TClassReplyHandler done);
   void PostBytes(const QString& path, const QByteArray& body, TClassReplyHandler done);
+  void PutBytes(const QString& path, const QByteArray& body, TClassReplyHandler done);
 
   static constexpr qint64 kAnswerLimit = 1 << 20;
   // A task's files come base64 in JSON: the server's 4 MB of files and room to spare.

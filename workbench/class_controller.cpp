@@ -30,6 +30,9 @@ constexpr int kLongestRetryMs = 60000;
 constexpr int kFirstPollMs = 250;
 constexpr int kLongestPollMs = 3000;
 constexpr int kLongestOfflinePollMs = 15000;
+// The draft goes a few seconds after typing stops; without a network it is tried again later.
+constexpr int kDraftDelayMs = 3000;
+constexpr int kDraftAgainMs = 30000;
 
 QString WaitingText() {
   return QStringLiteral("⇡ Bez siete: odovzdanie čaká v počítači a odošle sa samo.");
@@ -71,9 +74,14 @@ TClassController::TClassController(TForm1& form)
       client_(new TClassClient(this)),
       root_(DefaultClassFolder()),
       retry_(new QTimer(this)),
+      draft_(new QTimer(this)),
+      draftDelayMs_(kDraftDelayMs),
       poll_(new QTimer(this)) {
   retry_->setSingleShot(true);
   poll_->setSingleShot(true);
+  draft_->setSingleShot(true);
+  connect(draft_, &QTimer::timeout, this, &TClassController::SaveDraft);
+  connect(form.Editor(), &QsciScintilla::textChanged, this, &TClassController::TextChanged);
   connect(retry_, &QTimer::timeout, this, &TClassController::Flush);
   connect(poll_, &QTimer::timeout, this, &TClassController::Poll);
 
@@ -88,6 +96,10 @@ TClassController::TClassController(TForm1& form)
 }
 
 TClassController::~TClassController() = default;
+
+void TClassController::SetDraftDelay(int ms) {
+  draftDelayMs_ = ms;
+}
 
 bool TClassController::TaskActive() const {
   const TUloha* open = form_.TaskController() ? form_.TaskController()->Task() : nullptr;
@@ -333,36 +345,79 @@ void TClassController::TaskFilesCame(qint64 taskId, const TClassTaskFiles& task)
   task_ = TOpenTask{taskId, task.Name, *path, files_->ProgramPath(taskId, task.Name)};
   SetLine(QStringLiteral("Úloha triedy: F10 ju skontroluje a odovzdá."));
   emit StateChanged();
-  if (QFileInfo(task_->ProgramPath).isFile()) {
-    LoadProgram(task_->ProgramPath, nullptr);
-    return;
-  }
-  // Nothing typed on this computer: the last program handed in, from any computer.
-  const QString programPath = task_->ProgramPath;
-  client_->Get(QStringLiteral("my/tasks/%1/submissions").arg(taskId),
-               [this, programPath](const TClassReply& reply) {
-                 const auto list = reply.Ok() ? ReadSubmissions(reply.Json) : std::nullopt;
-                 if (!list || list->empty()) {
-                   LoadProgram(programPath, nullptr);
-                   return;
-                 }
-                 client_->Get(QStringLiteral("submissions/%1").arg(list->front().Id),
-                              [this, programPath](const TClassReply& last) {
-                                const auto bytes =
-                                    last.Ok() ? ReadProgramBytes(last.Json) : std::nullopt;
-                                LoadProgram(programPath, bytes ? &*bytes : nullptr);
-                              });
-               });
+  ProgramFromServer(taskId, task_->ProgramPath);
 }
 
-void TClassController::LoadProgram(const QString& path, const QByteArray* bytes) {
+void TClassController::ProgramFromServer(qint64 taskId, const QString& programPath) {
+  // The newer of this computer's file and the draft typed on any computer.
+  client_->Get(QStringLiteral("my/tasks/%1/draft").arg(taskId), [this, taskId, programPath](
+                                                                    const TClassReply& reply) {
+    const auto draft = reply.Ok() ? ReadDraft(reply.Json) : std::nullopt;
+    const QFileInfo local(programPath);
+    if (local.isFile()) {
+      const bool newer = draft && draft->Saved > local.lastModified().toMSecsSinceEpoch();
+      LoadProgram(programPath, newer ? &draft->Program : nullptr, newer);
+      return;
+    }
+    if (draft) {
+      LoadProgram(programPath, &draft->Program);
+      return;
+    }
+    // Nothing typed anywhere: the last program handed in, from any computer.
+    client_->Get(QStringLiteral("my/tasks/%1/submissions").arg(taskId),
+                 [this, programPath](const TClassReply& reply) {
+                   const auto list = reply.Ok() ? ReadSubmissions(reply.Json) : std::nullopt;
+                   if (!list || list->empty()) {
+                     LoadProgram(programPath, nullptr);
+                     return;
+                   }
+                   client_->Get(QStringLiteral("submissions/%1").arg(list->front().Id),
+                                [this, programPath](const TClassReply& last) {
+                                  const auto bytes =
+                                      last.Ok() ? ReadProgramBytes(last.Json) : std::nullopt;
+                                  LoadProgram(programPath, bytes ? &*bytes : nullptr);
+                                });
+                 });
+  });
+}
+
+void TClassController::LoadProgram(const QString& path, const QByteArray* bytes, bool replace) {
   // Only while that task is still the one open, and never under a run.
   if (!task_ || task_->ProgramPath != path || form_.ProgramRunning()) return;
-  if (!QFileInfo(path).isFile() && !ReplaceFileContents(path, bytes ? *bytes : QByteArray())) {
+  const bool write = replace || !QFileInfo(path).isFile();
+  if (write && !ReplaceFileContents(path, bytes ? *bytes : QByteArray())) {
     form_.Dialogs().Error(&form_, QStringLiteral("Nedá sa zapisovať do súboru %1").arg(path));
     return;
   }
-  form_.LoadProgram(path);
+  if (!form_.LoadProgram(path)) return;
+  // What was just loaded needs no draft of its own.
+  draft_->stop();
+  lastDraft_ = EncodeProgramFile(EditorLines(form_.Editor()->text()));
+}
+
+// ---- The draft: the open class task's program on the server while it is typed ---------------
+
+void TClassController::TextChanged() {
+  if (TaskActive() && form_.ProgramFileName() == task_->ProgramPath) draft_->start(draftDelayMs_);
+}
+
+void TClassController::SaveDraft() {
+  if (!TaskActive() || form_.ProgramFileName() != task_->ProgramPath || form_.ProgramRunning())
+    return;
+  const QByteArray bytes = EncodeProgramFile(EditorLines(form_.Editor()->text()));
+  // The class task's program is kept in its file as it is typed, as the web page keeps it.
+  if (form_.Editor()->isModified()) form_.SaveProgram();
+  if (bytes == lastDraft_) return;
+  const qint64 taskId = task_->Id;
+  client_->PutBytes(QStringLiteral("my/tasks/%1/draft").arg(taskId), bytes,
+                    [this, bytes](const TClassReply& reply) {
+                      if (reply.Ok()) {
+                        lastDraft_ = bytes;
+                      } else if (reply.Offline() || reply.Status >= 500 || reply.Status == 429) {
+                        // The file holds it; the server gets it when it answers again.
+                        if (!draft_->isActive()) draft_->start(kDraftAgainMs);
+                      }
+                    });
 }
 
 // ---- Handing in ------------------------------------------------------------------------------
@@ -395,8 +450,8 @@ void TClassController::Flush() {
         if (reply.Offline() || reply.Status >= 500 || reply.Status == 429) {
           if (current) SetLine(WaitingText(), "waiting");
           if (!offlineSaid_) {
-            form_.AddMessage(reply.Message + QStringLiteral(" Odovzdanie čaká v počítači a "
-                                                            "odošle sa samo, keď bude sieť."));
+            form_.AddMessage(reply.Message +
+                             QStringLiteral(" Odovzdanie čaká v počítači a odošle sa samo."));
           }
           offlineSaid_ = true;
           RetryLater();

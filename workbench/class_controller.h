@@ -46,6 +46,9 @@ class TClassController : public QObject {
   void SetLastLogin(const TClassLogin& login) { last_ = login; }
   // Where class work is kept (DefaultClassFolder unless a test chooses).
   void SetFolder(const QString& root) { root_ = root; }
+  // How long after the last keystroke the open class task's program goes to the server
+  // as its draft.
+  void SetDraftDelay(int ms);
   TClassClient* Client() const { return client_; }
 
   bool Joined() const { return me_.has_value(); }
@@ -86,7 +89,12 @@ class TClassController : public QObject {
   void LoginLost();
   void ShowTasks(const std::vector<TClassTask>& tasks);
   void TaskFilesCame(qint64 taskId, const TClassTaskFiles& task);
-  void LoadProgram(const QString& path, const QByteArray* bytes);
+  // Brings the program of the class task into the editor from its file; with bytes, they
+  // are its text (written over the file when replace, else only when there is none).
+  void LoadProgram(const QString& path, const QByteArray* bytes, bool replace = false);
+  void ProgramFromServer(qint64 taskId, const QString& path);
+  void TextChanged();
+  void SaveDraft();
   void Flush();
   void RetryLater();
   void Watch(qint64 taskId, qint64 submissionId);
@@ -106,6 +114,9 @@ class TClassController : public QObject {
   bool offlineSaid_ = false;
   QTimer* retry_;
   int retryMs_ = 0;
+  QTimer* draft_;
+  int draftDelayMs_;
+  QByteArray lastDraft_;  // what the server (or the file just loaded) holds
   QTimer* poll_;
   int pollMs_ = 0;
   qint64 watchedTask_ = 0;

@@ -1,11 +1,13 @@
 // The class menu against a real zubal-server: a teacher makes a class, a pupil and a task
 // through the API; the pupil joins from the window's menu, lists the class's tasks, opens
 // one, and F10 checks it here and hands it in, with the server's verdict shown beside the
-// local one. The failing paths: a wrong word, and a server gone while a program is handed
-// in (it waits on disk and goes when the server is back).
+// local one. What is typed goes to the server as a draft, and the newer of a computer's file
+// and the draft comes back on opening. The failing paths: a wrong word, and a server gone
+// while a program is handed in (it waits on disk and goes when the server is back).
 //
-// Under a display (scripts/desktop-class-screenshots.sh runs this under Xvfb) with
-// ZUBAL_SCREENSHOTS=FOLDER, the join form and the task list are photographed there.
+// Under a display (scripts/screenshot-class.sh runs this under Xvfb) with
+// ZUBAL_SCREENSHOTS=FOLDER, the join form, the task list and the verdict are photographed
+// there.
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -14,18 +16,22 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "tasks/task_file.h"
+#include "tasks/task_package.h"
 #include "tests/workbench/class_server_fixture.h"
 #include "tests/workbench/form_fixture.h"
 #include "workbench/class_client.h"
@@ -100,28 +106,58 @@ class DesktopClass : public ::testing::Test {
     ASSERT_EQ(pupils.size(), 2);
     PupilId = pupils[0].toObject().value("id").toInteger();
     Word = pupils[0].toObject().value("word").toString();
-    QJsonArray files;
-    for (const char* name : kTaskFiles) {
-      files.append(QJsonObject{
-          {"name", name}, {"data", QString::fromLatin1(ReadAll(kExamples + name).toBase64())}});
-    }
-    const QJsonObject task =
-        Teacher->Call("POST", "tasks", QJsonDocument(QJsonObject{{"files", files}})).object();
-    TaskId = task.value("id").toInteger();
+    QStringList files;
+    for (const char* name : kTaskFiles) files << kExamples + name;
+    TaskId = UploadTask(files);
     ASSERT_GT(TaskId, 0);
-    Deadline = QDateTime::currentMSecsSinceEpoch() + 7 * 24 * 3600 * 1000LL;
-    int status = 0;
-    Teacher->Call("PUT", QString("classes/%1/tasks/%2").arg(ClassId).arg(TaskId),
-                  QJsonDocument(QJsonObject{{"open", true}, {"deadline", Deadline}}), &status);
-    ASSERT_EQ(status, 200);
 
+    NewComputer(Folder.path());
+  }
+
+  // Uploads a task's files and opens it for the class with a deadline in a week; its id.
+  qint64 UploadTask(const QStringList& paths) {
+    QJsonArray files;
+    for (const QString& path : paths) {
+      files.append(QJsonObject{{"name", QFileInfo(path).fileName()},
+                               {"data", QString::fromLatin1(ReadAll(path).toBase64())}});
+    }
+    const qint64 id = Teacher->Call("POST", "tasks", QJsonDocument(QJsonObject{{"files", files}}))
+                          .object()
+                          .value("id")
+                          .toInteger();
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + 7 * 24 * 3600 * 1000LL;
+    int status = 0;
+    Teacher->Call("PUT", QString("classes/%1/tasks/%2").arg(ClassId).arg(id),
+                  QJsonDocument(QJsonObject{{"open", true}, {"deadline", deadline}}), &status);
+    EXPECT_EQ(status, 200);
+    return id;
+  }
+
+  // A window as on another computer when folder is another one: class work kept apart.
+  void NewComputer(const QString& folder) {
+    if (Form) Form->Editor()->setModified(false);
+    Form.reset();
     Dialogs = new TScriptedDialogs;
     Form = std::make_unique<TClassForm>(Dialogs, AppDir.Path());
     Form->resize(1100, 700);
     Form->show();
     Class = Form->ClassController();
-    Class->SetFolder(Folder.path());
+    Class->SetFolder(folder);
     Class->Client()->SetTimeout(3000);
+    Class->SetDraftDelay(100);
+  }
+
+  // The pupil's drafts as the server keeps them: task id to program.
+  QMap<qint64, QByteArray> Drafts() {
+    QMap<qint64, QByteArray> drafts;
+    const QJsonArray list = Teacher->Call("GET", QString("pupils/%1/export").arg(PupilId), {})
+                                .object()["drafts"]
+                                .toArray();
+    for (const QJsonValue& d : list) {
+      drafts[d["taskId"].toInteger()] =
+          QByteArray::fromBase64(d["programBase64"].toString().toLatin1());
+    }
+    return drafts;
   }
   void TearDown() override {
     if (Form) Form->Editor()->setModified(false);
@@ -161,9 +197,14 @@ class DesktopClass : public ::testing::Test {
     return Class->TasksDialog();
   }
 
-  void OpenFirstTask() {
+  // Opens the task of that id from the list (the first one without).
+  void OpenFirstTask(qint64 id = 0) {
     TClassTasksDlg* tasks = WaitForTasks();
     ASSERT_TRUE(tasks);
+    for (int i = 0; id && i < tasks->List()->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* row = tasks->List()->topLevelItem(i);
+      if (row->data(0, Qt::UserRole).toLongLong() == id) tasks->List()->setCurrentItem(row);
+    }
     QTest::mouseClick(tasks->OpenButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Class->TaskActive(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ProgramFileName().endsWith(".zpp"); }, 5000));
@@ -184,7 +225,7 @@ class DesktopClass : public ::testing::Test {
 
   TTestClassServer Server;
   std::unique_ptr<TTestTeacher> Teacher;
-  qint64 ClassId = 0, PupilId = 0, TaskId = 0, Deadline = 0;
+  qint64 ClassId = 0, PupilId = 0, TaskId = 0;
   QString Code, Word;
   TTestAppDir AppDir;
   QTemporaryDir Folder;
@@ -281,7 +322,70 @@ TEST_F(DesktopClass, JoinOpenAndHandInShowsTheServersVerdictBesideTheLocalOne) {
   EXPECT_TRUE(FilesHolding(AppDir.Path(), Word.toUtf8()).isEmpty());
 }
 
+TEST_F(DesktopClass, TheProgramTypedIsKeptAsADraftAndTheNewerOneComesBack) {
+  TJoinClassDlg* join = AskNames();
+  ASSERT_TRUE(join && join->NamesShown());
+  JoinWith(join, Word);
+  OpenFirstTask();
+
+  // Typed: a moment later the file and the server's draft hold it.
+  Form->Editor()->setText("KROK");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Drafts().value(TaskId) == "KROK\r\n"; }, 5000));
+  const QString firstFile = Form->ProgramFileName();
+  EXPECT_EQ(ReadAll(firstFile), "KROK\r\n");
+  EXPECT_FALSE(Form->Editor()->isModified());
+
+  // Another computer without a file of its own: the draft.
+  QTemporaryDir other;
+  NewComputer(other.path());
+  join = AskNames();
+  ASSERT_TRUE(join && join->NamesShown());
+  JoinWith(join, Word);
+  OpenFirstTask();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Editor()->text() == "KROK"; }, 5000))
+      << Form->Editor()->text().toStdString();
+  Form->Editor()->setText("KROK\nVLAVO");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Drafts().value(TaskId) == "KROK\r\nVLAVO\r\n"; }, 5000));
+
+  // Back on the first: the draft is newer than its file, and wins; a file changed after the
+  // draft (typed there without a network) wins over it.
+  const struct {
+    const char* Name;
+    const char* Typed;  // written into the file there, or nothing
+    qint64 FileAgeMs;   // the file's time against now
+    const char* Expected;
+  } cases[] = {{"the draft newer", nullptr, -3600 * 1000, "KROK\nVLAVO"},
+               {"the file newer", "OZNAC\r\n", 3600 * 1000, "OZNAC"}};
+  for (const auto& c : cases) {
+    NewComputer(Folder.path());
+    QFile file(firstFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    if (c.Typed) {
+      file.resize(0);
+      file.write(c.Typed);
+      file.flush();
+    }
+    file.setFileTime(QDateTime::currentDateTime().addMSecs(c.FileAgeMs),
+                     QFileDevice::FileModificationTime);
+    file.close();
+    join = AskNames();
+    ASSERT_TRUE(join && join->NamesShown());
+    JoinWith(join, Word);
+    OpenFirstTask();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->Editor()->text() == c.Expected; }, 5000))
+        << c.Name << ": " << Form->Editor()->text().toStdString();
+  }
+}
+
+// The task here comes as a package (.zulp), kept whole by the server.
 TEST_F(DesktopClass, AWrongWordIsRefusedAndAServerGoneLosesNoSubmission) {
+  QTemporaryDir packDir;
+  const QString pack = packDir.filePath("k_stene.zulp");
+  ZubalPackTask(QFile::encodeName(kExamples + kTaskFiles[0]).toStdString(),
+                QFile::encodeName(pack).toStdString());
+  const qint64 packageTask = UploadTask({pack});
+  ASSERT_GT(packageTask, 0);
+
   TJoinClassDlg* join = AskNames();
   ASSERT_TRUE(join && join->NamesShown());
   JoinWith(join, Word + "x");
@@ -292,7 +396,9 @@ TEST_F(DesktopClass, AWrongWordIsRefusedAndAServerGoneLosesNoSubmission) {
   EXPECT_FALSE(Command(TCommandId::ClassTasks)->isEnabled());
 
   JoinWith(join, Word);
-  OpenFirstTask();
+  OpenFirstTask(packageTask);
+  ASSERT_TRUE(Form->TaskController()->Task());
+  EXPECT_EQ(Form->TaskController()->Task()->FileName.filename(), "k_stene.zulp");
 
   // The server goes away: the submission waits in a file and the pupil is told.
   const int port = Server.Port();
