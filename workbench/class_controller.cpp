@@ -450,8 +450,8 @@ void TClassController::Flush() {
         if (reply.Offline() || reply.Status >= 500 || reply.Status == 429) {
           if (current) SetLine(WaitingText(), "waiting");
           if (!offlineSaid_) {
-            form_.AddMessage(reply.Message + QStringLiteral(" Odovzdanie čaká v počítači a "
-                                                            "odošle sa samo, keď bude sieť."));
+            form_.AddMessage(reply.Message +
+                             QStringLiteral(" Odovzdanie čaká v počítači a odošle sa samo."));
           }
           offlineSaid_ = true;
           RetryLater();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "tasks/task_file.h"
+#include "tasks/task_package.h"
 #include "tests/workbench/class_server_fixture.h"
 #include "tests/workbench/form_fixture.h"
 #include "workbench/class_client.h"
@@ -103,22 +106,31 @@ class DesktopClass : public ::testing::Test {
     ASSERT_EQ(pupils.size(), 2);
     PupilId = pupils[0].toObject().value("id").toInteger();
     Word = pupils[0].toObject().value("word").toString();
-    QJsonArray files;
-    for (const char* name : kTaskFiles) {
-      files.append(QJsonObject{
-          {"name", name}, {"data", QString::fromLatin1(ReadAll(kExamples + name).toBase64())}});
-    }
-    const QJsonObject task =
-        Teacher->Call("POST", "tasks", QJsonDocument(QJsonObject{{"files", files}})).object();
-    TaskId = task.value("id").toInteger();
+    QStringList files;
+    for (const char* name : kTaskFiles) files << kExamples + name;
+    TaskId = UploadTask(files);
     ASSERT_GT(TaskId, 0);
-    Deadline = QDateTime::currentMSecsSinceEpoch() + 7 * 24 * 3600 * 1000LL;
-    int status = 0;
-    Teacher->Call("PUT", QString("classes/%1/tasks/%2").arg(ClassId).arg(TaskId),
-                  QJsonDocument(QJsonObject{{"open", true}, {"deadline", Deadline}}), &status);
-    ASSERT_EQ(status, 200);
 
     NewComputer(Folder.path());
+  }
+
+  // Uploads a task's files and opens it for the class with a deadline in a week; its id.
+  qint64 UploadTask(const QStringList& paths) {
+    QJsonArray files;
+    for (const QString& path : paths) {
+      files.append(QJsonObject{{"name", QFileInfo(path).fileName()},
+                               {"data", QString::fromLatin1(ReadAll(path).toBase64())}});
+    }
+    const qint64 id = Teacher->Call("POST", "tasks", QJsonDocument(QJsonObject{{"files", files}}))
+                          .object()
+                          .value("id")
+                          .toInteger();
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + 7 * 24 * 3600 * 1000LL;
+    int status = 0;
+    Teacher->Call("PUT", QString("classes/%1/tasks/%2").arg(ClassId).arg(id),
+                  QJsonDocument(QJsonObject{{"open", true}, {"deadline", deadline}}), &status);
+    EXPECT_EQ(status, 200);
+    return id;
   }
 
   // A window as on another computer when folder is another one: class work kept apart.
@@ -185,9 +197,14 @@ class DesktopClass : public ::testing::Test {
     return Class->TasksDialog();
   }
 
-  void OpenFirstTask() {
+  // Opens the task of that id from the list (the first one without).
+  void OpenFirstTask(qint64 id = 0) {
     TClassTasksDlg* tasks = WaitForTasks();
     ASSERT_TRUE(tasks);
+    for (int i = 0; id && i < tasks->List()->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* row = tasks->List()->topLevelItem(i);
+      if (row->data(0, Qt::UserRole).toLongLong() == id) tasks->List()->setCurrentItem(row);
+    }
     QTest::mouseClick(tasks->OpenButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Class->TaskActive(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ProgramFileName().endsWith(".zpp"); }, 5000));
@@ -208,7 +225,7 @@ class DesktopClass : public ::testing::Test {
 
   TTestClassServer Server;
   std::unique_ptr<TTestTeacher> Teacher;
-  qint64 ClassId = 0, PupilId = 0, TaskId = 0, Deadline = 0;
+  qint64 ClassId = 0, PupilId = 0, TaskId = 0;
   QString Code, Word;
   TTestAppDir AppDir;
   QTemporaryDir Folder;
@@ -360,7 +377,15 @@ TEST_F(DesktopClass, TheProgramTypedIsKeptAsADraftAndTheNewerOneComesBack) {
   }
 }
 
+// The task here comes as a package (.zulp), kept whole by the server.
 TEST_F(DesktopClass, AWrongWordIsRefusedAndAServerGoneLosesNoSubmission) {
+  QTemporaryDir packDir;
+  const QString pack = packDir.filePath("k_stene.zulp");
+  ZubalPackTask(QFile::encodeName(kExamples + kTaskFiles[0]).toStdString(),
+                QFile::encodeName(pack).toStdString());
+  const qint64 packageTask = UploadTask({pack});
+  ASSERT_GT(packageTask, 0);
+
   TJoinClassDlg* join = AskNames();
   ASSERT_TRUE(join && join->NamesShown());
   JoinWith(join, Word + "x");
@@ -371,7 +396,9 @@ TEST_F(DesktopClass, AWrongWordIsRefusedAndAServerGoneLosesNoSubmission) {
   EXPECT_FALSE(Command(TCommandId::ClassTasks)->isEnabled());
 
   JoinWith(join, Word);
-  OpenFirstTask();
+  OpenFirstTask(packageTask);
+  ASSERT_TRUE(Form->TaskController()->Task());
+  EXPECT_EQ(Form->TaskController()->Task()->FileName.filename(), "k_stene.zulp");
 
   // The server goes away: the submission waits in a file and the pupil is told.
   const int port = Server.Port();
