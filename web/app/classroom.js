@@ -307,7 +307,9 @@ function sendBeforeLeaving() {
   const t = activeTask();
   if (!t || !app.editor || !classroom.me || classroom.loginNeeded) return;
   const text = app.editor.getText();
-  if (text === t.sentText) return;
+  // Closing a tab hides it first: one request for both.
+  if (text === t.sentText || text === t.leavingText) return;
+  t.leavingText = text;
   clearTimeout(draftTimer);
   writeTaskWork(t.key, text).catch(() => {});
   putDraft(t.key, text, true).catch(() => {
