@@ -38,6 +38,7 @@ export class SubmissionRun {
       messages: (list) => this.addMessages(list),
       error: (e) => this.addMessages([e.message]),
       afterSlice: (r) => {
+        if (r.pips) this.pip();
         if (r.line !== undefined) this.shownLine = r.line;
         this.showSoon();
         if (r.state === 'paused') this.timeline.show();
@@ -136,6 +137,13 @@ export class SubmissionRun {
     const room = this.task.info.rooms[this.index];
     showRoomFile(this.goal, room.goal.bytes ?? room.goal, room.goalName);
     $('goalCaption').textContent = `Cieľ miestnosti ${this.index + 1}`;
+  }
+
+  // PIP sounds as in the workbench.
+  pip() {
+    this.pipAudio ??= new Audio(new URL('../pip.wav', document.baseURI).href);
+    this.pipAudio.currentTime = 0;
+    this.pipAudio.play().catch(() => {});
   }
 
   addMessages(list) {

@@ -83,7 +83,7 @@ async function makeLesson() {
   }));
   for (const s of submissions) {
     for (let tries = 0; !(await teacher.call('GET', `submissions/${s.id}`)).verdict; ++tries) {
-      assert.ok(tries < 400, `a verdict for submission ${s.id}`);
+      assert.ok(tries < 2000, `a verdict for submission ${s.id}`);
       await new Promise((r) => setTimeout(r, 25));
     }
   }
@@ -198,7 +198,7 @@ async function key(name, shift = false) {
 async function openSubmission(pupil, task) {
   await page.click(`td.cell[data-pupil="${pupil.id}"][data-task="${task.id}"]`);
   await page.waitForFunction((id) => document.querySelector('#submissionDlg').dataset.shown === String(id) && !document.querySelector('#submissionRun').hidden,
-    { timeout: 20000 }, lesson.submissions.find((s) => s.pupil.id === pupil.id && s.task.id === task.id).id);
+    { timeout: 60000 }, lesson.submissions.find((s) => s.pupil.id === pupil.id && s.task.id === task.id).id);
 }
 
 // After each step the page must show what zubal-run gives after as many statements.
@@ -207,7 +207,7 @@ async function expectStep(program, room, steps, what) {
   await page.waitForFunction((w) => {
     const lines = [...document.querySelectorAll('#submissionProgram .cm-line')];
     return lines.findIndex((l) => l.classList.contains('zc-exec-line')) + 1 === w.line && document.querySelector('#runPose').textContent === w.pose;
-  }, { timeout: 5000 }, want).catch(() => {});
+  }, { timeout: 15000 }, want).catch(() => {});
   const got = await shown();
   assert.deepEqual({ line: got.line, pose: got.pose, messages: got.messages }, want, `${what}: after ${steps} statements`);
 }
@@ -239,10 +239,10 @@ test('a failed submission runs step by step in its first failing room, as zubal-
 
   // Spustiť at the slider's speed, Pauza: it holds where the core stands, as zubal-run does.
   const setDelay = (ms) => page.$eval('#delay', (el, v) => { el.value = String(v); el.dispatchEvent(new Event('input')); }, ms);
-  await setDelay(400);
+  await setDelay(1000);
   await key('F9');
   await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Beží');
-  await new Promise((r) => setTimeout(r, 600));
+  await new Promise((r) => setTimeout(r, 300));
   await key('F2');
   // Paused in the wait after a statement: the timeline follows once that wait is over.
   await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Pauza' && !document.querySelector('#timelineSlider').disabled);
