@@ -146,7 +146,9 @@ bool TRunController::GoToStatement(std::uint64_t statement) {
   QGuiApplication::restoreOverrideCursor();
   if (!went) return false;
   const TReplayPoint& point = *went;
-  point.Room.ApplyTo(*Room);
+  // Only the squares that differ are drawn again: in a large room a full redraw would cost
+  // more than the replay.
+  point.Room.ApplyChangesTo(*Room);
   Room->Fast = point.Fast;
   Messages.ClearMessages();
   for (const std::string& line : point.Messages) Messages.AddMessage(line);

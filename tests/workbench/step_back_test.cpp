@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
@@ -21,6 +22,7 @@
 #include "tasks/room_snapshot.h"
 #include "tests/test_names.h"
 #include "tests/workbench/form_fixture.h"
+#include "workbench/image_view.h"
 #include "workbench/qt_run_host.h"
 #include "workbench/run_timeline.h"
 #include "world/engine.h"
@@ -29,6 +31,7 @@ namespace {
 
 // Everything the pupil sees of a paused run.
 struct TSeen {
+  QImage Picture;  // the room's picture on the screen
   std::vector<TCell> Cells;
   int X = 0, Y = 0, Direction = 0;
   int Line = 0;
@@ -39,7 +42,8 @@ struct TSeen {
 
 void PrintTo(const TSeen& s, std::ostream* out) {
   *out << "robot (" << s.X << "," << s.Y << ") facing " << s.Direction << ", line " << s.Line
-       << ", position " << s.Position.toStdString() << ", " << s.Messages.size() << " messages";
+       << ", position " << s.Position.toStdString() << ", " << s.Messages.size() << " messages"
+       << (s.Picture.isNull() ? ", no picture" : "");
 }
 
 class StepBackTest : public ::testing::Test {
@@ -49,6 +53,8 @@ class StepBackTest : public ::testing::Test {
 
   TSeen Seen() const {
     TSeen s;
+    // Under RYCHLO the picture lags behind the room; going back draws the room as it is.
+    if (!Form->RoomPane()->Room()->Fast) s.Picture = Form->Zubal3d()->Image();
     s.Cells = Form->RoomPane()->Room()->Grid.Cells();
     for (TCell& cell : s.Cells) cell.Changed = {};  // what is yet to be drawn is not seen
     s.X = Form->RoomPane()->Room()->Vozad->X;
@@ -125,6 +131,8 @@ TEST_P(StepBackTable, BackAndForwardAgainShowTheRunAsItWas) {
   Form->ShowPosition(1, 0);
 
   const TRoomSnapshot start = TRoomSnapshot::Of(*Form->RoomPane()->Room());
+  // The brick put in above drawn too, as after the ApplyTo before the second run.
+  start.ApplyTo(*Form->RoomPane()->Room());
 
   TSeen endOnce;
   const std::vector<TSeen> once = SteppedOnce(endOnce);

@@ -7,6 +7,7 @@ const paths = {
   fast: '<path d="M2 4l10 8-10 8zM12 4l10 8-10 8z" fill="#2e9d4a"/>',
   back: '<path d="M20 5h-9a5 5 0 0 0 0 10h4" fill="none" stroke="#2e6db4" stroke-width="2.4"/><path d="M14 11l5 4-5 4z" fill="#2e6db4" transform="rotate(180 16.5 15)"/><rect x="3" y="20" width="18" height="2" fill="#2e6db4"/>',
   step: '<path d="M4 5h9a5 5 0 0 1 0 10H9" fill="none" stroke="#2e6db4" stroke-width="2.4"/><path d="M10 11l-5 4 5 4z" fill="#2e6db4"/><rect x="3" y="20" width="18" height="2" fill="#2e6db4"/>',
+  restart: '<rect x="4" y="5" width="3" height="14" fill="#2e6db4"/><path d="M20 5v14L8 12z" fill="#2e6db4"/>',
   pause: '<rect x="5" y="4" width="5" height="16" fill="#d89b12"/><rect x="14" y="4" width="5" height="16" fill="#d89b12"/>',
   stop: '<rect x="5" y="5" width="14" height="14" rx="1.5" fill="#c9302c"/>',
   room: '<path d="M8 4h14l-6 16H2z" fill="#ebd7a0" stroke="#5a3c14" stroke-width="1.4"/><path d="M12.7 4L6.7 20M17.3 4l-6 16M4 15.3h14M6 9.7h14" stroke="#96703a" stroke-width="1"/>',

@@ -2,18 +2,13 @@
 import { app } from './state.js';
 import { runCommand } from './commands.js';
 import { closeMenus, openMenu } from './menus.js';
+import { RunKeys, keyName } from './key_names.js';
 
 const keyCommands = {
-  F9: 'run', 'Shift+F9': 'fastRun', F7: 'step', 'Shift+F7': 'stepBack', F2: 'pause', 'Ctrl+F2': 'stop', F1: 'help',
+  ...RunKeys, F1: 'help',
   'Ctrl+O': 'openProgram', 'Ctrl+S': 'saveProgram', 'Ctrl+Shift+S': 'saveProgramAs', F12: 'saveProgramAs',
   'Alt+N': 'newProgram',
 };
-
-function keyName(e) {
-  let key = e.key.length === 1 ? e.key.toUpperCase() : e.key;
-  if (e.code?.startsWith('Key')) key = e.code.slice(3);
-  return `${e.ctrlKey || e.metaKey ? 'Ctrl+' : ''}${e.altKey ? 'Alt+' : ''}${e.shiftKey ? 'Shift+' : ''}${key}`;
-}
 
 function onKeyDown(e) {
   // A modal box takes the keys; a modeless one (the new task's) leaves them to the workbench.

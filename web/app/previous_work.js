@@ -1,5 +1,6 @@
-// Súbor → Obnoviť predchádzajúcu prácu: the work a share link put aside comes back, and the
-// work it replaces is put aside in its place (the same command brings that back again).
+// Súbor → Obnoviť predchádzajúcu prácu: the work a share link (or a class task's other copy)
+// put aside comes back, and the work it replaces is put aside in its place (the same
+// command brings that back again).
 import { app, setProgram, setRoomFile, runActive } from './state.js';
 import { swapPreviousWork } from './storage.js';
 import { ask, reportError } from './dialogs.js';
@@ -13,7 +14,7 @@ export async function restorePrevious() {
   saveWork();
   const work = swapPreviousWork();
   if (!work) {
-    await ask('Nijaká predchádzajúca práca nie je odložená. Odkladá sa, keď otvoríte zdieľaný odkaz.', [{ label: 'OK', value: 'ok', default: true }]);
+    await ask('Nijaká predchádzajúca práca nie je odložená. Odkladá sa, keď otvoríte zdieľaný odkaz, alebo keď sa pri otvorení úlohy triedy líši program v prehliadači a na serveri.', [{ label: 'OK', value: 'ok', default: true }]);
     return;
   }
   app.editor.setText(work.text ?? '');

@@ -4,6 +4,12 @@
 const SliceBudget = 200000;
 const SliceMs = 12;
 
+// The run's state as the state box says it: [text, CSS class].
+const StateLabels = { running: ['Beží', 'running'], fast: ['Beží rýchlo', 'running'], paused: ['Pauza', 'paused'], idle: ['Pripravený', ''] };
+export function runStateLabel(state) {
+  return state.active ? StateLabels[state.mode] ?? StateLabels.running : StateLabels.idle;
+}
+
 export class RunControl {
   // ui: {programText(), libraries(), beforeStart(), afterSlice(result), ended(), messages(list),
   //      error(e) (a run that failed in the core)}
@@ -60,6 +66,18 @@ export class RunControl {
       return;
     }
     this.schedule(0);
+  }
+
+  // Ends an active run here and now, within this task of the page (another room is to be
+  // shown): the statement in progress finishes, nothing more is scheduled.
+  halt() {
+    clearTimeout(this.timer);
+    ++this.generation;
+    if (!this.active) return;
+    this.s.stop();
+    for (let i = 0; i < 1000 && this.s.slice(SliceBudget, SliceMs).state !== 'ended'; ++i);
+    this.s.takeMessages();
+    this.ui.ended(true);
   }
 
   schedule(ms) {

@@ -1,9 +1,11 @@
 // Running the program: the run controls' state, the slices of a run shown once a frame,
 // the pip, the speed slider and going back in a paused run.
 import { app, $, changeSettings } from './state.js';
-import { RunControl } from './run_control.js';
+import { RunControl, runStateLabel } from './run_control.js';
+import { wireDelaySlider } from './speed.js';
 import { Timeline } from './timeline.js';
 import { libraryTexts } from './library_shelf.js';
+import { taskLibraries } from './task_files.js';
 import { reportError } from './dialogs.js';
 import { addMessages, clearMessages } from './messages.js';
 import { paintChanged, showPosition, announceRoom } from './room_pane.js';
@@ -18,9 +20,7 @@ export function setRunState(text, cls) {
 export function showRunMode() {
   if (!app.session) return;
   const st = app.session.state();
-  const labels = { running: ['Beží', 'running'], fast: ['Beží rýchlo', 'running'], paused: ['Pauza', 'paused'], idle: ['Pripravený', ''] };
-  const [text, cls] = st.active ? labels[st.mode] ?? labels.running : labels.idle;
-  setRunState(text, cls);
+  setRunState(...runStateLabel(st));
   for (const el of document.querySelectorAll('[data-cmd=pause],[data-cmd=stop]')) el.disabled = !st.active;
   for (const el of document.querySelectorAll('.toolbar [data-cmd=newRoom],.toolbar [data-cmd=openRoom]')) el.disabled = st.active;
 }
@@ -42,10 +42,18 @@ function showRunSoon() {
   });
 }
 
+// The shelf's libraries and, with a task open, the task's own, found first as its check
+// finds them.
+async function runLibraries() {
+  const shelf = await libraryTexts().catch(() => ({}));
+  const task = app.task?.task;
+  return task ? { ...shelf, ...taskLibraries(task.files, task.taskName) } : shelf;
+}
+
 export function createRunner() {
   app.runner = new RunControl(app.session, {
     programText: () => app.editor.getText(),
-    libraries: () => libraryTexts().catch(() => ({})),
+    libraries: runLibraries,
     beforeStart: async () => {
       clearMessages();
       app.session.setDelay(Number($('delay').value));
@@ -98,15 +106,8 @@ function playPip() {
 
 // The speed slider: the wait after each statement, kept in the settings.
 export function wireSpeed() {
-  const delay = $('delay');
-  const showDelay = () => {
-    $('delayText').value = `${(Number(delay.value) / 1000).toLocaleString('sk', { maximumFractionDigits: 2 })} s`;
-  };
-  delay.value = app.settings.delay;
-  showDelay();
-  delay.addEventListener('input', () => {
-    showDelay();
-    changeSettings({ delay: Number(delay.value) });
-    app.session?.setDelay(app.settings.delay);
+  wireDelaySlider($('delay'), $('delayText'), app.settings.delay, (delay) => {
+    changeSettings({ delay });
+    app.session?.setDelay(delay);
   });
 }

@@ -62,6 +62,17 @@ export function keepPreviousWork(storage = localStorage) {
   }
 }
 
+// Keeps `text` aside as the previous work: the current work with this program in its place
+// (the same room), for a class task's other copy that its opening did not take.
+export function keepPreviousText(text, fileName, storage = localStorage) {
+  try {
+    const work = JSON.parse(storage.getItem(WorkKey) || '{}') ?? {};
+    storage.setItem(PreviousWorkKey, JSON.stringify({ ...work, text, fileName, savedText: text }));
+  } catch {
+    // A full storage keeps the older copy.
+  }
+}
+
 // The work kept aside becomes the current one and the current one is kept aside in its
 // place, so bringing it back loses nothing and can be undone the same way. Returns the
 // work now current, or null when none was kept aside (then nothing changes).

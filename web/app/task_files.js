@@ -2,6 +2,7 @@
 // from files picked together, a picked folder or a task package (NAME.zulp, a zip of the
 // .zul, its rooms and its libraries).
 import { unzipSync } from 'fflate';
+import { decode1250 } from './cp1250.js';
 
 // The path inside the task, with '/' between folders; throws for one that would leave it.
 export function taskPath(name) {
@@ -47,4 +48,17 @@ export function collectTask(picked) {
     .sort((a, b) => a.split('/').length - b.split('/').length || a.localeCompare(b));
   if (!tasks.length) throw new Error('Medzi vybranými súbormi nie je súbor úlohy (.zul).');
   return { files, taskName: tasks[0] };
+}
+
+// {NAME: text} of the libraries in the task file's own folder, where POUZI finds them first
+// when the task is checked: a run of a task's program finds them the same way.
+export function taskLibraries(files, taskName) {
+  const folder = taskName.includes('/') ? taskName.slice(0, taskName.lastIndexOf('/') + 1) : '';
+  const libraries = {};
+  for (const [p, bytes] of Object.entries(files)) {
+    const rest = p.slice(folder.length);
+    if (!p.startsWith(folder) || rest.includes('/') || !/\.zpp$/i.test(rest)) continue;
+    libraries[rest.slice(0, -4).toUpperCase()] = decode1250(bytes);
+  }
+  return libraries;
 }

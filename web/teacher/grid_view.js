@@ -71,7 +71,7 @@ export async function showGrid(page, klass, body) {
       const pupil = grid.pupils[i];
       const cells = grid.cells[i];
       return h('tr', {},
-        h('th', { class: 'name', scope: 'row' }, pupil.name),
+        h('th', { class: 'name', scope: 'row', title: pupil.name }, pupil.name),
         cells.map((cell, j) => paintCell(h('td'), pupil, grid.tasks[j], cell)),
         h('td', { class: 'sum' }, String(cells.filter((c) => c.state === 'solved').length)));
     });

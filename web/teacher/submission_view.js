@@ -1,7 +1,8 @@
 // A pupil's submissions for one task: each program read-only with the workbench's colouring,
 // the server's verdict, and the task checked again here (the core's checker in a worker, as
 // the workbench's F10) to draw the first failing room as the program left it, the differing
-// squares outlined in red, beside the goal room, with the failing line marked.
+// squares outlined in red, beside the goal room, with the failing line marked. From there the
+// teacher runs the program again step by step in any of the task's rooms (step_run.js).
 import { createEditor } from '../app/editor.js';
 import { makeScanner } from '../app/highlight.js';
 import { loadViewModule } from '../app/view_module.js';
@@ -9,7 +10,9 @@ import { parseTemplates, wordList } from '../app/templates.js';
 import { loadPictures } from '../app/pictures.js';
 import { RoomCanvas } from '../app/room_canvas.js';
 import { taskFiles } from '../app/class_api.js';
+import { drawIcons } from '../app/icons.js';
 import { $, h, timeText, notice } from './dom.js';
+import { SubmissionRun } from './step_run.js';
 
 export const VerdictTexts = {
   solved: 'splnená',
@@ -26,7 +29,7 @@ export function verdictText(v) {
 }
 
 const CheckTimeLimitMs = 30000;
-const tools = {};     // the view module, pictures, core, editor, work canvas: loaded once
+const tools = {};     // the view module, pictures, core, editor, canvases, the run: loaded once
 const tasks = new Map(); // task id → {files, taskName, info}
 let shown = 0;        // the submission whose check is the one to show
 
@@ -50,6 +53,8 @@ async function loadTools() {
       scanner: makeScanner(viewModule), templates: parseTemplates(''), words: wordList(viewModule), text: '',
     });
     tools.editor.setReadOnly(true);
+    drawIcons($('submissionRun'));
+    tools.run = new SubmissionRun({ room: tools.final, goal: tools.goal, editor: tools.editor, messages: $('submissionMessages') });
     return tools;
   })();
   return tools.ready;
@@ -79,15 +84,6 @@ function check(task, text) {
   }).finally(() => worker.terminate());
 }
 
-// Paints a room file on one of the two pictures; `outline`: squares to mark.
-function paint(view, room, name, outline = []) {
-  view.session.loadRoom(room.bytes ?? room, name, room.direction ?? -1);
-  view.session.takeChanged();
-  view.clearOutlines();
-  view.paint(true);
-  if (outline.length) view.outline(outline);
-}
-
 // The line of the first message that names one ("[Chyba N] (LINE) …"), or 0.
 export function failingLine(messages) {
   for (const m of messages) {
@@ -107,28 +103,23 @@ async function showSubmission(page, task, submission, item) {
     v?.firstMessage ? h('span', { class: 'muted' }, ` · ${v.firstMessage}`) : '',
     v?.firstDifference ? h('span', { class: 'muted' }, ` · ${v.firstDifference}`) : '');
   $('submissionMessages').replaceChildren(h('li', {}, 'Kontroluje sa…'));
-  document.querySelector('.submission-rooms').hidden = true;
+  tools.run.hide();
   const full = await page.api.get(`submissions/${submission.id}`);
   if (mine !== shown) return;
   tools.editor.setText(full.program);
   tools.editor.setExecutionLine(0);
   const answer = await check(task, full.program);
   if (mine !== shown) return;
-  if (answer.error) {
-    $('submissionMessages').replaceChildren(h('li', {}, answer.error));
-    return;
-  }
   const r = answer.result;
-  $('submissionMessages').replaceChildren(...r.messages.map((m) => h('li', {}, m)));
-  tools.editor.setExecutionLine(failingLine(r.messages));
-  if (r.failedRoom >= 0 && r.final) {
-    const room = task.info.rooms[r.failedRoom];
-    paint(tools.final, r.final, room.startName, r.differences.filter((d) => d.x >= 0));
-    paint(tools.goal, room.goal, room.goalName);
-    $('finalCaption').textContent = `Miestnosť ${r.failedRoom + 1}, ako ju program nechal`;
-    $('goalCaption').textContent = `Cieľ miestnosti ${r.failedRoom + 1}`;
-    document.querySelector('.submission-rooms').hidden = false;
+  // The first failing room as the program left it; else the first room, ready to run.
+  const solved = r?.rooms.map((room) => room.solved) ?? [];
+  if (r?.failedRoom >= 0 && r.final) {
+    tools.run.show(task, full.program, { index: r.failedRoom, final: r.final, outline: r.differences.filter((d) => d.x >= 0), solved });
+  } else {
+    tools.run.show(task, full.program, { solved });
   }
+  $('submissionMessages').replaceChildren(...(answer.error ? [answer.error] : r.messages).map((m) => h('li', {}, m)));
+  tools.editor.setExecutionLine(answer.error ? 0 : failingLine(r.messages));
   $('submissionDlg').dataset.shown = String(submission.id);
 }
 

@@ -1,6 +1,6 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
 import { renderCase } from './render_case.mjs';
-import { taskCase, packageCase } from './task_case.mjs';
+import { taskCase, packageCase, taskLibraryCase } from './task_case.mjs';
 import { stepBackCases } from './e2e_stepback.mjs';
 import { shareHelpCases } from './e2e_share_help.mjs';
 import { roomCases } from './e2e_room.mjs';
@@ -346,6 +346,7 @@ export const cases = {
 
   'a task checked in the page agrees with zubal-run --task': taskCase,
   'a task package made by zubal-run --pack opens and checks in the page': packageCase,
+  'a task\'s own library is found when its program runs, as when it is checked': taskLibraryCase,
 
   async 'works offline after the first visit'({ newPage, assert }) {
     // A server of its own, to be shut down under the page.

@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, dist } from './browser.mjs';
-import { startServer, serverExe, zubalRun, ApiClient, Teacher } from './lesson_server.mjs';
+import { startServer, serverExe, zubalRun, ApiClient, teacherLogin } from './lesson_server.mjs';
 import { programs } from './task_case.mjs';
 import { pupilPageSteps } from './lesson_pupil.mjs';
 
@@ -64,12 +64,7 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
   // Log in, make the class, paste the names.
   const bare = await fetch(`${server.url}ucitel`, { redirect: 'manual' });
   assert.equal(`${bare.status} ${bare.headers.get('location')}`, '301 /ucitel/');
-  await page.goto(`${server.url}ucitel/`);
-  await page.waitForSelector('form.login input[name=name]');
-  await page.type('input[name=name]', Teacher.name);
-  await page.type('input[name=password]', Teacher.password);
-  await page.click('form.login button[type=submit]');
-  await page.waitForSelector('input[name=className]');
+  await teacherLogin(page, server);
   await page.type('input[name=className]', '5.A');
   await page.click('form.inline button[type=submit]');
   await page.waitForSelector('#pupilNames');

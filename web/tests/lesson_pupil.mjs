@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { programs } from './task_case.mjs';
 
-async function openPage(env, server) {
+export async function openPage(env, server) {
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1366, height: 768 });
@@ -15,9 +15,9 @@ async function openPage(env, server) {
   return { context, page };
 }
 
-const clickMenu = (page, cmd) => page.evaluate((c) => document.querySelector(`[data-cmd=${c}]`).click(), cmd);
+export const clickMenu = (page, cmd) => page.evaluate((c) => document.querySelector(`[data-cmd=${c}]`).click(), cmd);
 
-async function join(page, code, name, word) {
+export async function join(page, code, name, word) {
   await clickMenu(page, 'joinClass');
   await page.waitForSelector('#joinDlg[open] #joinCode');
   await page.type('#joinCode', code);
@@ -29,7 +29,7 @@ async function join(page, code, name, word) {
   await page.waitForSelector('#classTasksDlg[open] li[data-task]');
 }
 
-async function openTask(page, taskId) {
+export async function openTask(page, taskId) {
   await page.click(`#classTaskList li[data-task="${taskId}"] button`);
   await page.waitForFunction((id) => !document.querySelector('#taskPanel').hidden && document.querySelector('#classLine').dataset.task === String(id), {}, taskId);
 }

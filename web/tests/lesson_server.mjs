@@ -80,3 +80,13 @@ export class ApiClient {
     return answer;
   }
 }
+
+// The teacher logs in on the teacher's pages of `server` in `page`: the list of classes shows.
+export async function teacherLogin(page, server) {
+  await page.goto(`${server.url}ucitel/`);
+  await page.waitForSelector('form.login input[name=name]');
+  await page.type('input[name=name]', Teacher.name);
+  await page.type('input[name=password]', Teacher.password);
+  await page.click('form.login button[type=submit]');
+  await page.waitForSelector('input[name=className]');
+}

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser } from './browser.mjs';
-import { startServer, ApiClient, Teacher } from './lesson_server.mjs';
+import { startServer, ApiClient, Teacher, teacherLogin } from './lesson_server.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const out = path.resolve(process.argv[2] || path.join(root, 'docs'));
@@ -60,12 +60,7 @@ try {
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1366, height: 768 });
-  await page.goto(`${server.url}ucitel/`);
-  await page.waitForSelector('form.login input[name=name]');
-  await page.type('input[name=name]', Teacher.name);
-  await page.type('input[name=password]', Teacher.password);
-  await page.click('form.login button[type=submit]');
-  await page.waitForSelector('input[name=className]');
+  await teacherLogin(page, server);
   await page.goto(`${server.url}ucitel/#/trieda/${klass.id}`);
   await page.waitForSelector('#liveState.on');
   await page.screenshot({ path: path.join(out, 'lesson-grid.png') });

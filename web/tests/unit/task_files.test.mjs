@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { zipSync } from 'fflate';
-import { collectTask, taskPath, unpackTask } from '../../app/task_files.js';
+import { collectTask, taskLibraries, taskPath, unpackTask } from '../../app/task_files.js';
 
 const bytes = (s) => new TextEncoder().encode(s);
 
@@ -41,4 +41,16 @@ test('a package that is no zip, leaves its folder or holds no task is refused', 
   assert.throws(() => unpackTask(bytes('nie je zip'), 'zly.zulp'), /zly\.zulp nie je balík úlohy/);
   assert.throws(() => unpackTask(zipSync({ '../mimo.zul': bytes('x') })), /leží mimo priečinka úlohy/);
   assert.throws(() => collectTask([{ name: 'a.zulp', bytes: zipSync({ 'a.zmm': bytes('x') }) }]), /nie je súbor úlohy/);
+});
+
+test('a task\'s libraries are the .zpp files beside its task file, by name in capitals, read as code page 1250', () => {
+  const files = {
+    'ulohy/uloha.zul': bytes('[Uloha]'),
+    'ulohy/Kroky.ZPP': Uint8Array.of(0x2f, 0x2f, 0x20, 0x9e, 0x65, 0x6c, 0x76, 0x61), // "// želva"
+    'ulohy/start.zmm': bytes('x'),
+    'ulohy/ine/Dalsia.zpp': bytes('// deeper: not beside the task'),
+    'Hore.zpp': bytes('// above: not beside the task'),
+  };
+  assert.deepEqual(taskLibraries(files, 'ulohy/uloha.zul'), { KROKY: '// želva' });
+  assert.deepEqual(Object.keys(taskLibraries({ 'a.zul': bytes(''), 'b.zpp': bytes('B'), 'x/c.zpp': bytes('C') }, 'a.zul')), ['B']);
 });
