@@ -11,7 +11,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, dist } from './browser.mjs';
 import { startServer, serverExe, ApiClient, Teacher } from './lesson_server.mjs';
-import { openPage, clickMenu, join, openTask } from './lesson_pupil.mjs';
+import { openPage, clickMenu, join, openTask, waitOwnCopy } from './lesson_pupil.mjs';
+import { PatientMs } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = path.join(root, 'examples', 'ulohy');
@@ -32,7 +33,7 @@ after(async () => {
 const editorText = (page) => page.evaluate(() => window.zubal.editor.getText());
 const draftLine = (page) => page.$eval('#draftLine', (el) => (el.hidden ? '' : el.textContent));
 
-test('a pupil\'s draft follows him to another computer', { skip: !available && `needs ${serverExe} and the built page with the core`, timeout: 60000 }, async () => {
+test('a pupil\'s draft follows him to another computer', { skip: !available && `needs ${serverExe} and the built page with the core`, timeout: 5 * PatientMs }, async () => {
   const teacher = new ApiClient(server.url);
   await teacher.call('POST', 'teacher/login', Teacher);
   const { id: classId, joinCode } = await teacher.call('POST', 'classes', { name: '6.B' });
@@ -44,7 +45,7 @@ test('a pupil\'s draft follows him to another computer', { skip: !available && `
   await ema.call('POST', 'join', { code: joinCode, name: 'Ema Čierna', word });
   const serverDraft = async () => (await ema.call('GET', `my/tasks/${taskId}/draft`).catch(() => null))?.program;
   const waitDraft = async (program) => {
-    for (let i = 0; i < 100 && (await serverDraft()) !== program; ++i) await new Promise((r) => setTimeout(r, 50));
+    for (const end = Date.now() + PatientMs; (await serverDraft()) !== program && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
     assert.equal(await serverDraft(), program);
   };
 
@@ -54,7 +55,7 @@ test('a pupil\'s draft follows him to another computer', { skip: !available && `
   await openTask(a.page, taskId);
   await a.page.click('.cm-content');
   await a.page.keyboard.type('KROK\nOZNAC');
-  await new Promise((r) => setTimeout(r, 400));  // the browser's own copy
+  await waitOwnCopy(a.page, 'KROK\nOZNAC');
   await a.page.close();
   await waitDraft('KROK\r\nOZNAC\r\n');
 
@@ -70,15 +71,16 @@ test('a pupil\'s draft follows him to another computer', { skip: !available && `
   await b.page.click('.cm-content');
   await b.page.keyboard.press('End');
   await b.page.keyboard.type('\nVLAVO');
-  await b.page.waitForFunction(() => document.querySelector('#classMark').textContent.includes('⇡ 1 čaká'), { timeout: 8000 });
+  await b.page.waitForFunction(() => document.querySelector('#classMark').textContent.includes('⇡ 1 čaká'), { timeout: PatientMs });
   assert.match(await draftLine(b.page), /Uloží sa v triede, keď bude sieť/);
   await b.page.setOfflineMode(false);
-  await b.page.waitForFunction(() => /^Uložené v triede/.test(document.querySelector('#draftLine').textContent), { timeout: 8000 });
+  await b.page.waitForFunction(() => /^Uložené v triede/.test(document.querySelector('#draftLine').textContent), { timeout: PatientMs });
   assert.ok(!(await b.page.$eval('#classMark', (el) => el.textContent)).includes('⇡'), 'the mark goes when it is sent');
   await waitDraft('KROK\r\nOZNAC\r\nVLAVO\r\n');
 
   // Back at the first computer: the newer program from the server, its own one kept aside.
   const page = await a.context.newPage();
+  page.setDefaultTimeout(PatientMs);
   await page.goto(`${server.url}?notips&nosw`);
   await page.waitForSelector('body[data-ready]');
   await clickMenu(page, 'classTasks');

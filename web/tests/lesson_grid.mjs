@@ -14,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { startBrowser, dist } from './browser.mjs';
 import { startServer, serverExe, zubalRun, ApiClient, Teacher, teacherLogin } from './lesson_server.mjs';
 import { encode1250 } from '../app/cp1250.js';
+import { PatientMs } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = path.join(root, 'examples', 'ulohy');
@@ -98,6 +99,7 @@ before(async () => {
   lesson = await makeLesson();
   const context = await env.browser.createBrowserContext();
   page = await context.newPage();
+  page.setDefaultTimeout(PatientMs);
   await page.setViewport({ width: 1366, height: 768 });
   page.on('pageerror', (e) => console.error('teacher page error:', e.message));
   await teacherLogin(page, server);
@@ -112,7 +114,7 @@ after(async () => {
 
 const skip = !available && `needs ${serverExe}, ${zubalRun}, the built page with the core`;
 
-test('30 pupils × 15 tasks fit a 1366 × 768 projector, legible', { skip, timeout: 120000 }, async () => {
+test('30 pupils × 15 tasks fit a 1366 × 768 projector, legible', { skip, timeout: 5 * PatientMs }, async () => {
   const m = await page.evaluate(() => {
     const box = (el) => el.getBoundingClientRect();
     const cells = [...document.querySelectorAll('#grid td.cell')];
@@ -207,12 +209,12 @@ async function expectStep(program, room, steps, what) {
   await page.waitForFunction((w) => {
     const lines = [...document.querySelectorAll('#submissionProgram .cm-line')];
     return lines.findIndex((l) => l.classList.contains('zc-exec-line')) + 1 === w.line && document.querySelector('#runPose').textContent === w.pose;
-  }, { timeout: 15000 }, want).catch(() => {});
+  }, { timeout: PatientMs }, want).catch(() => {});
   const got = await shown();
   assert.deepEqual({ line: got.line, pose: got.pose, messages: got.messages }, want, `${what}: after ${steps} statements`);
 }
 
-test('a failed submission runs step by step in its first failing room, as zubal-run runs it', { skip, timeout: 120000 }, async () => {
+test('a failed submission runs step by step in its first failing room, as zubal-run runs it', { skip, timeout: 5 * PatientMs }, async () => {
   const { pupil, task } = lesson.submissions.find((s) => s.text === Wrong && s.task === lesson.tasks[0]);
   await openSubmission(pupil, task);
   // The check left room 1 failing: it is chosen, shown as the program left it, beside its goal.
@@ -274,7 +276,7 @@ test('a failed submission runs step by step in its first failing room, as zubal-
   await page.click('#submissionClose');
 });
 
-test('a program of a package task finds the package\'s library while stepping', { skip, timeout: 120000 }, async () => {
+test('a program of a package task finds the package\'s library while stepping', { skip, timeout: 5 * PatientMs }, async () => {
   const { pupil, task } = lesson.submissions.find((s) => s.text === WithLibrary);
   await openSubmission(pupil, task);
   // The library's copy beside the program, for zubal-run.
