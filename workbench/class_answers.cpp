@@ -40,9 +40,11 @@ std::optional<TClassSubmission> Submission(const QJsonValue& value) {
   TClassSubmission s;
   const auto id = Id(object, "id");
   const auto task = Id(object, "taskId");
-  if (!id || !task) return std::nullopt;
+  const auto created = Whole(object.value("created"), 0);
+  if (!id || !task || !created) return std::nullopt;
   s.Id = *id;
   s.TaskId = *task;
+  s.Created = *created;
   const QJsonValue verdict = object.value("verdict");
   if (verdict.isNull() || verdict.isUndefined()) return s;
   if (!verdict.isObject()) return std::nullopt;
@@ -181,6 +183,10 @@ std::optional<TClassDraft> ReadDraft(const QJsonDocument& answer) {
   const auto saved = Whole(answer.object().value("saved"), 0);
   if (!program || !saved) return std::nullopt;
   return TClassDraft{*program, *saved};
+}
+
+std::optional<qint64> ReadDraftSaved(const QJsonDocument& answer) {
+  return Whole(answer.object().value("saved"), 0);
 }
 
 QString VerdictText(const QString& status) {

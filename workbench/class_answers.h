@@ -29,6 +29,7 @@ struct TClassVerdict {
 struct TClassSubmission {
   qint64 Id = 0;
   qint64 TaskId = 0;
+  qint64 Created = 0;                    // milliseconds since 1970, by the server's clock
   std::optional<TClassVerdict> Verdict;  // none while the check waits
 };
 
@@ -70,6 +71,8 @@ struct TClassDraft {
   qint64 Saved = 0;
 };
 std::optional<TClassDraft> ReadDraft(const QJsonDocument& answer);
+// When the server kept a draft (the answer of PUT /api/my/tasks/{id}/draft).
+std::optional<qint64> ReadDraftSaved(const QJsonDocument& answer);
 
 // A name a file may be written under inside a folder of ours.
 bool IsPlainFileName(const QString& name);

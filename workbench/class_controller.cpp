@@ -15,6 +15,7 @@
 #include "tasks/task_file.h"
 #include "workbench/class_client.h"
 #include "workbench/class_dialogs.h"
+#include "workbench/class_work_choice.h"
 #include "workbench/file_replace.h"
 #include "workbench/main_form.h"
 #include "workbench/program_text.h"
@@ -331,36 +332,75 @@ void TClassController::TaskFilesCame(qint64 taskId, const TClassTaskFiles& task)
 }
 
 void TClassController::ProgramFromServer(qint64 taskId, const QString& programPath) {
-  // The newer of this computer's file and the draft typed on any computer.
+  // The server's newest program of the task: the draft, or the last submission when that
+  // came later.
   client_->Get(QStringLiteral("my/tasks/%1/draft").arg(taskId), [this, taskId, programPath](
                                                                     const TClassReply& reply) {
+    if (!reply.Ok() && reply.Status != 404) {
+      ChooseProgram(taskId, programPath, std::nullopt, false);
+      return;
+    }
     const auto draft = reply.Ok() ? ReadDraft(reply.Json) : std::nullopt;
-    const QFileInfo local(programPath);
-    if (local.isFile()) {
-      const bool newer = draft && draft->Saved > local.lastModified().toMSecsSinceEpoch();
-      LoadProgram(programPath, newer ? &draft->Program : nullptr, newer);
-      return;
-    }
-    if (draft) {
-      LoadProgram(programPath, &draft->Program);
-      return;
-    }
-    // Nothing typed anywhere: the last program handed in, from any computer.
-    client_->Get(QStringLiteral("my/tasks/%1/submissions").arg(taskId),
-                 [this, programPath](const TClassReply& reply) {
-                   const auto list = reply.Ok() ? ReadSubmissions(reply.Json) : std::nullopt;
-                   if (!list || list->empty()) {
-                     LoadProgram(programPath, nullptr);
-                     return;
-                   }
-                   client_->Get(QStringLiteral("submissions/%1").arg(list->front().Id),
-                                [this, programPath](const TClassReply& last) {
-                                  const auto bytes =
-                                      last.Ok() ? ReadProgramBytes(last.Json) : std::nullopt;
-                                  LoadProgram(programPath, bytes ? &*bytes : nullptr);
-                                });
-                 });
+    client_->Get(
+        QStringLiteral("my/tasks/%1/submissions").arg(taskId),
+        [this, taskId, programPath, draft](const TClassReply& reply) {
+          const auto list = reply.Ok() ? ReadSubmissions(reply.Json) : std::nullopt;
+          if (!list) {
+            ChooseProgram(taskId, programPath, std::nullopt, false);
+            return;
+          }
+          if (list->empty() || (draft && list->front().Created <= draft->Saved)) {
+            ChooseProgram(
+                taskId, programPath,
+                draft ? std::optional<TServerWork>({draft->Program, draft->Saved}) : std::nullopt,
+                true);
+            return;
+          }
+          const qint64 created = list->front().Created;
+          client_->Get(QStringLiteral("submissions/%1").arg(list->front().Id),
+                       [this, taskId, programPath, created](const TClassReply& last) {
+                         const auto bytes = last.Ok() ? ReadProgramBytes(last.Json) : std::nullopt;
+                         ChooseProgram(
+                             taskId, programPath,
+                             bytes ? std::optional<TServerWork>({*bytes, created}) : std::nullopt,
+                             bytes.has_value());
+                       });
+        });
   });
+}
+
+void TClassController::ChooseProgram(qint64 taskId, const QString& programPath,
+                                     const std::optional<TServerWork>& server, bool known) {
+  if (!task_ || task_->ProgramPath != programPath || !files_) return;
+  // The server did not say: the computer's file as it is.
+  if (!known) {
+    LoadProgram(programPath, nullptr);
+    return;
+  }
+  std::optional<TLocalWork> local;
+  QFile file(programPath);
+  if (QFileInfo(programPath).isFile() && file.open(QIODevice::ReadOnly)) {
+    local = TLocalWork{file.readAll(), QFileInfo(file).lastModified().toMSecsSinceEpoch(),
+                       files_->MatchedServer(taskId)};
+  }
+  file.close();
+  const TWorkChoice choice = ChooseTaskWork(local, server);
+  if (choice.Other) {
+    // Never dropped: the version not taken stays beside the program.
+    const QString other = files_->OtherPath(taskId, task_->Name);
+    if (ReplaceFileContents(other, *choice.Other))
+      form_.AddMessage(QStringLiteral("Iná verzia programu je odložená v súbore %1").arg(other));
+  }
+  LoadProgram(programPath, &choice.Program, choice.From == TWorkChoice::TFrom::Server);
+  if (server && choice.From != TWorkChoice::TFrom::None) {
+    if (DecodeProgramFile(choice.Program) == DecodeProgramFile(server->Program)) {
+      files_->SetMatchedServer(taskId, server->Time);
+    } else {
+      // The server lacks what was taken: it goes as the draft.
+      lastDraft_.clear();
+      draft_->start(draftDelayMs_);
+    }
+  }
 }
 
 void TClassController::LoadProgram(const QString& path, const QByteArray* bytes, bool replace) {

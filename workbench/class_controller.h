@@ -19,6 +19,7 @@
 
 #include "workbench/class_answers.h"
 #include "workbench/class_files.h"
+#include "workbench/class_work_choice.h"
 
 class QLabel;
 class QTimer;
@@ -93,6 +94,10 @@ class TClassController : public QObject {
   // are its text (written over the file when replace, else only when there is none).
   void LoadProgram(const QString& path, const QByteArray* bytes, bool replace = false);
   void ProgramFromServer(qint64 taskId, const QString& path);
+  // Opens the task with the newer of the computer's file and the server's program (known:
+  // the server said what it has).
+  void ChooseProgram(qint64 taskId, const QString& path, const std::optional<TServerWork>& server,
+                     bool known);
   void TextChanged();
   void SaveDraft();
   void Flush();

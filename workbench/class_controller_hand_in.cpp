@@ -49,9 +49,12 @@ void TClassController::SaveDraft() {
   if (bytes == lastDraft_) return;
   const qint64 taskId = task_->Id;
   client_->PutBytes(QStringLiteral("my/tasks/%1/draft").arg(taskId), bytes,
-                    [this, bytes](const TClassReply& reply) {
+                    [this, bytes, taskId](const TClassReply& reply) {
                       if (reply.Ok()) {
                         lastDraft_ = bytes;
+                        // The file matched this draft when it went (it is saved first).
+                        const auto saved = ReadDraftSaved(reply.Json);
+                        if (saved && files_) files_->SetMatchedServer(taskId, *saved);
                       } else if (reply.Offline() || reply.Status >= 500 || reply.Status == 429) {
                         // The file holds it; the server gets it when it answers again.
                         if (!draft_->isActive()) draft_->start(kDraftAgainMs);

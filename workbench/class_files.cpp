@@ -66,6 +66,25 @@ QString TClassFiles::ProgramPath(qint64 taskId, const QString& taskName) const {
   return TaskDir(taskId).filePath(SafeName(taskName, QStringLiteral("program")) + ".zpp");
 }
 
+QString TClassFiles::OtherPath(qint64 taskId, const QString& taskName) const {
+  return TaskDir(taskId).filePath(SafeName(taskName, QStringLiteral("program")) +
+                                  QStringLiteral(" - iná verzia.zpp"));
+}
+
+std::optional<qint64> TClassFiles::MatchedServer(qint64 taskId) const {
+  QFile file(TaskDir(taskId).filePath(QStringLiteral("server-cas")));
+  if (file.size() > 32 || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  bool ok = false;
+  const qint64 time = file.readAll().trimmed().toLongLong(&ok);
+  return ok ? std::optional<qint64>(time) : std::nullopt;
+}
+
+void TClassFiles::SetMatchedServer(qint64 taskId, qint64 time) {
+  // Lost, it only makes the next opening compare the clocks.
+  ReplaceFileContents(TaskDir(taskId).filePath(QStringLiteral("server-cas")),
+                      QByteArray::number(time));
+}
+
 std::optional<QString> TClassFiles::Queue(qint64 taskId, const QByteArray& program) {
   QDir outbox(pupilDir_.filePath(QStringLiteral("odovzdania")));
   if (!outbox.mkpath(".")) return std::nullopt;

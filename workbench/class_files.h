@@ -35,6 +35,11 @@ class TClassFiles {
   std::optional<QString> WriteTask(qint64 taskId, const TClassTaskFiles& task, QString* error);
   // Where the pupil's program for the task is kept (named after the task).
   QString ProgramPath(qint64 taskId, const QString& taskName) const;
+  // Where a version of the program not taken on opening is put aside.
+  QString OtherPath(qint64 taskId, const QString& taskName) const;
+  // The server's time of the version the program's file last matched.
+  std::optional<qint64> MatchedServer(qint64 taskId) const;
+  void SetMatchedServer(qint64 taskId, qint64 time);
 
   // The outbox: a submission stays in a file until the server has stored it.
   std::optional<QString> Queue(qint64 taskId, const QByteArray& program);

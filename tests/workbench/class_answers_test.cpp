@@ -146,7 +146,8 @@ TEST(ClassAnswers, AHostileTaskIsRefusedWhole) {
 
 TEST(ClassAnswers, IdsAreWholePositiveExactNumbers) {
   const auto read = [](const QJsonValue& id) {
-    return ReadSubmissions(QJsonDocument(QJsonArray{QJsonObject{{"id", id}, {"taskId", 3}}}));
+    return ReadSubmissions(
+        QJsonDocument(QJsonArray{QJsonObject{{"id", id}, {"taskId", 3}, {"created", 5}}}));
   };
   ASSERT_TRUE(read(12));
   EXPECT_EQ(read(12)->front().Id, 12);
@@ -160,7 +161,7 @@ TEST(ClassAnswers, IdsAreWholePositiveExactNumbers) {
 TEST(ClassAnswers, AVerdictMustHaveItsTypes) {
   const auto read = [](const QJsonValue& verdict) {
     return ReadSubmission(
-        QJsonDocument(QJsonObject{{"id", 1}, {"taskId", 2}, {"verdict", verdict}}));
+        QJsonDocument(QJsonObject{{"id", 1}, {"taskId", 2}, {"created", 5}, {"verdict", verdict}}));
   };
   const QJsonObject good{{"status", "not_solved"},
                          {"roomsSolved", 1},
@@ -196,10 +197,10 @@ TEST(ClassAnswers, ThePupilsOwnStateInATask) {
     const char* State;
   } cases[] = {
       {{}, "neodovzdaná"},
-      {{{2, 1, std::nullopt}, {1, 1, failed}}, "kontroluje sa"},
-      {{{2, 1, failed}}, "nesplnená (pokusov: 1)"},
+      {{{2, 1, 0, std::nullopt}, {1, 1, 0, failed}}, "kontroluje sa"},
+      {{{2, 1, 0, failed}}, "nesplnená (pokusov: 1)"},
       // Solved once stays solved, as in the teacher's grid.
-      {{{3, 1, failed}, {2, 1, solved}, {1, 1, failed}}, "splnená (pokusov: 3)"},
+      {{{3, 1, 0, failed}, {2, 1, 0, solved}, {1, 1, 0, failed}}, "splnená (pokusov: 3)"},
   };
   for (const auto& c : cases) EXPECT_EQ(OwnTaskState(c.Newest), QString(c.State));
 }

@@ -347,15 +347,16 @@ TEST_F(DesktopClass, TheProgramTypedIsKeptAsADraftAndTheNewerOneComesBack) {
   Form->Editor()->setText("KROK\nVLAVO");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Drafts().value(TaskId) == "KROK\r\nVLAVO\r\n"; }, 5000));
 
-  // Back on the first: the draft is newer than its file, and wins; a file changed after the
-  // draft (typed there without a network) wins over it.
+  // Back on the first: the draft is newer than its file, and wins. A file changed after it
+  // matched the server's program (typed there without a network) wins over it even by a
+  // clock an hour behind, and the server's version is put aside.
   const struct {
     const char* Name;
     const char* Typed;  // written into the file there, or nothing
     qint64 FileAgeMs;   // the file's time against now
     const char* Expected;
   } cases[] = {{"the draft newer", nullptr, -3600 * 1000, "KROK\nVLAVO"},
-               {"the file newer", "OZNAC\r\n", 3600 * 1000, "OZNAC"}};
+               {"the file changed since", "OZNAC\r\n", -3600 * 1000, "OZNAC"}};
   for (const auto& c : cases) {
     NewComputer(Folder.path());
     QFile file(firstFile);
@@ -375,6 +376,12 @@ TEST_F(DesktopClass, TheProgramTypedIsKeptAsADraftAndTheNewerOneComesBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->Editor()->text() == c.Expected; }, 5000))
         << c.Name << ": " << Form->Editor()->text().toStdString();
   }
+  const QStringList aside = FilesHolding(Folder.path(), "KROK\r\nVLAVO\r\n");
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_TRUE(aside[0].endsWith(" - iná verzia.zpp"));
+  EXPECT_TRUE(Texts(Form->ListBox1()).join('\n').contains(aside[0]));
+  // What was taken goes back to the server as the draft.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Drafts().value(TaskId) == "OZNAC\r\n"; }, 5000));
 }
 
 // The task here comes as a package (.zulp), kept whole by the server.

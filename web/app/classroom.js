@@ -90,6 +90,9 @@ function activeTask() {
   return t && app.task?.task?.files === t.files ? t : null;
 }
 
+// Its key in this browser's store, or "" when no class task is open.
+export const classTaskKey = () => activeTask()?.key ?? '';
+
 function verdictLine(v) {
   if (!v) return 'Server: kontroluje sa…';
   const rooms = v.roomsTotal ? ` · miestnosti ${v.roomsSolved} z ${v.roomsTotal}` : '';
@@ -258,7 +261,7 @@ export async function openClassTask(taskId) {
   showMark();
   saveWork();
   // The copy not taken stays in reach, beside the room as it is now.
-  if (choice.other !== null) keepPreviousText(choice.other, `${task.name}.zpp`);
+  if (choice.other !== null) keepPreviousText(choice.other, `${task.name}.zpp`, key);
   app.editor.focus();
 }
 
