@@ -169,6 +169,8 @@ export const cases = {
     assert.match(tip, /KROK/);
     await page.click('#showTips');
     await page.click('#tipsDlg .default');
+    // The dialog's answer comes with its close event, a task after the click.
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('zubalpp.settings') || '{}').showTips === false);
     await page.reload();
     await page.waitForSelector('body[data-ready], #app.failed');
     await sleep(200);
