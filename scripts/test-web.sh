@@ -15,6 +15,8 @@ node --test tests/unit/ tests/share_link.test.mjs
 node --test --test-reporter=spec tests/e2e.mjs
 # A whole lesson against the real class server (build/bin/zubal-server).
 node --test --test-reporter=spec tests/lesson.mjs
+# A pupil's draft on the same server, back on another computer.
+node --test --test-reporter=spec tests/lesson_drafts.mjs
 # A full class of 30 × 15 on a projector's screen, and a submission run step by step.
 node --test --test-reporter=spec tests/lesson_grid.mjs
 # A task made in the page, uploaded to the same real server.

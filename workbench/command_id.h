@@ -48,6 +48,11 @@ enum class TCommandId {
   StepBack,
   Pause,
   Stop,
+  // The class on a class server.
+  JoinClass,
+  ClassTasks,
+  HandIn,
+  LeaveClass,
   // Settings and help.
   EditorSettings,
   Settings,

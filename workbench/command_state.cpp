@@ -21,6 +21,13 @@ bool CommandEnabled(const TRunState& state, TCommandId id) {
     case TCommandId::NewRoom:
       // The room cannot be replaced under a running program.
       return idle;
+    case TCommandId::ClassTasks:
+      // Opening a task replaces the room: not under a running program.
+      return state.InClass && idle;
+    case TCommandId::HandIn:
+      return state.InClass && state.ClassTaskOpen && idle;
+    case TCommandId::LeaveClass:
+      return state.InClass;
     case TCommandId::RefreshBrowser:
       // The browser does not refresh during a run.
       return idle;

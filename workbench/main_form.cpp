@@ -27,6 +27,7 @@
 #include "execution/debugger_plugin.h"
 #include "language/cp1250.h"
 #include "language/parser.h"
+#include "workbench/class_controller.h"
 #include "workbench/dlgAbout.h"
 #include "workbench/dlgGotoLine.h"
 #include "workbench/dlgNewRoom.h"
@@ -147,6 +148,7 @@ TForm1::TForm1(std::unique_ptr<TDialogs> dialogs, const QString& appDir, QWidget
   connect(EditorImpl, &QsciScintilla::modificationChanged, this, [this] { ShowProgramName(); });
   CreateDialogs();
   Tasks = new TTaskController(*this);
+  ConnectClass();
   ShowPosition(0, 0);
   ShowRunState();
 }
@@ -255,6 +257,11 @@ void TForm1::WriteSettingsFile() {
                           Run->Delay(),
                           EditorFontPixels(EditorImpl)};
   settings.RoomZoom = Pane->Tools()->Zoom();
+  if (Class) {
+    settings.ClassServer = Class->LastLogin().Server;
+    settings.ClassCode = Class->LastLogin().Code;
+    settings.ClassName = Class->LastLogin().Name;
+  }
   WriteSettings(path, settings, Dialogs(), this);
 }
 
@@ -385,6 +392,25 @@ void TForm1::ConnectParts() {
     HoldEditor(false);
     RunAfterRun();
   });
+}
+
+void TForm1::ConnectClass() {
+  Class = new TClassController(*this);
+  const TZubalSettings s = ReadSettings(SettingsFilePath(AppDirValue, UserSettingsDir()));
+  Class->SetLastLogin({s.ClassServer, s.ClassCode, s.ClassName});
+  connect(Tasks, &TTaskController::TaskChanged, Class, &TClassController::TaskChanged);
+  connect(Tasks, &TTaskController::Checked, Class, &TClassController::HandIn);
+  connect(Class, &TClassController::StateChanged, this, [this] { EnableCommands(Run->State()); });
+  // The class menu stands after the task menu, whose tasks it brings.
+  const QList<QAction*> top = MainMenu1Impl->actions();
+  QAction* classMenu = nullptr;
+  QAction* after = nullptr;
+  for (qsizetype i = 0; i < top.size(); ++i) {
+    if (top[i]->menu() && top[i]->menu()->title() == "Trieda") classMenu = top[i];
+    if (top[i]->menu() == Tasks->Menu() && i + 1 < top.size()) after = top[i + 1];
+  }
+  if (classMenu && after && after != classMenu) MainMenu1Impl->insertAction(after, classMenu);
+  EnableCommands(Run->State());
 }
 
 void TForm1::BuildBottomArea() {

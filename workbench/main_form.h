@@ -61,6 +61,7 @@ class TAutoComplete;
 class TCompletionProposal;
 class TForm1;
 class TTaskController;
+class TClassController;
 
 // ErrorList's list: the window's message list. The collector hands lines in code page
 // 1250; the list shows them as Unicode.
@@ -111,6 +112,8 @@ class TForm1 : public QMainWindow {
   TRunController* RunController() const { return Run; }
   // The task menu, the task header above the room and the task check.
   TTaskController* TaskController() const { return Tasks; }
+  // The class menu: joining a class, its tasks, handing in.
+  TClassController* ClassController() const { return Class; }
   // The room's picture (the room pane's) and the run parser (the run controller's).
   TImageView* Zubal3d() const;
   TZubal_Parser* RunParser() const;
@@ -202,6 +205,8 @@ class TForm1 : public QMainWindow {
   TSaveResult SaveProgram();
   // Asks for a name (".zpp" added when it has no extension) and whether to overwrite.
   TSaveResult SaveProgramAs();
+  // Asks before unsaved text is lost; false when the command is to stop.
+  bool AskToSaveChanges(const QString& question);
 
   // Puts the program's file name and whether it is saved into the caption; called
   // wherever ProgramFileName changes (the modified flag is followed by itself).
@@ -249,6 +254,10 @@ class TForm1 : public QMainWindow {
   bool CanStepBack() const;
   bool GoToStatement(std::uint64_t statement);
   void EndRunHistory();
+
+  // Whether a program run is active (until CompileAndRun returns) or a task is being
+  // checked; the close question refuses while it is.
+  virtual bool ProgramRunning() const;
 
   // --- Window --------------------------------------------------------------------------
   // The close question; true when the window may close.
@@ -315,6 +324,11 @@ class TForm1 : public QMainWindow {
   void Kroksp2Click();
   void SpeedButton5Click();   // Pause
   void SpeedButton11Click();  // Stop
+  // The class menu (the class controller's).
+  void Prihlasitsadotriedy1Click();  // Join a class
+  void Ulohytriedy1Click();          // The class's tasks
+  void Odovzdat1Click();             // Check and hand in (as F10 with a class task)
+  void Odhlasitsaztriedy1Click();    // Leave the class
   // Settings and help.
   void Editor2Click();         // Editor settings: the size of the letters
   void Prostredie1Click();     // Settings dialog
@@ -335,9 +349,6 @@ class TForm1 : public QMainWindow {
   void ImgPanelResize();
 
  protected:
-  // Whether a program run is active (until CompileAndRun returns) or a task is being
-  // checked; the close question refuses while it is.
-  virtual bool ProgramRunning() const;
   // Called by Open program with the room file of the program's name, when one exists.
   virtual void LoadRoomOfProgram(const QString& roomPath);
 
@@ -348,6 +359,8 @@ class TForm1 : public QMainWindow {
  private:
   void Startup();
   void ConnectParts();
+  // Makes the class controller and wires it to the task menu and the commands' greying.
+  void ConnectClass();
   void CreateDialogs();
   void LoadTemplates();
   void ReadSettingsFile();
@@ -357,8 +370,10 @@ class TForm1 : public QMainWindow {
   // returns when it has ended.
   void RunCommand(TZubal_RunMode mode);
   void StartRun(TZubal_RunMode mode);
-  // Puts the commands' enabled state on their widgets.
+  // Puts the commands' enabled state on their widgets; the class's part of the state is
+  // the class controller's.
   void EnableCommands(const TRunState& state);
+  TRunState WithClassState(TRunState state) const;
   // For a command that replaces the program: runs the action now when no run is
   // active; otherwise stops the run and runs the action once it has ended.
   void WhenRunEnded(std::function<void()> action);
@@ -371,8 +386,6 @@ class TForm1 : public QMainWindow {
   QFrame* MakeToolBar(const char* name, const QString& caption, bool silver);
   void ApplyAreaSizes();
   bool WriteProgramFile(const QString& path);
-  // Asks before unsaved text is lost; false when the command is to stop.
-  bool AskToSaveChanges(const QString& question);
   // The question before unsaved work is lost (Yes, No, Cancel): false when the command
   // must stop, on Cancel, or on Yes when save() did not write it.
   bool AskToSave(const QString& question, const std::function<bool()>& save);
@@ -389,6 +402,7 @@ class TForm1 : public QMainWindow {
   TRoomPane* Pane = nullptr;
   TRunController* Run = nullptr;
   TTaskController* Tasks = nullptr;
+  TClassController* Class = nullptr;
 
   QMenuBar* MainMenu1Impl = nullptr;
   QSplitter* Splitter2Impl = nullptr;

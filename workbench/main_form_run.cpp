@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "execution/interpreter.h"
+#include "workbench/class_controller.h"
 #include "workbench/command_table.h"
 #include "workbench/dlgSettings.h"
 #include "workbench/main_form.h"
@@ -53,14 +54,21 @@ void TForm1::RunAfterRun() {
 }
 
 TRunState TForm1::RunState() const {
-  return Run->State();
+  return WithClassState(Run->State());
+}
+
+TRunState TForm1::WithClassState(TRunState state) const {
+  state.InClass = Class && Class->Joined();
+  state.ClassTaskOpen = Class && Class->TaskActive();
+  return state;
 }
 
 void TForm1::ShowRunState() {
   Run->ShowState();
 }
 
-void TForm1::EnableCommands(const TRunState& state) {
+void TForm1::EnableCommands(const TRunState& runState) {
+  const TRunState state = WithClassState(runState);
   for (const TCommandRow& row : CommandTable()) {
     const bool enabled = CommandEnabled(state, row.Id);
     if (QAction* action = CommandAction(row.Id)) action->setEnabled(enabled);
@@ -127,4 +135,18 @@ void TForm1::Prostredie1Click() {
 
 void TForm1::SpeedButton8Click() {
   RefreshBrowser();
+}
+
+void TForm1::Prihlasitsadotriedy1Click() {
+  Class->JoinClick();
+}
+void TForm1::Ulohytriedy1Click() {
+  Class->TasksClick();
+}
+void TForm1::Odovzdat1Click() {
+  // The check hands the program in when it ends (the class controller follows it).
+  Tasks->CheckClick();
+}
+void TForm1::Odhlasitsaztriedy1Click() {
+  Class->LeaveClick();
 }

@@ -66,6 +66,9 @@ TZubalSettings ReadSettings(const QString& path) {
   bool zoomOk = false;
   const double zoom = ini.ReadString("Zubal", "Zoom", "1").toDouble(&zoomOk);
   s.RoomZoom = zoomOk && zoom == zoom ? std::clamp(zoom, MinZoom, MaxZoom) : defaults.RoomZoom;
+  s.ClassServer = FromCp1250(ini.ReadString("Trieda", "Server", ""));
+  s.ClassCode = FromCp1250(ini.ReadString("Trieda", "Kod", ""));
+  s.ClassName = FromCp1250(ini.ReadString("Trieda", "Meno", ""));
   return s;
 }
 
@@ -83,6 +86,15 @@ bool WriteSettings(const QString& path, const TZubalSettings& settings, TDialogs
   ini.WriteString("Zubal", "Delay", QByteArray::number(settings.Delay));
   ini.WriteString("Editor", "FontSize", QByteArray::number(settings.EditorFontSize));
   ini.WriteString("Zubal", "Zoom", QByteArray::number(settings.RoomZoom, 'g', 6));
+  // A line break in a value would start a key of its own.
+  const auto oneLine = [](const QString& text) {
+    return ToCp1250(QString(text).replace('\r', ' ').replace('\n', ' '));
+  };
+  if (!settings.ClassServer.isEmpty() || !ini.ReadString("Trieda", "Server", "").isEmpty()) {
+    ini.WriteString("Trieda", "Server", oneLine(settings.ClassServer));
+    ini.WriteString("Trieda", "Kod", oneLine(settings.ClassCode));
+    ini.WriteString("Trieda", "Meno", oneLine(settings.ClassName));
+  }
   if (ini.Save(path)) return true;
   dialogs.Error(
       parent, QStringLiteral("Nedá sa zapisovať do súboru %1").arg(QDir::toNativeSeparators(path)));

@@ -18,6 +18,10 @@ struct TZubalSettings {
   int Delay = 0;              // step delay in milliseconds, never negative
   int EditorFontSize = 13;    // pixel height of the editor's letters, 8 to 40
   double RoomZoom = 1;        // the room view's zoom, 0.25 to 4
+  // The class menu's last login, for its form: never a session, token or secret word.
+  QString ClassServer{};
+  QString ClassCode{};
+  QString ClassName{};
 };
 
 inline constexpr char SettingsFileName[] = "zubal.ini";

@@ -110,6 +110,7 @@ bool TTaskController::Checking() const {
 void TTaskController::UpdateActions() {
   checkAction_->setEnabled(task_ != nullptr);
   closeAction_->setEnabled(task_ != nullptr);
+  emit TaskChanged();
 }
 
 bool TTaskController::OpenTask(const QString& path) {
@@ -209,18 +210,21 @@ void TTaskController::CheckClick() {
   TTaskChecker checker(*task_, host);
   checker.StopAtFirstFailure = true;
   checker_ = &checker;
+  bool checked = false;
   try {
     const TCheckResult result =
         checker.Check(TextForCompiler(form_.Editor()->text()),
                       QFile::encodeName(form_.ProgramFileName()).toStdString());
     checker_ = nullptr;
     ShowResult(result);
+    checked = true;
   } catch (const std::exception& e) {
     // Only exhaustion of the machine gets here.
     checker_ = nullptr;
     form_.Dialogs().Error(&form_, QString::fromLocal8Bit(e.what()));
   }
   form_.HoldEditor(false);
+  if (checked) emit Checked();
 }
 
 void TTaskController::ShowResult(const TCheckResult& result) {

@@ -53,6 +53,12 @@ class TTaskController : public QObject {
   // that room's start is put back, so the run starts where the check started.
   void BeforeRun();
 
+ signals:
+  // A task was opened or closed.
+  void TaskChanged();
+  // A check (F10) ran to its end and its outcome is shown.
+  void Checked();
+
  public slots:
   void OpenTaskClick();  // asks for the file
   void CheckClick();     // compiles once, runs every room, shows the outcome

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <iostream>
+#include <optional>
 
 #include "server/services/auth_service.h"
 #include "server/services/clock.h"
@@ -18,6 +19,32 @@ std::vector<std::string> Split(const std::string& path) {
     if (end == std::string::npos) end = path.size();
     out.push_back(path.substr(at, end - at));
     at = end + 1;
+  }
+  return out;
+}
+
+// A parameter comes as the page encoded it (a join code typed with a space arrives as
+// "%20"); nullopt for a broken escape, which no route can mean.
+std::optional<std::string> PercentDecoded(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    const int high = hex(text[i + 1]);
+    const int low = hex(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
   }
   return out;
 }
@@ -110,8 +137,9 @@ THttpResponse TRouter::Handle(const THttpRequest& request) const {
       for (std::size_t i = 0; i < segments.size() && match; ++i) {
         const std::string& want = route.Segments[i];
         if (!want.empty() && want.front() == '{') {
-          match = !segments[i].empty();
-          params.push_back(segments[i]);
+          const std::optional<std::string> decoded = PercentDecoded(segments[i]);
+          match = decoded && !decoded->empty();
+          if (match) params.push_back(*decoded);
         } else {
           match = want == segments[i];
         }

@@ -118,6 +118,12 @@ TEST_F(Api, PupilJoinsWithCodeNameAndWord) {
   const TReply names = pupil->Get("/api/join/" + w.CodeX);
   EXPECT_EQ(names.Status, 200);
   EXPECT_NE(names.Body.find("\"Bob\""), std::string::npos);
+  // The page sends the code as typed, encoded: a space arrives as %20.
+  const TReply spaced = pupil->Get("/api/join/" + w.CodeX.substr(0, 3) + "%20" + w.CodeX.substr(3));
+  EXPECT_EQ(spaced.Status, 200) << spaced.Body;
+  EXPECT_NE(spaced.Body.find("\"Bob\""), std::string::npos);
+  for (const std::string broken : {"%", "%2", "%zz"})
+    EXPECT_EQ(pupil->Get("/api/join/" + w.CodeX + broken).Status, 404) << broken;
   EXPECT_EQ(pupil->JoinPupil(w.CodeX, "Bob", "nie-to-slovo"), 401);
   // The code as a child types it: lower case, with a space.
   std::string typed = w.CodeX;

@@ -47,7 +47,7 @@ fs::path TaskWithLibrary(const fs::path& dir) {
   WriteFile(dir / "uloha" / "miestnosti" / "a.ciel.zmm",
             ReadFile(ExamplesDir() / "01_k_stene1.ciel.zmm"));
   WriteFile(dir / "uloha" / "Stavba.zpp",
-            "PRIKAZ K STENE\r\n  KYM NIE JE STENA ROB KROK *KYM\r\n*PRIKAZ\r\n");
+            "PRIKAZ KSTENE\r\n  KYM NIE JE STENA ROB KROK *KYM\r\n*PRIKAZ\r\n");
   WriteFile(dir / "uloha" / "stena.zul",
             "[Uloha]\nNazov=Stena\nPouzi=stavba\n[Miestnost1]\nStart=miestnosti/a.zmm\n"
             "Ciel=miestnosti/a.ciel.zmm\n");
@@ -55,7 +55,7 @@ fs::path TaskWithLibrary(const fs::path& dir) {
   return dir / "uloha" / "stena.zul";
 }
 
-const char* const kUsesLibrary = "POUZI STAVBA *\nK STENE\nOZNAC\n";
+const char* const kUsesLibrary = "POUZI STAVBA *\nKSTENE\nOZNAC\n";
 
 }  // namespace
 
@@ -86,18 +86,24 @@ TEST(TaskPackage, TheTasksLibraryIsFoundBeforeTheProgramsFolder) {
   const fs::path dir = TempDir("TaskLibrary");
   const fs::path taskFile = TaskWithLibrary(dir);
   // The pupil's folder has a library of the same name that does something else.
-  WriteFile(dir / "ziak" / "STAVBA.ZPP", "PRIKAZ K STENE\r\n  VLAVO\r\n*PRIKAZ\r\n");
+  WriteFile(dir / "ziak" / "STAVBA.ZPP", "PRIKAZ KSTENE\r\n  VLAVO\r\n*PRIKAZ\r\n");
   const fs::path program = dir / "ziak" / "riesenie.zpp";
 
-  const TUloha plain = ZubalOpenTask(taskFile);
-  EXPECT_EQ(CheckText(plain, kUsesLibrary, program).Status, TCheckStatus::Solved);
+  // Solved without a message, of compiling or of a room's run: a message does not fail
+  // the check by itself.
+  const auto expectSolved = [&](const TUloha& task) {
+    const TCheckResult result = CheckText(task, kUsesLibrary, program);
+    EXPECT_EQ(result.FirstMessage(), "");
+    EXPECT_EQ(result.Status, TCheckStatus::Solved);
+  };
+  expectSolved(ZubalOpenTask(taskFile));
 
   const fs::path package = dir / "stena.zulp";
   ZubalPackTask(taskFile, package);
   fs::remove_all(dir / "uloha");  // the package alone
   const TUloha packed = ZubalOpenTask(package);
   ASSERT_EQ(packed.Libraries.count("STAVBA"), 1u);
-  EXPECT_EQ(CheckText(packed, kUsesLibrary, program).Status, TCheckStatus::Solved);
+  expectSolved(packed);
 }
 
 TEST(TaskPackage, BadPackagesAndPathsAreRefused) {

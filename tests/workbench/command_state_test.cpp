@@ -17,9 +17,11 @@ namespace {
 using enum TZubal_RunMode;
 using C = TCommandId;
 
-// The commands whose state follows the run; every other command is enabled in every state.
-constexpr C kRunDependent[] = {C::Run,   C::FastRun, C::Step,    C::StepBack,
-                               C::Pause, C::Stop,    C::NewRoom, C::RefreshBrowser};
+// The commands whose state follows the run or the class; every other command is enabled in
+// every state.
+constexpr C kRunDependent[] = {C::Run,    C::FastRun,    C::Step,      C::StepBack,
+                               C::Pause,  C::Stop,       C::NewRoom,   C::RefreshBrowser,
+                               C::HandIn, C::ClassTasks, C::LeaveClass};
 
 struct TStateRow {
   const char* Name;
@@ -40,6 +42,21 @@ const TStateRow kStates[] = {
      {C::Run, C::FastRun, C::Step, C::StepBack, C::Stop}},
     // Stopped, the run not yet returned: nothing can start, and not even Stop acts again.
     {"stopping", {Idle, true, false}, {}},
+    // The class: its tasks and handing in need a joined pupil, handing in a class task open,
+    // and neither replaces the room under a running program.
+    {"joined",
+     {Idle, false, false, true, false},
+     {C::Run, C::FastRun, C::Step, C::NewRoom, C::RefreshBrowser, C::ClassTasks, C::LeaveClass}},
+    {"joined with a class task",
+     {Idle, false, false, true, true},
+     {C::Run, C::FastRun, C::Step, C::NewRoom, C::RefreshBrowser, C::ClassTasks, C::HandIn,
+      C::LeaveClass}},
+    {"joined with a class task, running",
+     {Running, false, false, true, true},
+     {C::FastRun, C::Pause, C::Stop, C::LeaveClass}},
+    {"a class task kept open after leaving",
+     {Idle, false, false, false, true},
+     {C::Run, C::FastRun, C::Step, C::NewRoom, C::RefreshBrowser}},
 };
 
 TEST(CommandState, EachStateEnablesExactlyItsCommands) {

@@ -47,6 +47,9 @@ TEST_F(CommandsTest, MenusWithCaptionsShortcutsAndSeparators) {
       {"Úloha",
        {"Otvoriť úlohu…\t", "Skontrolovať\tF10", "Zavrieť úlohu\t", "-",
         "Vytvoriť balík úlohy…\t"}},
+      {"Trieda",
+       {"Prihlásiť sa do triedy…\t", "Úlohy triedy…\t", "Skontrolovať a odovzdať\t", "-",
+        "Odhlásiť sa z triedy\t"}},
       {"Nastavenia", {"Editor\t", "Prostredie\t"}},
       {"&Nápoveda", {"Otvoriť nápovedu\tF1", "Tipy a triky\t", "-", "O programe\t"}},
   };

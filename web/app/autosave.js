@@ -2,7 +2,7 @@
 // and when the page goes away.
 import { app } from './state.js';
 import { writeWork } from './storage.js';
-import { saveClassWork } from './classroom.js';
+import { saveClassWork, classTaskKey } from './classroom.js';
 
 let saveTimer = 0;
 export function saveWorkSoon() {
@@ -28,5 +28,7 @@ export function saveWork() {
     room: app.lastRoom,
     direction: app.session?.robot().direction,
     roomName: app.roomFile.name,
+    // A class task's program goes back only into that task (Obnoviť predchádzajúcu prácu).
+    classTask: classTaskKey(),
   });
 }

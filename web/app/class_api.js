@@ -21,7 +21,8 @@ export class ClassApi {
     this.csrf = '';
   }
 
-  async request(method, path, { json, body, headers: extra } = {}) {
+  // keepalive: the request outlives the page (at most 64 KB of body, the browser's bound).
+  async request(method, path, { json, body, headers: extra, keepalive = false } = {}) {
     const headers = { ...extra };
     if (method !== 'GET' && this.csrf) headers['X-CSRF-Token'] = this.csrf;
     let payload = body;
@@ -31,7 +32,7 @@ export class ClassApi {
     }
     let response;
     try {
-      response = await fetch(this.base + path, { method, headers, body: payload, credentials: 'same-origin', cache: 'no-store' });
+      response = await fetch(this.base + path, { method, headers, body: payload, credentials: 'same-origin', cache: 'no-store', keepalive });
     } catch {
       throw new ApiError(0, Offline, 'Server neodpovedá. Skontrolujte pripojenie k sieti.');
     }

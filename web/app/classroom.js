@@ -1,20 +1,28 @@
 // Trieda: the pupil's side of a lesson. Join a class (its code, your name, your word), stay
 // logged in on this browser (the server's session cookie), see the class's open tasks with
 // your own state, open one (its rooms, description and libraries go to the task panel),
-// work with each task's program kept in this browser, and on F10 hand it in: the server
-// checks it and its verdict is shown beside the page's. Without a network a submission
-// waits in the outbox (IndexedDB) and goes when the network is back, marked in the bar.
+// work with each task's program kept in this browser and, a few seconds after typing stops,
+// on the server as the task's draft (another computer brings it back), and on F10 hand it
+// in: the server checks it and its verdict is shown beside the page's. Without a network a
+// submission waits in the outbox (IndexedDB), and a draft in the task's copy there, until
+// the network is back, marked in the bar.
 import { app, $, setProgram } from './state.js';
 import { ClassApi, Offline, taskFiles } from './class_api.js';
 import { encodeProgramFile } from './cp1250.js';
 import { ask, YesNoCancel, reportError } from './dialogs.js';
 import { isModified, showFileName, saveProgram } from './program_files.js';
 import { saveWork } from './autosave.js';
-import { workKey, readTaskWork, writeTaskWork, queueSubmission, waitingSubmissions, dropSubmission } from './class_store.js';
+import { keepPreviousText } from './storage.js';
+import { chooseTaskWork, serverText } from './draft_choice.js';
+import {
+  workKey, taskOfKey, readTaskWork, writeTaskWork, markDraftSaved, putTaskWork, dirtyTaskWork,
+  queueSubmission, waitingSubmissions, dropSubmission,
+} from './class_store.js';
 
 const api = new ClassApi(new URL('api/', document.baseURI));
 const KeptKey = 'zubalpp.class';  // {code, name, me}: the last login, for the join form and offline work
 const RetryMs = 4000;
+const DraftQuietMs = 3000;  // the draft goes this long after typing stops
 const VerdictTexts = {
   solved: 'splnená', not_solved: 'nesplnená', compile_errors: 'chyby v programe', no_library: 'chýba knižnica',
   time_limit: 'kontrola trvala príliš dlho', check_failed: 'kontrola zlyhala',
@@ -22,8 +30,8 @@ const VerdictTexts = {
 
 export const classroom = {
   me: null,        // {id, name, classId} of the pupil logged in
-  task: null,      // the class task open: {id, name, files}
-  waiting: 0,      // submissions in the outbox
+  task: null,      // the class task open: {id, name, files, key, sentText}
+  waiting: 0,      // submissions in the outbox, and drafts the network holds up
   loginNeeded: false,
 };
 
@@ -53,10 +61,21 @@ function showMark() {
   const queue = waiting ? ` · ⇡ ${waiting} ${waiting === 1 ? 'čaká' : 'čakajú'} na sieť` : '';
   mark.textContent = `${who}${queue}${classroom.loginNeeded ? ' · prihláste sa znova' : ''}`;
   mark.classList.toggle('waiting', waiting > 0 || classroom.loginNeeded);
-  mark.title = waiting ? 'Odovzdania čakajú v prehliadači; odošlú sa, keď bude sieť.' : 'Prihlásený do triedy';
+  mark.title = waiting ? 'Odovzdania a rozpísané programy čakajú v prehliadači; odošlú sa, keď bude sieť.' : 'Prihlásený do triedy';
   const active = activeTask();
   $('classLine').hidden = !active;
+  $('draftLine').hidden = !active || !$('draftLine').textContent;
 }
+
+// The quiet line under it: whether the server has what is typed.
+function setDraftLine(text, cls = '') {
+  const line = $('draftLine');
+  line.textContent = text;
+  line.className = `draft-line ${cls}`;
+  line.hidden = !activeTask() || !text;
+}
+
+const clock = (ms) => new Date(ms).toLocaleTimeString('sk', { hour: '2-digit', minute: '2-digit' });
 
 function setClassLine(text, cls = '') {
   const line = $('classLine');
@@ -70,6 +89,9 @@ function activeTask() {
   const t = classroom.task;
   return t && app.task?.task?.files === t.files ? t : null;
 }
+
+// Its key in this browser's store, or "" when no class task is open.
+export const classTaskKey = () => activeTask()?.key ?? '';
 
 function verdictLine(v) {
   if (!v) return 'Server: kontroluje sa…';
@@ -143,7 +165,7 @@ export async function joinClass() {
 
 export async function leaveClass() {
   if (!classroom.me) return;
-  if (classroom.waiting && (await ask('Niektoré odovzdania ešte čakajú na sieť. Po odhlásení sa odošlú až po ďalšom prihlásení. Odhlásiť sa?', YesNoCancel.slice(0, 2))) !== 'yes') return;
+  if (classroom.waiting && (await ask('Niektoré odovzdania alebo rozpísané programy ešte čakajú na sieť. Po odhlásení sa odošlú až po ďalšom prihlásení. Odhlásiť sa?', YesNoCancel.slice(0, 2))) !== 'yes') return;
   await api.logout().catch(() => {});
   classroom.me = null;
   classroom.task = null;
@@ -212,29 +234,61 @@ export async function openClassTask(taskId) {
     if (answer === 'yes' && !(await saveProgram(false))) return;
   }
   await saveClassWork();
+  flush();  // the draft of the task left goes now
   const task = await api.get(`my/tasks/${taskId}`);
   const opened = taskFiles(task);
   if (!app.task.open(opened)) return;
   const key = workKey(classroom.me, taskId);
-  let text = (await readTaskWork(key).catch(() => null))?.text;
-  if (text === undefined) {
-    // Nothing typed on this browser: the last program handed in, from any computer.
-    const [last] = await api.get(`my/tasks/${taskId}/submissions`).catch(() => []);
-    text = last ? (await api.get(`submissions/${last.id}`)).program : '';
+  // The newer of this browser's copy and what the server has (from any computer).
+  const local = (await readTaskWork(key).catch(() => null)) ?? null;
+  const server = await serverWork(taskId);
+  const choice = chooseTaskWork(local, server ?? null);
+  if (server !== undefined && choice.from !== 'none') {
+    // Dirty when the server lacks the text taken: it goes as the draft.
+    await putTaskWork(key, choice.text, server?.time ?? local?.server ?? 0, choice.text !== server?.text).catch(() => {});
   }
-  classroom.task = { id: taskId, name: task.name, files: opened.files, key };
-  app.editor.setText(text);
-  setProgram(`${task.name}.zpp`, null, text);
+  const sentText = choice.text === server?.text ? choice.text : undefined;
+  classroom.task = { id: taskId, name: task.name, files: opened.files, key, sentText };
+  app.editor.setText(choice.text);
+  setProgram(`${task.name}.zpp`, null, choice.text);
   showFileName();
   setClassLine('Úloha triedy: F10 ju skontroluje a odovzdá.');
   $('classLine').dataset.task = String(taskId);
   delete $('classLine').dataset.submission;
+  const status = [sentText !== undefined && `Uložené v triede ${clock(server.time)}`,
+    choice.other !== null && 'iná verzia je odložená (Súbor → Obnoviť predchádzajúcu prácu)'].filter(Boolean).join(' · ');
+  setDraftLine(status.charAt(0).toUpperCase() + status.slice(1));
   showMark();
   saveWork();
+  // The copy not taken stays in reach, beside the room as it is now.
+  if (choice.other !== null) keepPreviousText(choice.other, `${task.name}.zpp`, key);
   app.editor.focus();
 }
 
-// The open class task's program, kept in this browser (called by the autosave).
+// The newest program the server has of the pupil's task, {text, time}: his draft, or his
+// last submission when that is newer; null when none, undefined when the server did not say.
+async function serverWork(taskId) {
+  try {
+    const [draft, list] = await Promise.all([
+      api.get(`my/tasks/${taskId}/draft`).catch((e) => {
+        if (e.status === 404) return null;
+        throw e;
+      }),
+      api.get(`my/tasks/${taskId}/submissions`),
+    ]);
+    const [last] = list;
+    if (last && (!draft || last.created > draft.saved)) {
+      const s = await api.get(`submissions/${last.id}`);
+      return { text: serverText(s.program), time: s.created };
+    }
+    return draft && { text: serverText(draft.program), time: draft.saved };
+  } catch {
+    return undefined;
+  }
+}
+
+// The open class task's program, kept in this browser (called by the autosave), and on the
+// server a moment after typing stops.
 // For a class task this is its saving: the program counts as saved (no question on leaving).
 export async function saveClassWork() {
   const t = activeTask();
@@ -243,6 +297,72 @@ export async function saveClassWork() {
   app.program.savedText = text;
   showFileName();
   await writeTaskWork(t.key, text).catch(() => {});
+  if (text !== t.sentText) {
+    clearTimeout(draftTimer);
+    draftTimer = setTimeout(flush, DraftQuietMs);
+  }
+}
+let draftTimer = 0;
+
+// The page goes away or out of sight: what is typed goes at once, in a request that
+// outlives the page.
+function sendBeforeLeaving() {
+  const t = activeTask();
+  if (!t || !app.editor || !classroom.me || classroom.loginNeeded) return;
+  const text = app.editor.getText();
+  // Closing a tab hides it first: one request for both.
+  if (text === t.sentText || text === t.leavingText) return;
+  t.leavingText = text;
+  clearTimeout(draftTimer);
+  writeTaskWork(t.key, text).catch(() => {});
+  putDraft(t.key, text, true).catch(() => {
+    // It stays in this browser, marked for the server; the next flush sends it.
+  });
+}
+
+async function putDraft(key, text, keepalive = false) {
+  const { saved } = await api.request('PUT', `my/tasks/${taskOfKey(key)}/draft`, {
+    body: encodeProgramFile(text), headers: { 'Content-Type': 'application/octet-stream' }, keepalive,
+  });
+  await markDraftSaved(key, text, saved).catch(() => {});
+  const t = activeTask();
+  if (t?.key === key) {
+    t.sentText = text;
+    setDraftLine(`Uložené v triede ${clock(saved)}`);
+  }
+}
+
+// Whether the server's draft of the work's task is none, this text, or one this browser
+// has seen.
+async function stillOurs(w) {
+  const draft = await api.get(`my/tasks/${taskOfKey(w.key)}/draft`).catch((e) => {
+    if (e.status === 404) return null;
+    throw e;
+  });
+  return !draft || draft.saved <= (w.server ?? 0) || serverText(draft.program) === w.text;
+}
+
+// Every draft the server lacks; false when the network (or the login) holds them up.
+async function sendDrafts(me) {
+  for (const w of await dirtyTaskWork(`${me.classId}/${me.id}/`).catch(() => [])) {
+    try {
+      // A copy left from an earlier visit does not overwrite what another computer saved
+      // since: opening the task sets the two side by side.
+      if (w.key !== activeTask()?.key && !(await stillOurs(w))) continue;
+      await putDraft(w.key, w.text);
+    } catch (e) {
+      if (e.code === Offline || e.status >= 500 || e.status === 429) return false;
+      if (e.status === 401) {
+        classroom.loginNeeded = true;
+        return false;
+      }
+      // Refused for good (the task closed, the program too large): it stays in this
+      // browser, and goes again only when it changes.
+      await markDraftSaved(w.key, w.text, w.server ?? 0).catch(() => {});
+      if (activeTask()?.key === w.key) setDraftLine(e.message, 'failed');
+    }
+  }
+  return true;
 }
 
 // ---- Handing in ----------------------------------------------------------------------------
@@ -260,10 +380,20 @@ export async function submitClassTask() {
 }
 
 let flushing = null;
+let flushAgain = false;
 let retryTimer = 0;
+// Sends what waits; asked while sending, it sends once more after (a draft typed meanwhile).
 export function flush() {
-  flushing ??= sendWaiting().finally(() => {
+  if (flushing) {
+    flushAgain = true;
+    return flushing;
+  }
+  flushing = sendWaiting().finally(() => {
     flushing = null;
+    if (flushAgain) {
+      flushAgain = false;
+      flush();
+    }
   });
   return flushing;
 }
@@ -272,6 +402,7 @@ async function sendWaiting() {
   clearTimeout(retryTimer);
   let list = await waitingSubmissions().catch(() => []);
   const me = classroom.me;
+  let held = false;  // by the network or the login
   for (const item of list) {
     if (!me || item.pupilId !== me.id) continue;
     const current = activeTask()?.id === item.taskId;
@@ -284,11 +415,13 @@ async function sendWaiting() {
     } catch (e) {
       if (e.code === Offline || e.status >= 500 || e.status === 429) {
         if (current) setClassLine('⇡ Bez siete: odovzdanie čaká v prehliadači a odošle sa samo.', 'waiting');
+        held = true;
         break;
       }
       if (e.status === 401) {
         classroom.loginNeeded = true;
         if (current) setClassLine('Prihlásenie do triedy vypršalo: prihláste sa znova (Trieda → Prihlásiť sa). Odovzdanie počká.', 'waiting');
+        held = true;
         break;
       }
       // Refused for good (closed task, past the deadline, too large): the text stays in
@@ -297,10 +430,17 @@ async function sendWaiting() {
       if (current) setClassLine(e.message, 'failed');
     }
   }
+  if (me && !held && !classroom.loginNeeded) held = !(await sendDrafts(me));
   list = await waitingSubmissions().catch(() => []);
-  classroom.waiting = list.length;
+  // Held-up drafts count beside the submissions, but not one that a waiting submission
+  // of its task carries already.
+  const drafts = me && (held || classroom.loginNeeded) ? await dirtyTaskWork(`${me.classId}/${me.id}/`).catch(() => []) : [];
+  const heldDrafts = drafts.filter((d) => !list.some((s) => s.key === d.key && s.text === d.text));
+  classroom.waiting = list.length + heldDrafts.length;
   showMark();
-  if (list.some((i) => i.pupilId === me?.id) && !classroom.loginNeeded) retryTimer = setTimeout(flush, RetryMs);
+  const active = activeTask();
+  if (active && drafts.some((d) => d.key === active.key)) setDraftLine('⇡ Uloží sa v triede, keď bude sieť.', 'waiting');
+  if ((list.some((i) => i.pupilId === me?.id) || heldDrafts.length) && !classroom.loginNeeded) retryTimer = setTimeout(flush, RetryMs);
 }
 
 async function watchVerdict(id) {
@@ -328,6 +468,10 @@ async function watchVerdict(id) {
 
 export async function wireClassroom() {
   window.addEventListener('online', () => flush());
+  window.addEventListener('pagehide', sendBeforeLeaving);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') sendBeforeLeaving();
+  });
   const last = kept();
   try {
     const me = await api.me();
@@ -340,5 +484,6 @@ export async function wireClassroom() {
   }
   classroom.waiting = (await waitingSubmissions().catch(() => [])).length;
   showMark();
-  if (classroom.waiting) flush();
+  // Drafts typed offline before the page was closed go as well.
+  flush();
 }

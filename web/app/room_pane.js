@@ -21,7 +21,13 @@ export function announceRoom({ running = false } = {}) {
 export function paintAll() {
   app.session.takeChanged();
   app.canvas.clearOutlines();
-  if (!app.settings.zoom || !app.canvas.setZoom(app.settings.zoom, $('roomView'))) zoomFit();
+  if (!app.settings.zoom || !app.canvas.setZoom(app.settings.zoom, $('roomView'))) {
+    zoomFit();
+    // Painted in the task that builds the page (the editor mounted a moment before), the
+    // view may not have its final size yet; the resize observer never sees that passing
+    // size, so the room is fitted again once the frame has laid the page out.
+    requestAnimationFrame(() => app.session && !app.settings.zoom && zoomFit());
+  }
   app.canvas.paint(true);
   showZoom();
   showPosition();

@@ -5,6 +5,7 @@ import { RunControl, runStateLabel } from './run_control.js';
 import { wireDelaySlider } from './speed.js';
 import { Timeline } from './timeline.js';
 import { libraryTexts } from './library_shelf.js';
+import { taskLibraries } from './task_files.js';
 import { reportError } from './dialogs.js';
 import { addMessages, clearMessages } from './messages.js';
 import { paintChanged, showPosition, announceRoom } from './room_pane.js';
@@ -41,10 +42,18 @@ function showRunSoon() {
   });
 }
 
+// The shelf's libraries and, with a task open, the task's own, found first as its check
+// finds them.
+async function runLibraries() {
+  const shelf = await libraryTexts().catch(() => ({}));
+  const task = app.task?.task;
+  return task ? { ...shelf, ...taskLibraries(task.files, task.taskName) } : shelf;
+}
+
 export function createRunner() {
   app.runner = new RunControl(app.session, {
     programText: () => app.editor.getText(),
-    libraries: () => libraryTexts().catch(() => ({})),
+    libraries: runLibraries,
     beforeStart: async () => {
       clearMessages();
       app.session.setDelay(Number($('delay').value));

@@ -42,7 +42,7 @@ function decodeWork(stored) {
   }
 }
 
-// {text, fileName, savedText, room (bytes), direction, roomName} or null.
+// {text, fileName, savedText, room (bytes), direction, roomName, classTask} or null.
 export function readWork(storage = localStorage) {
   try {
     return decodeWork(storage.getItem(WorkKey));
@@ -59,6 +59,26 @@ export function keepPreviousWork(storage = localStorage) {
     if (work) storage.setItem(PreviousWorkKey, work);
   } catch {
     // A full storage keeps the older copy.
+  }
+}
+
+// Keeps `text` aside as the previous work: the current work with this program in its place
+// (the same room), for a class task's other copy that its opening did not take.
+export function keepPreviousText(text, fileName, classTask, storage = localStorage) {
+  try {
+    const work = JSON.parse(storage.getItem(WorkKey) || '{}') ?? {};
+    storage.setItem(PreviousWorkKey, JSON.stringify({ ...work, text, fileName, savedText: text, classTask }));
+  } catch {
+    // A full storage keeps the older copy.
+  }
+}
+
+// The class task ("classId/pupilId/taskId") the work kept aside was typed in, or "".
+export function previousWorkTask(storage = localStorage) {
+  try {
+    return JSON.parse(storage.getItem(PreviousWorkKey) || 'null')?.classTask ?? '';
+  } catch {
+    return '';
   }
 }
 

@@ -38,6 +38,7 @@ export class SubmissionRun {
       messages: (list) => this.addMessages(list),
       error: (e) => this.addMessages([e.message]),
       afterSlice: (r) => {
+        if (r.pips) this.pip();
         if (r.line !== undefined) this.shownLine = r.line;
         this.showSoon();
         if (r.state === 'paused') this.timeline.show();
@@ -56,10 +57,11 @@ export class SubmissionRun {
     }
     $('runRoom').addEventListener('change', () => this.chooseRoom(Number($('runRoom').value)));
     const dialog = $('submissionDlg');
-    // The workbench's run keys, wherever the focus is in the dialog.
-    dialog.addEventListener('keydown', (e) => {
+    // The workbench's run keys while the dialog is open, wherever the focus is: a button that
+    // has it and becomes disabled (Pauza at the run's end) leaves it on the page's body.
+    document.addEventListener('keydown', (e) => {
       const name = RunKeys[keyName(e)];
-      if (!name || !this.task || !Commands.includes(name)) return;
+      if (!name || !dialog.open || !this.task || !Commands.includes(name)) return;
       e.preventDefault();
       e.stopPropagation();
       this.command(name);
@@ -135,6 +137,13 @@ export class SubmissionRun {
     const room = this.task.info.rooms[this.index];
     showRoomFile(this.goal, room.goal.bytes ?? room.goal, room.goalName);
     $('goalCaption').textContent = `Cieľ miestnosti ${this.index + 1}`;
+  }
+
+  // PIP sounds as in the workbench.
+  pip() {
+    this.pipAudio ??= new Audio(new URL('../pip.wav', document.baseURI).href);
+    this.pipAudio.currentTime = 0;
+    this.pipAudio.play().catch(() => {});
   }
 
   addMessages(list) {

@@ -6,6 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../tools/serve.mjs';
+import { PatientMs } from './page_waits.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const dist = process.env.ZUBAL_WEB_DIST || path.join(here, '..', 'dist');
@@ -37,9 +38,10 @@ export async function startBrowser() {
 // A page at the workbench, ready to use (tips off unless asked for).
 export async function openWorkbench(env, { width = 1366, height = 820, query = '?notips&nosw', page } = {}) {
   page ??= await env.browser.newPage();
+  page.setDefaultTimeout(PatientMs);
   await page.setViewport({ width, height });
   page.on('pageerror', (e) => console.error('page error:', e.message));
   await page.goto(env.url + query);
-  await page.waitForSelector('body[data-ready], #app.failed', { timeout: 15000 });
+  await page.waitForSelector('body[data-ready], #app.failed');
   return page;
 }

@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startBrowser, openWorkbench as _open, dist } from './browser.mjs';
 import { cases, withoutCore } from './e2e_cases.mjs';
+import { PatientMs } from './page_waits.mjs';
 
 // Until the core is built only the cases that need no core run.
 const hasCore = fs.existsSync(path.join(dist, 'core', 'zubal-core.mjs'));
@@ -19,10 +20,16 @@ after(() => env?.close());
 
 for (const [name, run] of Object.entries(cases)) {
   const skip = !hasCore && !withoutCore.has(name) ? `no core in ${dist} (scripts/build-web-core.sh)` : false;
-  test(name, { skip, timeout: 120000 }, async () => {
+  // A case's own waits are patient (a busy machine is slow); the whole case more so.
+  test(name, { skip, timeout: 5 * PatientMs }, async () => {
     const context = await env.browser.createBrowserContext();
+    const newPage = async () => {
+      const page = await context.newPage();
+      page.setDefaultTimeout(PatientMs);
+      return page;
+    };
     try {
-      await run({ env, context, assert, open: (opts = {}) => _open(env, { ...opts, page: opts.page }), newPage: () => context.newPage() });
+      await run({ env, context, assert, open: (opts = {}) => _open(env, { ...opts, page: opts.page }), newPage });
     } finally {
       await context.close();
     }

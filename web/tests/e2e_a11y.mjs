@@ -4,6 +4,8 @@
 // put aside comes back.
 import { createRequire } from 'node:module';
 
+import { PatientMs, waitStored } from './page_waits.mjs';
+
 const require = createRequire(import.meta.url);
 const axeSource = require.resolve('axe-core/axe.min.js');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -23,7 +25,9 @@ async function openAt(open, page, viewport) {
   await page.waitForSelector('body[data-ready]');
   return page;
 }
-const waitIdle = (page) => page.waitForFunction(() => !window.zubal.session.state().active && document.querySelector('#runState').textContent === 'Pripravený');
+const waitIdle = (page) => page.waitForFunction(() => !window.zubal.session.state().active && document.querySelector('#runState').textContent === 'Pripravený', { timeout: PatientMs });
+// A run begins once the key's handler has fetched the libraries: until then the page is idle.
+const waitStarted = (page) => page.waitForFunction(() => window.zubal.session.state().stepsBegun > 0, { timeout: PatientMs });
 
 async function openExampleTask(page) {
   await page.evaluate(() => document.querySelector('[data-cmd=openTask]').closest('.menu').querySelector('.menu-title').click());
@@ -184,7 +188,7 @@ export const a11yCases = {
     await page.waitForFunction(() => window.zubal.session.state().mode === 'paused');
     for (const want of steps) {
       await page.keyboard.press('F7');
-      await page.waitForFunction((w) => document.querySelector('#roomText').textContent === w, { timeout: 3000 }, want)
+      await page.waitForFunction((w) => document.querySelector('#roomText').textContent === w, { timeout: PatientMs }, want)
         .catch(async () => assert.equal(await roomText(page), want));
     }
     await waitIdle(page);
@@ -208,7 +212,7 @@ export const a11yCases = {
     const t0 = Date.now();
     await page.keyboard.press('F9');
     const last = 'Zubal stojí na X 2, Y 1, smer VYCHOD. Na políčku: nič. Pred ním: nič.';
-    await page.waitForFunction((w) => !window.zubal.session.state().active && document.querySelector('#roomText').textContent === w, { timeout: 20000 }, last);
+    await page.waitForFunction((w) => !window.zubal.session.state().active && document.querySelector('#roomText').textContent === w, { timeout: PatientMs }, last);
     const seconds = (Date.now() - t0) / 1000;
     const told = await page.evaluate(() => window.roomTold);
     const gaps = told.slice(1, -1).map((t, i) => t - told[i]);
@@ -220,6 +224,7 @@ export const a11yCases = {
     await page.keyboard.down('Shift');
     await page.keyboard.press('F9');
     await page.keyboard.up('Shift');
+    await waitStarted(page);
     await sleep(1500);
     assert.deepEqual(await page.evaluate(() => window.roomTold), [], 'nothing while running fast');
     await page.keyboard.down('Control');
@@ -233,6 +238,7 @@ export const a11yCases = {
     await setProgram(page, '// poznámka\nOPAKUJ 4 KRAT\n  KROK "text" 12\n*OPAKUJ\n');
     await page.click('.cm-content');
     await page.keyboard.press('F9');
+    await waitStarted(page);
     await waitIdle(page);
     assert.deepEqual(await violations(page), [], 'the workbench');
     await page.keyboard.press('F10');
@@ -338,7 +344,7 @@ export const a11yCases = {
     await page.keyboard.press('KeyP');
     await page.keyboard.press('ArrowRight');
     const mine = await page.evaluate(() => ({ room: Array.from(window.zubal.session.saveRoom('a.zmm')), direction: window.zubal.session.robot().direction }));
-    await sleep(500);
+    await waitStored(page, { text: '// moja práca\nVLAVO\n', direction: 1 });
     // The same page, another fragment: as a pupil pasting the link into the address bar.
     await page.evaluate((l) => { location.href = l; }, link);
     await page.waitForFunction(() => window.zubal?.editor?.getText() === '// zdieľaný\nKROK\n');
@@ -347,7 +353,7 @@ export const a11yCases = {
     assert.deepEqual(await page.evaluate(() => ({ room: Array.from(window.zubal.session.saveRoom('a.zmm')), direction: window.zubal.session.robot().direction })), mine);
     assert.equal(await roomText(page), 'Zubal stojí na X 1, Y 1, smer ZAPAD. Na políčku: nič. Pred ním: stena.');
     // It survives a reload, and the shared program waits aside to be brought back again.
-    await sleep(500);
+    await waitStored(page, { text: '// moja práca\nVLAVO\n' });
     await page.reload();
     await page.waitForSelector('body[data-ready]');
     assert.equal(await programText(page), '// moja práca\nVLAVO\n');

@@ -1,6 +1,6 @@
 // The cases of the end-to-end run: each takes {context, open, assert} and throws on failure.
 import { renderCase } from './render_case.mjs';
-import { taskCase, packageCase } from './task_case.mjs';
+import { taskCase, packageCase, taskLibraryCase } from './task_case.mjs';
 import { stepBackCases } from './e2e_stepback.mjs';
 import { shareHelpCases } from './e2e_share_help.mjs';
 import { roomCases } from './e2e_room.mjs';
@@ -8,6 +8,7 @@ import { a11yCases } from './e2e_a11y.mjs';
 import { newTaskCases } from './e2e_new_task.mjs';
 import { serve } from '../tools/serve.mjs';
 import { dist } from './browser.mjs';
+import { PatientMs, waitStored, waitShown, timeStop, settled } from './page_waits.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -53,16 +54,18 @@ async function press(page, key, modifier) {
 }
 
 const runMode = (page) => page.evaluate(() => window.zubal.session.state().mode);
-const waitIdle = (page, timeout = 10000) =>
-  page.waitForFunction(() => !window.zubal.session.state().active && document.querySelector('#runState').textContent === 'Pripravený', { timeout });
-// The line the arrow in the margin stands on, as the pupil sees it (0: no arrow).
-const arrowLine = (page) => page.evaluate(() => {
+const idle = () => !window.zubal.session.state().active && document.querySelector('#runState').textContent === 'Pripravený';
+const waitIdle = (page) => page.waitForFunction(idle, { timeout: PatientMs });
+// The line the arrow in the margin stands on, as the pupil sees it (0: no arrow); run in
+// the page.
+function shownArrowLine() {
   const arrow = document.querySelector('.zc-arrow');
   if (!arrow) return 0;
   const { view } = window.zubal.editor;
   const block = view.lineBlockAtHeight(arrow.getBoundingClientRect().top + 2 - view.documentTop);
   return view.state.doc.lineAt(block.from).number;
-});
+}
+const arrowLine = (page) => page.evaluate(shownArrowLine);
 const position = (page) => page.evaluate(() => [document.querySelector('#posX').value, document.querySelector('#posY').value, document.querySelector('#posDir').textContent]);
 
 async function setDelay(page, ms) {
@@ -84,14 +87,14 @@ export const cases = {
   async 'colouring matches the desktop scanner'({ newPage, open, assert }) {
     const page = await open({ page: await newPage() });
     await setProgram(page, 'AK je STENA TAK // poznámka\n  KROK 12 "text" { začiatok\n koniec } VLAVO\nAKá');
-    await sleep(100);
-    const spans = await page.$$eval('.cm-content span[class^=zc-]', (els) => els.map((e) => [e.textContent, e.className]));
     const want = [
       ['AK', 'zc-key'], ['je', 'zc-key'], ['STENA', 'zc-ident'], ['TAK', 'zc-key'], ['// poznámka', 'zc-comment'],
       ['KROK', 'zc-ident'], ['12', 'zc-number'], ['"text"', 'zc-string'], ['{ začiatok', 'zc-comment'],
       [' koniec }', 'zc-comment'], ['VLAVO', 'zc-ident'], ['AK', 'zc-key'], ['á', 'zc-ident'],
     ];
-    assert.deepEqual(spans, want);
+    const read = () => [...document.querySelectorAll('.cm-content span[class^=zc-]')].map((e) => [e.textContent, e.className]);
+    await waitShown(page, read, want);
+    assert.deepEqual(await page.evaluate(read), want);
   },
 
   async 'typing with the word list and a template'({ newPage, open, assert }) {
@@ -146,7 +149,7 @@ export const cases = {
   async 'reload restores the program and asks before leaving unsaved work'({ newPage, open, assert }) {
     const page = await open({ page: await newPage() });
     await setProgram(page, 'KROK\nVPRAVO\n// neuložené');
-    await sleep(500);
+    await waitStored(page, { text: 'KROK\nVPRAVO\n// neuložené' });
     let asked = false;
     page.on('dialog', async (d) => {
       asked = d.type() === 'beforeunload';
@@ -166,6 +169,8 @@ export const cases = {
     assert.match(tip, /KROK/);
     await page.click('#showTips');
     await page.click('#tipsDlg .default');
+    // The dialog's answer comes with its close event, a task after the click.
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('zubalpp.settings') || '{}').showTips === false);
     await page.reload();
     await page.waitForSelector('body[data-ready], #app.failed');
     await sleep(200);
@@ -207,12 +212,8 @@ export const cases = {
     const first = await arrowLine(page);
     await press(page, 'F7');
     // The page shows the arrow at the next frame after the slice that moved it.
-    await page.waitForFunction((l) => window.zubal.session.state().line !== l, {}, first);
-    let second = first;
-    for (let tries = 0; second === first && tries < 50; ++tries) {
-      await sleep(20);
-      second = await arrowLine(page);
-    }
+    await page.waitForFunction(`(${shownArrowLine})() !== ${first}`, { timeout: PatientMs }).catch(() => {});
+    const second = await arrowLine(page);
     assert.ok(first >= 1 && second > first, `the arrow moves on (${first} -> ${second})`);
     assert.equal(await page.evaluate(() => window.zubal.editor.view.state.readOnly), true, 'no typing during a run');
     await press(page, 'F9');
@@ -223,7 +224,7 @@ export const cases = {
     await sleep(400);
     assert.equal(await page.evaluate(() => window.zubal.session.robot().direction), pausedAt, 'a paused program stands still');
     await press(page, 'F2', 'Control');
-    await waitIdle(page, 2000);
+    await waitIdle(page);
     assert.equal(await arrowLine(page), 0, 'no arrow after the run');
     assert.equal(await page.evaluate(() => window.zubal.editor.view.state.readOnly), false);
   },
@@ -233,20 +234,24 @@ export const cases = {
     await setProgram(page, 'KYM JE VOLNO ROB\n  VLAVO\n  VPRAVO\n*KYM\n');
     await page.click('.cm-content');
     await press(page, 'F9', 'Shift');
+    // It starts once the libraries are fetched; then it runs a while.
+    await page.waitForFunction(() => window.zubal.session.state().stepsBegun > 0, { timeout: PatientMs });
     await sleep(1000);
-    const t0 = Date.now();
     assert.equal(await runMode(page), 'fast');
-    assert.ok(Date.now() - t0 < 500, 'the page answers during a fast run');
+    // Timed in the page: how long a task waits for its turn between the run's slices.
+    const answer = await page.evaluate(() => new Promise((resolve) => {
+      const t = performance.now();
+      setTimeout(() => resolve(performance.now() - t), 0);
+    }));
+    assert.ok(answer < 500, `the page answers during a fast run (in ${answer.toFixed(0)} ms)`);
     const frames = await page.evaluate(() => new Promise((resolve) => {
       let n = 0;
       const tick = () => (++n < 10 ? requestAnimationFrame(tick) : resolve(n));
       requestAnimationFrame(tick);
     }));
     assert.equal(frames, 10, 'the page keeps painting');
-    const t1 = Date.now();
-    await press(page, 'F2', 'Control');
-    await waitIdle(page, 2000);
-    assert.ok(Date.now() - t1 < 1000, 'stopped within a second');
+    const stopMs = await timeStop(page, idle);
+    assert.ok(stopMs < 1000, `stopped within a second (${stopMs.toFixed(0)} ms)`);
   },
 
   async 'a compile error is listed and a click selects its line'({ newPage, open, assert }) {
@@ -284,10 +289,14 @@ export const cases = {
     await page.click('[data-robot=ArrowUp]');
     assert.deepEqual(await position(page), ['2', '2', 'smer VYCHOD'], 'the buttons do the same');
     // Zoom: Ctrl + wheel over the room, the buttons, and back to fit.
-    const width = () => page.$eval('#room', (c) => c.getBoundingClientRect().width);
-    // The fitted room follows its view's size: let the layout settle first.
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    // The fitted room follows its view's size: each width is read once the layout has settled.
+    const width = async () => {
+      await settled(page);
+      return page.$eval('#room', (c) => c.getBoundingClientRect().width);
+    };
+    const viewSize = () => page.$eval('#roomView', (v) => `${v.clientWidth}×${v.clientHeight}`);
     const fitted = await width();
+    const fittedView = await viewSize();
     await page.hover('#roomView');
     await page.keyboard.down('Control');
     await page.mouse.wheel({ deltaY: -100 });
@@ -298,7 +307,7 @@ export const cases = {
     assert.ok((await width()) < fitted, 'smaller after two steps out');
     await page.click('#zoomText');
     const again = await width();
-    assert.ok(Math.abs(again - fitted) < 1, `fit again (${again} px, at first ${fitted} px)`);
+    assert.ok(Math.abs(again - fitted) < 1, `fit again (${again} px in a view of ${await viewSize()}, at first ${fitted} px in ${fittedView})`);
     await page.click('.cm-content');
     await page.keyboard.type('p');
     assert.match(await programText(page), /p/, 'with the editor focused a key types');
@@ -324,12 +333,14 @@ export const cases = {
     await page.click('#roomView');
     await press(page, 'KeyP');
     await press(page, 'ArrowRight');
-    await sleep(500);
+    await waitStored(page, { direction: 1 });
     await page.reload();
     await page.waitForSelector('body[data-ready]');
     assert.deepEqual(await page.evaluate(() => window.zubal.session.room().sizeX), 7);
     assert.equal(await page.evaluate(() => window.zubal.session.heights()[1]), 1, 'the brick is back');
     assert.equal(await page.evaluate(() => window.zubal.session.robot().direction), 1, 'and the robot faces ZAPAD');
+    // Fitted again once the reloaded page's layout has settled.
+    await waitShown(page, () => [document.querySelector('#room').width, document.querySelector('#room').height], size);
     assert.deepEqual(await page.$eval('#room', (c) => [c.width, c.height]), size);
   },
 
@@ -337,6 +348,7 @@ export const cases = {
 
   'a task checked in the page agrees with zubal-run --task': taskCase,
   'a task package made by zubal-run --pack opens and checks in the page': packageCase,
+  'a task\'s own library is found when its program runs, as when it is checked': taskLibraryCase,
 
   async 'works offline after the first visit'({ newPage, assert }) {
     // A server of its own, to be shut down under the page.
@@ -349,12 +361,12 @@ export const cases = {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller);
     await page.evaluate(() => window.zubal.editor.setText('KROK // offline'));
-    await sleep(500);
+    await waitStored(page, { text: 'KROK // offline' });
     const closed = new Promise((resolve) => server.close(resolve));
     server.closeAllConnections();
     await closed;
     await page.reload();
-    await page.waitForSelector('body[data-ready]', { timeout: 10000 });
+    await page.waitForSelector('body[data-ready]', { timeout: PatientMs });
     assert.equal(await programText(page), 'KROK // offline');
     assert.equal(await page.evaluate(() => !!document.querySelector('.cm-content .zc-ident')), true, 'the scanner came from the cache');
   },
@@ -400,7 +412,7 @@ export const cases = {
     await page.evaluate(() => window.zubal.editor.setText('KROK\n// ťava'));
     await press(page, 'KeyS', 'Control');
     const saved = path.join(downloads, 'vez.zpp');
-    for (let i = 0; i < 50 && !fs.existsSync(saved); ++i) await sleep(100);
+    for (const end = Date.now() + PatientMs; !fs.existsSync(saved) && Date.now() < end;) await sleep(100);
     assert.deepEqual(fs.readFileSync(saved), Buffer.from('KROK\r\n// \x9dava\r\n', 'latin1'));
     fs.rmSync(dir, { recursive: true, force: true });
   },

@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { unzipSync } from 'fflate';
+import { PatientMs } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const zubalRun = process.env.ZUBAL_RUN || path.join(root, 'build', 'bin', 'zubal-run');
@@ -42,7 +43,7 @@ export const status = (page) => page.$eval('#newTaskStatus', (e) => e.textConten
 // Clicks a button of the dialog and waits until what it began is over.
 export async function act(page, id) {
   await page.click(`#${id}`);
-  await page.waitForFunction(() => !document.querySelector('#newTaskDlg').classList.contains('busy'), { timeout: 30000 });
+  await page.waitForFunction(() => !document.querySelector('#newTaskDlg').classList.contains('busy'), { timeout: PatientMs });
 }
 
 export async function openDialog(page) {
@@ -129,7 +130,7 @@ export const newTaskCases = {
     assert.match(await status(page), /^Úloha je uložená ako ku_stene\.zulp: vzorové riešenie splní všetky miestnosti \(2\)\.$/);
     assert.equal((await rooms(page))[0].failed, false);
     const saved = path.join(dir, 'ku_stene.zulp');
-    for (let i = 0; i < 50 && !fs.existsSync(saved); ++i) await sleep(100);
+    for (const end = Date.now() + PatientMs; !fs.existsSync(saved) && Date.now() < end;) await sleep(100);
     const bytes = fs.readFileSync(saved);
     assert.deepEqual(Object.keys(unzipSync(bytes)).sort(),
       ['KROKY.zpp', 'ku_stene.zul', 'ku_stene1.ciel.zmm', 'ku_stene1.zmm', 'ku_stene2.ciel.zmm', 'ku_stene2.zmm'],

@@ -1,7 +1,6 @@
 // Browser cases of the room view: building with the mouse and by touch, undo and redo, the
 // square under the mouse, and zoom (Ctrl + wheel, two fingers, the whole room).
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+import { settled } from './page_waits.mjs';
 
 // The client point at the middle of square (x, y)'s top, or of the robot's picture.
 function squarePoint(page, x, y) {
@@ -51,6 +50,29 @@ async function withKey(page, key, modifier) {
 }
 
 export const roomCases = {
+  async 'the room fits its view from the start, whichever file of the page comes last'({ newPage, open, assert }) {
+    const page = await newPage();
+    // The editor's templates held back until the core and the pictures are in: then the
+    // room is first painted in the task that mounts the editor, before the page's layout
+    // is final.
+    await page.setRequestInterception(true);
+    let held = null;
+    let pictures = 0;
+    page.on('request', (request) => (request.url().endsWith('/zubalpp.dci') ? (held = request) : request.continue()));
+    page.on('requestfinished', (request) => { if (request.url().endsWith('.bmp')) ++pictures; });
+    const opened = open({ page });
+    await page.waitForFunction(() => window.zubal?.core);
+    while (pictures < 6 || !held) await new Promise((r) => setTimeout(r, 20));
+    await settled(page);
+    await held.continue();
+    await opened;
+    await settled(page);
+    const width = () => page.$eval('#room', (c) => [c.width, c.height]);
+    const atStart = await width();
+    await page.click('#zoomText');
+    assert.deepEqual(atStart, await width(), 'as Celá miestnosť fits it');
+  },
+
   async 'building the room with the mouse and by touch, with undo and redo'({ newPage, open, assert }) {
     const page = await open({ page: await newPage() });
     const at = await squarePoint(page, 2, 3);
@@ -107,16 +129,17 @@ export const roomCases = {
     await page.touchscreen.tap(tapAt.x, tapAt.y);
     assert.equal((await cell(page, 3, 6)).height, 1, 'a tap lays a brick');
 
-    // Nothing is built while a program runs.
+    // Nothing is built while a program runs (one long enough to outlast a slow click).
+    await page.$eval('#delay', (el) => { el.value = 100; el.dispatchEvent(new Event('input')); });
     await page.evaluate(async () => {
       const z = window.zubal;
-      z.session.setDelay(100);
-      z.editor.setText('OPAKUJ 50 KRAT\n  VLAVO\n*OPAKUJ\n');
-      z.runner.command('run');
+      z.editor.setText('OPAKUJ 5000 KRAT\n  VLAVO\n*OPAKUJ\n');
+      await z.runner.command('run');
     });
-    await sleep(150);
     await clickAt(page, await squarePoint(page, 4, 8));
+    assert.equal(await page.evaluate(() => window.zubal.session.state().active), true, 'the click came during the run');
     assert.equal((await cell(page, 4, 8)).height, 0, 'not during a run');
+    await page.evaluate(() => window.zubal.runner.command('stop'));
   },
 
   async 'zoom keeps the square under the pointer, by wheel and two fingers, and the whole room fits'({ newPage, open, assert }) {

@@ -1,4 +1,6 @@
 // End-to-end cases of sharing a program with its room by a link, and of the manual (F1).
+import { PatientMs } from './page_waits.mjs';
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A lesson-sized program: 30 lines.
@@ -112,14 +114,16 @@ export const shareHelpCases = {
     await page.keyboard.press('F1');
     await page.waitForSelector('#helpPanel:not([hidden])');
     const frame = await (await page.$('#helpFrame')).contentFrame();
-    await frame.waitForSelector('h2#chyby');
+    // The manual searches itself anew when it has loaded, which would set the count back
+    // to the first place found: type once it has.
+    await frame.waitForFunction(() => document.readyState === 'complete' && document.querySelector('h2#chyby'), { timeout: PatientMs });
     assert.equal(await page.evaluate(() => document.activeElement.id), 'helpSearch');
     // Without accents and in small letters, as a pupil types it.
     await page.keyboard.type('cakaj');
     // The search waits for a pause in typing; a slow machine may pause mid-word, so wait
     // for the marks of the whole word.
-    await frame.waitForFunction(() => [...document.querySelectorAll('mark')].some((m) => m.textContent.length === 5));
-    await page.waitForFunction(() => /^1 z \d+$/.test(document.querySelector('#helpCount').value));
+    await frame.waitForFunction(() => [...document.querySelectorAll('mark')].some((m) => m.textContent.length === 5), { timeout: PatientMs });
+    await page.waitForFunction(() => /^1 z \d+$/.test(document.querySelector('#helpCount').value), { timeout: PatientMs });
     const found = await frame.$$eval('mark', (m) => m.map((x) => x.textContent));
     assert.ok(found.length >= 2 && found.every((t) => /^[cč]akaj$/i.test(t)), found.join(', '));
     await page.keyboard.press('Enter');

@@ -16,6 +16,7 @@ import { startBrowser, dist } from './browser.mjs';
 import { startServer, serverExe, zubalRun, ApiClient, teacherLogin } from './lesson_server.mjs';
 import { programs } from './task_case.mjs';
 import { pupilPageSteps } from './lesson_pupil.mjs';
+import { PatientMs } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = path.join(root, 'examples', 'ulohy');
@@ -44,7 +45,7 @@ function expectedCell(statuses) {
 }
 
 async function waitVerdict(client, taskId, submissionId) {
-  for (let i = 0; i < 400; ++i) {
+  for (const end = Date.now() + PatientMs; Date.now() < end;) {
     const s = await client.call('GET', `submissions/${submissionId}`);
     if (s.verdict) return s;
     await new Promise((r) => setTimeout(r, 25));
@@ -52,10 +53,11 @@ async function waitVerdict(client, taskId, submissionId) {
   throw new Error(`no verdict for submission ${submissionId}`);
 }
 
-test('a lesson: the class joins, hands in, and the teacher sees it live', { skip: !available && `needs ${serverExe}, ${zubalRun}, the built page with the core`, timeout: 120000 }, async () => {
+test('a lesson: the class joins, hands in, and the teacher sees it live', { skip: !available && `needs ${serverExe}, ${zubalRun}, the built page with the core`, timeout: 5 * PatientMs }, async () => {
   const started = Date.now();
   const teacher = await env.browser.createBrowserContext();
   const page = await teacher.newPage();
+  page.setDefaultTimeout(PatientMs);
   await page.setViewport({ width: 1366, height: 768 });
   page.on('pageerror', (e) => console.error('teacher page error:', e.message));
   let promptAnswer = '';
@@ -151,7 +153,7 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
     const key = `${pupilIds[name]}/${taskId}/${want.state}/${want.tries}`;
     assert.equal(await page.$eval(`td.cell[data-pupil="${pupilIds[name]}"][data-task="${packageTaskId}"]`, (td) => td.dataset.state),
       name === Names[0] ? 'working' : 'not_opened', `${name}: the package task`);
-    await page.waitForFunction((k) => window.seen[k], { timeout: 3000 }, key).catch(() => {});
+    await page.waitForFunction((k) => window.seen[k], { timeout: PatientMs }, key).catch(() => {});
     const shown = await page.evaluate((k) => window.seen[k], key);
     assert.ok(shown, `${name}: the grid never showed ${want.state} ${want.tries}`);
     if (list.length) {
@@ -178,7 +180,7 @@ test('a lesson: the class joins, hands in, and the teacher sees it live', { skip
   // A failed submission opened from the grid: the program, the verdict, the failing room.
   const failing = Names.find((n) => (handedIn[n] ?? []).length && handedIn[n].at(-1).status === 'not_solved' && !handedIn[n].some((s) => s.status === 'solved'));
   await page.click(`td.cell[data-pupil="${pupilIds[failing]}"]`);
-  await page.waitForSelector('#submissionDlg[data-shown]', { timeout: 20000 });
+  await page.waitForSelector('#submissionDlg[data-shown]', { timeout: PatientMs });
   assert.match(await page.$eval('#submissionVerdict', (el) => el.textContent), /nesplnená/);
   assert.ok(await page.$eval('#finalRoom', (c) => c.width > 0 && !c.closest('[hidden]')));
   await page.click('#submissionClose');

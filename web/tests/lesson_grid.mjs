@@ -14,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { startBrowser, dist } from './browser.mjs';
 import { startServer, serverExe, zubalRun, ApiClient, Teacher, teacherLogin } from './lesson_server.mjs';
 import { encode1250 } from '../app/cp1250.js';
+import { PatientMs } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const examples = path.join(root, 'examples', 'ulohy');
@@ -83,7 +84,7 @@ async function makeLesson() {
   }));
   for (const s of submissions) {
     for (let tries = 0; !(await teacher.call('GET', `submissions/${s.id}`)).verdict; ++tries) {
-      assert.ok(tries < 400, `a verdict for submission ${s.id}`);
+      assert.ok(tries < 2000, `a verdict for submission ${s.id}`);
       await new Promise((r) => setTimeout(r, 25));
     }
   }
@@ -98,6 +99,7 @@ before(async () => {
   lesson = await makeLesson();
   const context = await env.browser.createBrowserContext();
   page = await context.newPage();
+  page.setDefaultTimeout(PatientMs);
   await page.setViewport({ width: 1366, height: 768 });
   page.on('pageerror', (e) => console.error('teacher page error:', e.message));
   await teacherLogin(page, server);
@@ -112,7 +114,7 @@ after(async () => {
 
 const skip = !available && `needs ${serverExe}, ${zubalRun}, the built page with the core`;
 
-test('30 pupils × 15 tasks fit a 1366 × 768 projector, legible', { skip, timeout: 120000 }, async () => {
+test('30 pupils × 15 tasks fit a 1366 × 768 projector, legible', { skip, timeout: 5 * PatientMs }, async () => {
   const m = await page.evaluate(() => {
     const box = (el) => el.getBoundingClientRect();
     const cells = [...document.querySelectorAll('#grid td.cell')];
@@ -198,7 +200,7 @@ async function key(name, shift = false) {
 async function openSubmission(pupil, task) {
   await page.click(`td.cell[data-pupil="${pupil.id}"][data-task="${task.id}"]`);
   await page.waitForFunction((id) => document.querySelector('#submissionDlg').dataset.shown === String(id) && !document.querySelector('#submissionRun').hidden,
-    { timeout: 20000 }, lesson.submissions.find((s) => s.pupil.id === pupil.id && s.task.id === task.id).id);
+    { timeout: 60000 }, lesson.submissions.find((s) => s.pupil.id === pupil.id && s.task.id === task.id).id);
 }
 
 // After each step the page must show what zubal-run gives after as many statements.
@@ -207,12 +209,12 @@ async function expectStep(program, room, steps, what) {
   await page.waitForFunction((w) => {
     const lines = [...document.querySelectorAll('#submissionProgram .cm-line')];
     return lines.findIndex((l) => l.classList.contains('zc-exec-line')) + 1 === w.line && document.querySelector('#runPose').textContent === w.pose;
-  }, { timeout: 5000 }, want).catch(() => {});
+  }, { timeout: PatientMs }, want).catch(() => {});
   const got = await shown();
   assert.deepEqual({ line: got.line, pose: got.pose, messages: got.messages }, want, `${what}: after ${steps} statements`);
 }
 
-test('a failed submission runs step by step in its first failing room, as zubal-run runs it', { skip, timeout: 120000 }, async () => {
+test('a failed submission runs step by step in its first failing room, as zubal-run runs it', { skip, timeout: 5 * PatientMs }, async () => {
   const { pupil, task } = lesson.submissions.find((s) => s.text === Wrong && s.task === lesson.tasks[0]);
   await openSubmission(pupil, task);
   // The check left room 1 failing: it is chosen, shown as the program left it, beside its goal.
@@ -237,7 +239,21 @@ test('a failed submission runs step by step in its first failing room, as zubal-
   await key('F7');
   await expectStep(Wrong, Rooms[0], 5, 'Krok after Späť');
 
+  // Spustiť at the slider's speed, Pauza: it holds where the core stands, as zubal-run does.
+  const setDelay = (ms) => page.$eval('#delay', (el, v) => { el.value = String(v); el.dispatchEvent(new Event('input')); }, ms);
+  await setDelay(1000);
+  await key('F9');
+  await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Beží');
+  await new Promise((r) => setTimeout(r, 300));
+  await key('F2');
+  // Paused in the wait after a statement: the timeline follows once that wait is over.
+  await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Pauza' && !document.querySelector('#timelineSlider').disabled);
+  const at = Number(/Krok (\d+) z/.exec((await shown()).timeline)[1]);
+  assert.ok(at > 6, `the run went on (statement ${at})`);
+  await expectStep(Wrong, Rooms[0], at - 1, 'Pauza');
+
   // Spustiť runs it to its end: the room and the messages of the whole run.
+  await setDelay(0);
   await key('F9');
   await page.waitForFunction(() => document.querySelector('#runState').textContent === 'Pripravený');
   const end = runnerAfter(Wrong, Rooms[0], 1000);
@@ -260,7 +276,7 @@ test('a failed submission runs step by step in its first failing room, as zubal-
   await page.click('#submissionClose');
 });
 
-test('a program of a package task finds the package\'s library while stepping', { skip, timeout: 120000 }, async () => {
+test('a program of a package task finds the package\'s library while stepping', { skip, timeout: 5 * PatientMs }, async () => {
   const { pupil, task } = lesson.submissions.find((s) => s.text === WithLibrary);
   await openSubmission(pupil, task);
   // The library's copy beside the program, for zubal-run.

@@ -4,10 +4,35 @@
 // offline for a while: his submission waits in the browser, marked, and goes when back.
 import assert from 'node:assert/strict';
 import { programs } from './task_case.mjs';
+import { PatientMs } from './page_waits.mjs';
 
-async function openPage(env, server) {
+// Until this browser's own copy of a class task's program (kept a moment after typing)
+// holds `text`.
+export function waitOwnCopy(page, text) {
+  return page.waitForFunction(async (t) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('zubalpp-trieda');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    try {
+      if (!db.objectStoreNames.contains('work')) return false;
+      const all = await new Promise((resolve, reject) => {
+        const request = db.transaction('work').objectStore('work').getAll();
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      return all.some((work) => work.text === t);
+    } finally {
+      db.close();
+    }
+  }, { timeout: PatientMs, polling: 100 }, text);
+}
+
+export async function openPage(env, server) {
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
+  page.setDefaultTimeout(PatientMs);
   await page.setViewport({ width: 1366, height: 768 });
   page.on('pageerror', (e) => console.error('pupil page error:', e.message));
   await page.goto(`${server.url}?notips&nosw`);
@@ -15,9 +40,9 @@ async function openPage(env, server) {
   return { context, page };
 }
 
-const clickMenu = (page, cmd) => page.evaluate((c) => document.querySelector(`[data-cmd=${c}]`).click(), cmd);
+export const clickMenu = (page, cmd) => page.evaluate((c) => document.querySelector(`[data-cmd=${c}]`).click(), cmd);
 
-async function join(page, code, name, word) {
+export async function join(page, code, name, word) {
   await clickMenu(page, 'joinClass');
   await page.waitForSelector('#joinDlg[open] #joinCode');
   await page.type('#joinCode', code);
@@ -29,7 +54,7 @@ async function join(page, code, name, word) {
   await page.waitForSelector('#classTasksDlg[open] li[data-task]');
 }
 
-async function openTask(page, taskId) {
+export async function openTask(page, taskId) {
   await page.click(`#classTaskList li[data-task="${taskId}"] button`);
   await page.waitForFunction((id) => !document.querySelector('#taskPanel').hidden && document.querySelector('#classLine').dataset.task === String(id), {}, taskId);
 }
@@ -42,7 +67,7 @@ async function handIn(page, text) {
 }
 
 async function serverVerdict(page) {
-  await page.waitForFunction(() => document.querySelector('#classLine').dataset.submission, { timeout: 20000 });
+  await page.waitForFunction(() => document.querySelector('#classLine').dataset.submission, { timeout: PatientMs });
   const id = await page.$eval('#classLine', (el) => el.dataset.submission);
   const s = await page.evaluate(async (i) => (await fetch(`api/submissions/${i}`)).json(), id);
   return { id: s.id, status: s.verdict.status, checked: s.verdict.checked, line: await page.$eval('#classLine', (el) => el.textContent) };
@@ -71,7 +96,7 @@ export async function pupilPageSteps({ env, server, code, words, names, taskId, 
   await a.page.waitForFunction(() => /Miestnosť 2 nie je splnená/.test(document.querySelector('#messages').textContent));
   // A reload: still logged in, and the program typed since is back when the task opens.
   await a.page.evaluate((t) => window.zubal.editor.setText(t), `// ešte skúšam\n${programs.right}`);
-  await new Promise((r) => setTimeout(r, 600));
+  await waitOwnCopy(a.page, `// ešte skúšam\n${programs.right}`.replace(/\r\n/g, '\n'));
   await a.page.reload();
   await a.page.waitForSelector('body[data-ready]');
   await a.page.waitForFunction((n) => document.querySelector('#classMark').textContent.startsWith(n), {}, first);

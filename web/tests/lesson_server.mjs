@@ -7,6 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { dist } from './browser.mjs';
+import { PatientMs } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const serverExe = process.env.ZUBAL_SERVER || path.join(root, 'build', 'bin', 'zubal-server');
@@ -22,7 +23,7 @@ export async function startServer({ workers = 2 } = {}) {
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`zubal-server did not start: ${output}`)), 20000);
+    const timer = setTimeout(() => reject(new Error(`zubal-server did not start: ${output}`)), PatientMs);
     const take = (chunk) => {
       output += chunk;
       const found = /127\.0\.0\.1:(\d+)\//.exec(output);

@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { startBrowser, dist } from './browser.mjs';
+import { PatientMs } from './page_waits.mjs';
 import { startServer, serverExe, Teacher } from './lesson_server.mjs';
 import { setRoom, setProgram, status, act, openDialog, programs } from './e2e_new_task.mjs';
 
@@ -32,14 +33,15 @@ const api = (page, method, p, body) => page.evaluate(async (m, u, b) => {
   return { status: response.status, body: response.status === 204 ? null : await response.json() };
 }, method, p, body);
 
-test('a task made in the page is uploaded to the class server', { skip: !available && `needs ${serverExe} and the built page with the core`, timeout: 120000 }, async () => {
+test('a task made in the page is uploaded to the class server', { skip: !available && `needs ${serverExe} and the built page with the core`, timeout: 5 * PatientMs }, async () => {
   const context = await env.browser.createBrowserContext();
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zubal-new-task-server-'));
   try {
     const page = await context.newPage();
+    page.setDefaultTimeout(PatientMs);
     await page.setViewport({ width: 1366, height: 820 });
     await page.goto(`${server.url}?notips&nosw`);
-    await page.waitForSelector('body[data-ready]', { timeout: 15000 });
+    await page.waitForSelector('body[data-ready]');
     const cdp = await page.createCDPSession();
     await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
     assert.equal((await api(page, 'POST', 'teacher/login', Teacher)).status, 200);

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { PatientMs, timeStop } from './page_waits.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const zubalRun = process.env.ZUBAL_RUN || path.join(root, 'build', 'bin', 'zubal-run');
@@ -121,10 +122,8 @@ export async function taskCase({ open, assert }) {
   await page.keyboard.press('F10');
   await page.waitForFunction(() => window.zubal.task.checking);
   await new Promise((r) => setTimeout(r, 300));
-  await page.keyboard.down('Control');
-  await page.keyboard.press('F2');
-  await page.keyboard.up('Control');
-  await page.waitForFunction(() => !window.zubal.task.checking, { timeout: 2000 });
+  const stopMs = await timeStop(page, () => !window.zubal.task.checking);
+  assert.ok(stopMs < 2000, `the check stopped ${stopMs.toFixed(0)} ms after the key`);
   assert.deepEqual(await messages(page), ['Kontrola bola zastavená.']);
   await page.evaluate((t) => window.zubal.editor.setText(t), programs.right);
   const again = await check(page);
@@ -133,20 +132,32 @@ export async function taskCase({ open, assert }) {
 
 // The package zubal-run --pack makes opens in the page as the task file did, and a package
 // leaving its folder is refused with the page's message.
-export async function packageCase({ newPage, open, assert }) {
+// A page with the package zubal-run --pack makes of `taskFile` open as its task; `prepare(dir)`
+// may first put files beside the task (they are gone after).
+async function openPackage({ newPage, open }, taskFile, prepare = () => {}) {
   if (!fs.existsSync(zubalRun)) throw new Error(`${zubalRun} is missing: build zubal-run first (or set ZUBAL_RUN)`);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zubal-pack-'));
-  const pack = path.join(dir, 'schody.zulp');
-  execFileSync(zubalRun, ['--pack', path.join(root, 'examples', 'ulohy', '03_schody.zul'), '-o', pack]);
-  const bytes = [...fs.readFileSync(pack)];
-  fs.rmSync(dir, { recursive: true, force: true });
+  const name = `${path.basename(taskFile, '.zul')}.zulp`;
+  let bytes;
+  try {
+    prepare(dir);
+    execFileSync(zubalRun, ['--pack', path.resolve(dir, taskFile), '-o', path.join(dir, name)]);
+    bytes = [...fs.readFileSync(path.join(dir, name))];
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
   const page = await newPage();
-  await page.evaluateOnNewDocument((b) => {
-    window.showOpenFilePicker = async () => [{ name: 'schody.zulp', getFile: async () => new File([Uint8Array.from(b)], 'schody.zulp') }];
-  }, bytes);
+  await page.evaluateOnNewDocument((b, n) => {
+    window.showOpenFilePicker = async () => [{ name: n, getFile: async () => new File([Uint8Array.from(b)], n) }];
+  }, bytes, name);
   await open({ page });
   await page.evaluate(() => document.querySelector('[data-cmd=openTask]').click());
   await page.waitForFunction(() => !document.querySelector('#taskPanel').hidden);
+  return page;
+}
+
+export async function packageCase({ newPage, open, assert }) {
+  const page = await openPackage({ newPage, open }, path.join(root, 'examples', 'ulohy', '03_schody.zul'));
   assert.equal(await page.$eval('#taskName', (e) => e.textContent), 'Schody');
   assert.equal(await page.$$eval('#taskRooms [role=tab]', (t) => t.length), 2);
   const solution = fs.readFileSync(path.join(root, 'tests', 'tasks', 'data', '03_schody.zpp'), 'latin1');
@@ -155,4 +166,26 @@ export async function packageCase({ newPage, open, assert }) {
   await page.keyboard.press('F10');
   await page.waitForFunction(() => !window.zubal.task.checking && window.zubal.task.result);
   assert.equal(await page.evaluate(() => window.zubal.task.result.status), 'solved');
+}
+
+// A task whose programs use its own library (Pouzi= in the task, the library packed with it):
+// a run of such a program finds the library as the check does, without the library shelf.
+export async function taskLibraryCase({ newPage, open, assert }) {
+  const page = await openPackage({ newPage, open }, 'dva.zul', (dir) => {
+    const rooms = ['01_k_stene1.zmm', '01_k_stene1.ciel.zmm'];
+    for (const name of rooms) fs.copyFileSync(path.join(root, 'examples', 'ulohy', name), path.join(dir, name));
+    fs.writeFileSync(path.join(dir, 'dva.zul'), `[Uloha]\r\nNazov=Dva kroky\r\nPouzi=KROKY\r\n[Miestnost1]\r\nStart=${rooms[0]}\r\nCiel=${rooms[1]}\r\n`, 'latin1');
+    fs.writeFileSync(path.join(dir, 'Kroky.zpp'), 'PRIKAZ DVA\r\n  KROK\r\n  KROK\r\n*PRIKAZ\r\n', 'latin1');
+  });
+  await page.evaluate(() => {
+    document.querySelector('#delay').value = '0';
+    document.querySelector('#delay').dispatchEvent(new Event('input'));
+    window.zubal.editor.setText('POUZI KROKY *\nDVA\nVLAVO\n');
+  });
+  await page.click('.cm-content');
+  await page.keyboard.press('F9');
+  // Ended: it ran, or did not compile.
+  await page.waitForFunction(() => !window.zubal.session.state().active && (window.zubal.session.state().executed || document.querySelector('#messages li')));
+  assert.deepEqual(await page.$$eval('#messages li', (l) => l.map((li) => li.textContent)), []);
+  assert.deepEqual(await page.evaluate(() => window.zubal.session.poseLine()), 'Zubal: X=1 Y=3 smer=VYCHOD');
 }

@@ -53,3 +53,17 @@ test('a storage too small for the room still keeps the program', async () => {
   assert.equal(back.text, 'KROK\r\nVLAVO\r\n');
   assert.equal(back.room, undefined);
 });
+
+test('a class task\'s other copy is kept aside with the current room and its task', async () => {
+  globalThis.localStorage = storage = new Storage();
+  const { writeWork, keepPreviousText, previousWorkTask, swapPreviousWork, readWork } = await import('../../app/storage.js');
+  assert.equal(previousWorkTask(), '');
+  writeWork({ ...work(Uint8Array.of(1, 2, 3)), classTask: '4/7/9' });
+  keepPreviousText('VLAVO\n', 'K stene.zpp', '4/7/9');
+  assert.equal(previousWorkTask(), '4/7/9');
+  const back = swapPreviousWork();
+  assert.deepEqual([back.text, back.savedText, back.fileName, [...back.room]], ['VLAVO\n', 'VLAVO\n', 'K stene.zpp', [1, 2, 3]]);
+  // The two changed places: the program typed before is the one kept aside now.
+  assert.equal(readWork().text, 'VLAVO\n');
+  assert.equal(swapPreviousWork().text, 'KROK\r\nVLAVO\r\n');
+});
