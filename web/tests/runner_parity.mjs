@@ -208,6 +208,12 @@ for (const c of taskCases) {
   const row = fs.readFileSync(csv, 'utf8').trim().split('\r\n')[1];
   const m = /^[^,]+,[^,]+,(\d+),\d+,(\d+),(.*)$/.exec(row);
   const nSummary = m[3].startsWith('"') ? m[3].slice(1, -1).replace(/""/g, '"') : m[3];
+  // The clock comes first only where 10^8 statements take the native checker over a second;
+  // the core is slower still, so where the native one meets the clock the core must too.
+  if (c.end === 'timeLimit' && !/ po \d+ s\.$/.test(nSummary)) {
+    console.log(`SKIPPED: the task check of a program that ${c.name}: this machine ran 10^8 statements within ${c.seconds} s`);
+    continue;
+  }
   const w = core.checkTask(coreFiles, 't.zul', c.text, {}, c.seconds * 1000);
   const problems = [];
   if (w.roomsSolved !== Number(m[1])) problems.push(`rooms solved: native ${m[1]}, core ${w.roomsSolved}`);
