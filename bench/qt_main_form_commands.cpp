@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/qt_app_dir.h"
+#include "bench/qt_bench_main.h"
 #include "execution/interpreter.h"
 #include "language/parser.h"
 #include "workbench/main_form.h"
@@ -124,13 +125,6 @@ BENCHMARK(BM_PausedProgramCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Its own main: the window needs one QApplication for the whole program.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return ZubalQtBenchmarkMain(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/qt_bench_main.h"
 #include "execution/interpreter.h"
 #include "language/parser.h"
 #include "view/room_renderer.h"
@@ -57,13 +58,6 @@ BENCHMARK(BM_QtProcessEvents);
 
 }  // namespace
 
-// Its own main: the window needs one QApplication for the whole program.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return ZubalQtBenchmarkMain(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "bench/qt_app_dir.h"
+#include "bench/qt_bench_main.h"
 #include "execution/interpreter.h"
 #include "workbench/main_form.h"
 #include "workbench/run_controller.h"
@@ -74,13 +75,6 @@ BENCHMARK(BM_StepBackLargeRoom)
 
 }  // namespace
 
-// Its own main: the window needs one QApplication for the whole program.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return ZubalQtBenchmarkMain(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "tasks/task_file.h"
 #include "tasks/task_texts.h"
 #include "web/core/js_values.h"
+#include "web/core/room_value.h"
 #include "world/engine.h"
 
 using emscripten::val;
@@ -69,16 +70,8 @@ TUloha LoadTask(const val& files, const std::string& taskName) {
   }
 }
 
-// A room as its file's bytes and the robot's direction (which room files do not keep).
 val Room(const TRoomSnapshot& snapshot) {
-  const fs::path file = "/saved/task-room.zmm";
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  snapshot.MakeRoom()->SaveToFile(file);
-  val out = val::object();
-  out.set("bytes", ZubalBytes(ZubalReadAndRemove(file)));
-  out.set("direction", static_cast<int>(snapshot.Direction));
-  return out;
+  return ZubalRoomValue(snapshot, "/saved/task-room.zmm");
 }
 
 const char* StatusName(TCheckStatus status) {

@@ -16,6 +16,7 @@
 #include "language/program_file_text.h"
 #include "tasks/task_maker.h"
 #include "web/core/js_values.h"
+#include "web/core/room_value.h"
 #include "world/engine.h"
 
 using emscripten::val;
@@ -55,14 +56,7 @@ TRoomSnapshot Snapshot(const val& room, const std::string& name) {
 }
 
 val Room(const TRoomSnapshot& snapshot) {
-  const fs::path file = fs::path(kRoomFolder) / "out.zmm";
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  snapshot.MakeRoom()->SaveToFile(file);
-  val out = val::object();
-  out.set("bytes", ZubalBytes(ZubalReadAndRemove(file)));
-  out.set("direction", static_cast<int>(snapshot.Direction));
-  return out;
+  return ZubalRoomValue(snapshot, fs::path(kRoomFolder) / "out.zmm");
 }
 
 // {NAME: text} → the upper-cased code page 1250 names and texts the checker looks in first.
